@@ -1,3 +1,4 @@
+#include "common/pinyin.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/schema_catalogue.h"
@@ -56,7 +57,7 @@ static void BM_AbbreviationsOf20000Names(benchmark::State& state) {
     for (int i = 0; i < 20000; ++i) names << words[i % 12] + words[(i / 12) % 12] + words[(i / 144) % 12] + QString::number(i);
     for (auto _ : state) {
         int total = 0;
-        for (const QString& n : names) total += TMVars::GetAbbr(n).size();
+        for (const QString& n : names) total += GetAbbr(n).size();
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * names.size());

@@ -10,6 +10,7 @@
 #include "clients/member_query.h"
 #include "common/string_grid.h"
 #include "common/button_edit.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -155,7 +156,7 @@ static void BM_SalePoints500Rows(benchmark::State& state) {
         floor += clock.nsecsElapsed() / 1e9;
     }
     ReportAgainstFloor(state, state.range(0) ? "sale points per goods" : "sale points", 500, program, floor);
-    state.counters["points"] = MVars->StrToFloatSafe(w->eIndividual_Integral->text());
+    state.counters["points"] = StrToFloatSafe(w->eIndividual_Integral->text());
     SysPara.EverySRate = QStringLiteral("N");
 }
 BENCHMARK(BM_SalePoints500Rows)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,8 +1,8 @@
 #include "common/code_picker.h"
+#include "common/excel_export.h"
 #include "core/code_result.h"
 #include "common/result_grid.h"
 #include "core/sys_para.h"
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
 #include "core/index_statistics.h"
@@ -98,7 +98,7 @@ static void BM_Export20000By20(benchmark::State& state) {
     TResultGrid grid;
     grid.Open(QStringLiteral("select * from tExport order by Row_ID"));
     const QString file = t.home() + QStringLiteral("export.xlsx");
-    for (auto _ : state) MVars->ExportGridToExcel(&grid, file, QStringLiteral("销售明细"), {}, {}, {});
+    for (auto _ : state) ExportGridToExcel(&grid, file, QStringLiteral("销售明细"), {}, {}, {});
     state.counters["rows"] = grid.RecordCount();
 }
 BENCHMARK(BM_Export20000By20)->Unit(benchmark::kMillisecond);

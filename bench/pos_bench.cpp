@@ -4,6 +4,7 @@
 // alone in one transaction, as the sales save bench measures it), and a cashier's handover.
 #include "bench/sales_shop.h"
 #include "bench/shop_administrator.h"
+#include "common/entry_grid_rows.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -95,7 +96,7 @@ static void BM_PosBarcodeToRow(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        MVars->ClearGridCells(w->StringGrid1);
+        ClearGridCells(w->StringGrid1);
         w->ApplyPosCursor();
         const int goods = (i++ * 7919) % 50000;
         state.ResumeTiming();

@@ -1,9 +1,9 @@
 // The in-use checks of the code and record editors and the staff query over a shop of 50,000
 // goods, 500,000 stock batches and 1,000,000 sales rows; each check asked for a code in use
 // and for one nobody uses.
+#include "common/excel_export.h"
 #include "config/record_queries.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "bench/bench_sql.h"
@@ -113,8 +113,8 @@ void StaffExport(benchmark::State& state) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("staff.xlsx"));
     for (auto _ : state) {
-        MVars->ExportGridToExcel(q.dxDBGrid1, file, QStringLiteral("员工查询"), QString(), QString(),
-                                 QStringLiteral("    表格结束"));
+        ExportGridToExcel(q.dxDBGrid1, file, QStringLiteral("员工查询"), QString(), QString(),
+                          QStringLiteral("    表格结束"));
         if (!QFile::exists(file)) state.SkipWithError("no workbook");
     }
 }

@@ -10,6 +10,7 @@
 #include "common/category_picker.h"
 #include "common/code_picker.h"
 #include "common/document_reopeners.h"
+#include "common/entry_grid_rows.h"
 #include "common/result_grid.h"
 #include "common/string_grid.h"
 #include "core/dbvar.h"
@@ -140,7 +141,7 @@ static void BM_SalesFormCategoryPicker1000Goods(benchmark::State& state) {
     int rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        MVars->ClearGrid(w->StringGrid1);
+        ClearGrid(w->StringGrid1);
         w->StringGrid1->SetRow(1);
         state.ResumeTiming();
         whenShown([](QWidget* m) {

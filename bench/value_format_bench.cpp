@@ -1,3 +1,4 @@
+#include "common/value_format.h"
 #include "core/mvars.h"
 
 #include <benchmark/benchmark.h>
@@ -16,21 +17,23 @@ std::vector<double> amounts(int n) {
 }
 }  // namespace
 
-// Formats 100,000 amounts with one operation of the utility object.
-template <QString (TMVars::*Format)(const QVariant&) const>
+// Formats 100,000 amounts with one formatting function, in the formats of a login.
+template <QString (*Format)(const QVariant&)>
 static void formatAmounts(benchmark::State& state) {
     TMVars vars;
+    MVars = &vars;
     const std::vector<double> values = amounts(100000);
     for (auto _ : state) {
         qsizetype length = 0;
-        for (double v : values) length += (vars.*Format)(v).size();
+        for (double v : values) length += Format(v).size();
         benchmark::DoNotOptimize(length);
     }
     state.SetItemsProcessed(state.iterations() * qint64(values.size()));
+    MVars = nullptr;
 }
 
-static void BM_Format100000Amounts(benchmark::State& state) { formatAmounts<&TMVars::FormatAmtSep>(state); }
+static void BM_Format100000Amounts(benchmark::State& state) { formatAmounts<&FormatAmtSep>(state); }
 BENCHMARK(BM_Format100000Amounts)->Unit(benchmark::kMillisecond);
 
-static void BM_100000AmountsInCapitals(benchmark::State& state) { formatAmounts<&TMVars::AmountToCapital>(state); }
+static void BM_100000AmountsInCapitals(benchmark::State& state) { formatAmounts<&AmountToCapital>(state); }
 BENCHMARK(BM_100000AmountsInCapitals)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,8 @@
 // 换卡: the member's card number rewritten wherever it is held, in one transaction.
 #include "clients/card_change.h"
 
+#include "common/message_boxes.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -38,8 +38,8 @@ void TCardChange_F::btnOKClick() {
     const QString unit = DBVarObj->CurComUnitID, oldCard = eLeaguer_Card->text().trimmed(),
                   newCard = eLeaguerCardNew->text().trimmed();
     const auto stop = [](QLineEdit* field, bool warning, const QString& text) {
-        if (warning) MVars->ShowWarning(text);
-        else MVars->ShowInfo(text);
+        if (warning) ShowWarning(text);
+        else ShowInfo(text);
         field->setFocus();
     };
     const auto count = [&](const QString& card, const QString& extra) {
@@ -56,7 +56,7 @@ void TCardChange_F::btnOKClick() {
     } catch (const SqlError& e) {
         if (e.message == kTaken) return stop(eLeaguerCardNew, true, kTaken);
         ReportSaveError(e);
-        MVars->ShowError(QStringLiteral("换卡失败，请重试！"));
+        ShowError(QStringLiteral("换卡失败，请重试！"));
         return;
     }
     Done(QStringLiteral("换卡成功！要刷新数据吗？"));

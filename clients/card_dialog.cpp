@@ -1,7 +1,7 @@
 #include "clients/card_dialog.h"
 
+#include "common/message_boxes.h"
 #include "common/value_format.h"
-#include "core/mvars.h"
 #include "platform/dialog_host.h"
 
 #include <QFormLayout>
@@ -53,6 +53,6 @@ void TCardDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void TCardDialog::Done(const QString& question) {
-    RefreshAsked = MVars->AskYesNo(question) == IDYES;
+    RefreshAsked = AskYesNo(question) == IDYES;
     accept();
 }

@@ -3,8 +3,12 @@
 
 #include "clients/client_services.h"
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
+#include "common/excel_export.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -125,7 +129,7 @@ TQryClientCardMemo_F::TQryClientCardMemo_F(QWidget* parent) : QWidget(parent) {
 
 void TQryClientCardMemo_F::InitGrid() {
     StringGrid1->SetColCount(kCols);
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     const QStringList titles{QString(),
                              QStringLiteral("消费日期"),
                              QStringLiteral("项目编号"),
@@ -135,7 +139,7 @@ void TQryClientCardMemo_F::InitGrid() {
                              QStringLiteral("卡内余额"),
                              QStringLiteral("备　注")};
     for (int c = 0; c < kCols; ++c) StringGrid1->SetCells(c, 0, titles[c]);
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     FitGridColumns(StringGrid1);
 }
 
@@ -188,12 +192,12 @@ void TQryClientCardMemo_F::eClient_IDChange() {
 bool TQryClientCardMemo_F::validate() {
     if (eStartDate->date() > eEndDate->date()) {
         eEndDate->setFocus();
-        MVars->ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
+        ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
         return false;
     }
     if (eClient_ID->text().trimmed().isEmpty()) {
         eClient_ID->setFocus();
-        MVars->ShowInfo(QStringLiteral("客户不能为空！"));
+        ShowInfo(QStringLiteral("客户不能为空！"));
         return false;
     }
     return true;
@@ -231,7 +235,7 @@ QList<CardStatementLine> TQryClientCardMemo_F::readLines(bool& ok) const {
 
 void TQryClientCardMemo_F::BuildStatement() {
     if (!btnOK->isEnabled()) return;
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     btnOK->setEnabled(false);
     if (!validate()) {
         btnOK->setEnabled(true);
@@ -248,11 +252,11 @@ void TQryClientCardMemo_F::BuildStatement() {
         const bool topped = SqlValue(QStringLiteral("select count(*) from aCardInAmt where ComUnit_ID=? and Leaguer_Card=?"),
                                             {unit, card})
                                 .toInt() > 0;
-        const double now = topped ? MVars->StrToFloatSafe(SqlValue(
+        const double now = topped ? StrToFloatSafe(SqlValue(
                                         QStringLiteral("select CardRemain_Amt from aClient where Client_ID=? and ComUnit_ID=?"), {client, unit}))
                                   : 0;
         if (topped && !lines.isEmpty()) {
-            const double later = MVars->StrToFloatSafe(SqlValue(
+            const double later = StrToFloatSafe(SqlValue(
                 QStringLiteral("select sum(PerOut_Num*Out_UnitPrice) from aOutMemo where Client_ID2=? and ComUnit_ID=? and "
                                "PerOut_Date>? and AmtMode_ID=-1"),
                 {client, unit, end}));
@@ -271,7 +275,7 @@ void TQryClientCardMemo_F::BuildStatement() {
         showLines(lines, topped);
         pSubTitle->setText(QStringLiteral("客户姓名:") + eClient_Name->text() + QStringLiteral(" 会员卡号：") + card +
                            QStringLiteral(" 统计日期：") + ymd(eStartDate->date()) + QStringLiteral(" 至 ") + ymd(end));
-        pFooter->setText(QStringLiteral("卡内现有余额：  ") + MVars->FormatAmt(now) + QString(11, QLatin1Char(' ')) +
+        pFooter->setText(QStringLiteral("卡内现有余额：  ") + FormatAmt(now) + QString(11, QLatin1Char(' ')) +
                          DBVarObj->CurComUnitName);
     }
     UserPrompts().HideProgress();
@@ -284,15 +288,15 @@ void TQryClientCardMemo_F::showLines(const QList<CardStatementLine>& lines, bool
     for (int i = 1; i <= lines.size(); ++i) {
         const CardStatementLine& l = lines[i - 1];
         const QStringList cells{QString::number(i), ymd(l.date), l.goodsID, l.goodsName, l.seller, QString::number(l.amount),
-                                balances ? MVars->FormatAmt(l.balance) : QString(), l.remark};
+                                balances ? FormatAmt(l.balance) : QString(), l.remark};
         for (int c = 0; c < kCols; ++c) StringGrid1->SetCells(c, i, cells[c]);
         UserPrompts().SetProgress(20 + qRound(i * 60.0 / lines.size()));
     }
 }
 
 void TQryClientCardMemo_F::btnSaveClick() {
-    MVars->ExportStringGridReport(StringGrid1, windowTitle() + '(' + eClient_Name->text() + ')', windowTitle(), QString(),
-                                  pSubTitle->text(), pFooter->text());
+    ExportStringGridReport(StringGrid1, windowTitle() + '(' + eClient_Name->text() + ')', windowTitle(), QString(),
+                           pSubTitle->text(), pFooter->text());
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // the top-up history.
 #include "clients/card_top_up.h"
 
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -44,7 +46,7 @@ TCardInAmt_F::TCardInAmt_F(QWidget* parent) : TCardDialog("CardInAmt_F", QString
 void TCardInAmt_F::btnOKClick() {
     const QString unit = DBVarObj->CurComUnitID, card = eLeaguer_Card->text().trimmed();
     if (card.isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("会员卡号不能为空！"));
+        ShowInfo(QStringLiteral("会员卡号不能为空！"));
         eLeaguer_Card->setFocus();
         return;
     }
@@ -53,20 +55,20 @@ void TCardInAmt_F::btnOKClick() {
             .toInt();
     };
     if (count(QString()) == 0) {
-        MVars->ShowWarning(QStringLiteral("会员卡号不正确！"));
+        ShowWarning(QStringLiteral("会员卡号不正确！"));
         eLeaguer_Card->setFocus();
         return;
     }
     if (count(QStringLiteral(" and Card_Status='Y'")) == 0) {
-        MVars->ShowWarning(QStringLiteral("此会员卡已禁用！"));
+        ShowWarning(QStringLiteral("此会员卡已禁用！"));
         eLeaguer_Card->setFocus();
         return;
     }
     CardTopUp t;
     t.unit = unit;
     t.card = card;
-    t.amount = MVars->CheckNumText(eThisAdd_Amt->text()).toDouble();
-    t.discount = MVars->FormatQtyRaw(eCard_Agio->text().trimmed().isEmpty() ? QStringLiteral("0") : eCard_Agio->text()).toDouble();
+    t.amount = CheckNumText(eThisAdd_Amt->text()).toDouble();
+    t.discount = FormatQtyRaw(eCard_Agio->text().trimmed().isEmpty() ? QStringLiteral("0") : eCard_Agio->text()).toDouble();
     t.inputDate = MVars->InputDateText;
     t.inputMan = CurOperator.OperatorName;
     t.remark = eRemark->text();
@@ -74,7 +76,7 @@ void TCardInAmt_F::btnOKClick() {
         RunSave([&](SqlTransaction& tx) { BookCardTopUp(tx, t); });
     } catch (const SqlError& e) {
         ReportSaveError(e);
-        MVars->ShowError(QStringLiteral("充值失败，请重试！"));
+        ShowError(QStringLiteral("充值失败，请重试！"));
         return;
     }
     Done(QStringLiteral("充值成功！要刷新数据吗？"));

@@ -3,9 +3,12 @@
 #include "clients/client_batch.h"
 
 #include "clients/client_saving.h"
+#include "common/entry_grid_rows.h"
 #include "common/excel_export.h"
 #include "common/entry_grid.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
+#include "common/pinyin.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "common/window_registry.h"
@@ -176,7 +179,7 @@ QString codeOf(SqlTransaction& tx, const CodeColumn& c, const QString& name, con
     }
     if (c.abbrField) {
         columns << QLatin1String(c.abbrField);
-        values << TMVars::GetAbbr(name);
+        values << GetAbbr(name);
     }
     tx.Exec(QStringLiteral("insert into ") + table + '(' + columns.join(',') + QStringLiteral(") values(") +
                 QStringList(QList<QString>(values.size(), QStringLiteral("?"))).join(',') + ')',
@@ -252,7 +255,7 @@ TClientBat_F::TClientBat_F(const QString& clientTypeID, QWidget* parent) : QDial
         if (!shown) StringGrid1->SetColWidths(c, -1);
         else if (c == cName || kColumns[c].kind == 'D') StringGrid1->SetColWidths(c, std::max(StringGrid1->ColWidths(c), 110));
     }
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     StringGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     // The name in green and the coded columns in navy, so that a row reads at a glance.
     SetColumnLooks(StringGrid1, [](int col) -> std::optional<ColumnLook> {
@@ -272,7 +275,7 @@ TClientBat_F::TClientBat_F(const QString& clientTypeID, QWidget* parent) : QDial
     connect(btnXLSOut, &QPushButton::clicked, this, &TClientBat_F::btnXLSOutClick);
     connect(btnXLSIn, &QPushButton::clicked, this, &TClientBat_F::btnXLSInClick);
     connect(btnHelp, &QPushButton::clicked, this, [] {
-        MVars->ShowHelp(QStringLiteral("两种录入方式：\r\n方式一：1.按行直接录入一个客户类别的客户，2.保存。\r\n"
+        ShowHelp(QStringLiteral("两种录入方式：\r\n方式一：1.按行直接录入一个客户类别的客户，2.保存。\r\n"
                                        "方式二：1.导出Excel模板，2.在模板中录入一个客户类别的客户，3.从录入好的Excel文件中导入，4.保存。\r\n"
                                        "注：一次只能处理一个客户类别的客户\r\nF2：打开省份等编码列的选择窗口\r\n"
                                        "Alt + Insert：插入一行\r\nAlt + Delete：删除一行\r\n鼠标双击切换性别(男/女)"));
@@ -317,7 +320,7 @@ void TClientBat_F::gridKeyPress(QKeyEvent* e) {
     const char kind = kColumns[c].kind;
     if (c == 0 || !Shown(c) || kind == 'S') return;
     if (back) return Entry->eraseLastChar();
-    if (kind == 'N' && MVars->RejectNumKey(text.at(0), Entry->typedBase())) return;
+    if (kind == 'N' && RejectNumKey(text.at(0), Entry->typedBase())) return;
     if (kind == 'D' && cell(c, r).size() > 10) return;
     Entry->typeIntoCell(text);
 }
@@ -335,7 +338,7 @@ void TClientBat_F::gridEnter() {
             setCell(c, r, date);
         }
         if (!date.isEmpty()) {
-            if (!MVars->CheckDateText(date)) return MVars->ShowError(MVars->DateErrorMsg);
+            if (!CheckDateText(date)) return ShowError(MVars->DateErrorMsg);
             setCell(c, r, date);
         }
     } else if (kind == 'C') {
@@ -366,19 +369,19 @@ void TClientBat_F::cellDoubleClicked(int col, int row) {
 bool TClientBat_F::checkRow(int r) {
     const auto refuse = [this, r](int col, const QString& message, bool error = false) {
         if (isVisible()) focusCell(col, r);
-        if (error) MVars->ShowError(message);
-        else MVars->ShowWarning(message);
+        if (error) ShowError(message);
+        else ShowWarning(message);
         return false;
     };
     try {
-        MVars->CheckNumLimit(cell(cAgio, r));
+        CheckNumLimit(cell(cAgio, r));
     } catch (const InputError&) {
         return refuse(cAgio, QStringLiteral("默认折扣率录入错误！"));
     }
     for (int c : kDateOrder) {
         QString date = cell(c, r).trimmed();
         if (date.isEmpty()) continue;
-        if (!MVars->CheckDateText(date)) return refuse(c, MVars->DateErrorMsg, true);
+        if (!CheckDateText(date)) return refuse(c, MVars->DateErrorMsg, true);
         setCell(c, r, date);
     }
     const qsizetype id = cell(11, r).trimmed().size();
@@ -393,7 +396,7 @@ bool TClientBat_F::checkRow(int r) {
 
 bool TClientBat_F::Validate() {
     if (cell(cName, 1).trimmed().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("第一行必须输入客户！"));
+        ShowWarning(QStringLiteral("第一行必须输入客户！"));
         if (isVisible()) focusCell(cName, 1);
         return true;
     }
@@ -409,13 +412,13 @@ void TClientBat_F::btnOKClick() {
         btnOK->setEnabled(true);
         return;
     }
-    if (MVars->AskYesNo(QStringLiteral("当前所有信息都将保存在：") + eClientType_Name->text() + QStringLiteral("客户类别中，继续吗？")) != IDYES) {
+    if (AskYesNo(QStringLiteral("当前所有信息都将保存在：") + eClientType_Name->text() + QStringLiteral("客户类别中，继续吗？")) != IDYES) {
         btnOK->setEnabled(true);
         return;
     }
     if (Imported) {
         Imported = false;
-        if (MVars->AskYesNo(QStringLiteral("请仔细检查各列的标题与数据是否一致？继续保存吗？")) != IDYES) return;
+        if (AskYesNo(QStringLiteral("请仔细检查各列的标题与数据是否一致？继续保存吗？")) != IDYES) return;
     }
     QList<int> rows;
     for (int r = 1; r <= LastDataRow(); ++r)
@@ -440,9 +443,9 @@ void TClientBat_F::btnOKClick() {
                     values.insert(QLatin1String(code.idField), id);
                 }
                 for (const char* number : {"CardType_ID", "BalanceMode_ID", "CertifiType_ID", "Agio_Rate"})
-                    values[QLatin1String(number)] = MVars->CheckNumText(values.value(QLatin1String(number)).toString());
+                    values[QLatin1String(number)] = CheckNumText(values.value(QLatin1String(number)).toString());
                 values[QStringLiteral("Client_Name")] = cell(cName, r).trimmed();
-                values[QStringLiteral("C_Abbr")] = TMVars::GetAbbr(cell(cName, r).trimmed());
+                values[QStringLiteral("C_Abbr")] = GetAbbr(cell(cName, r).trimmed());
                 values[QStringLiteral("Input_Date")] = EntryDateText();
                 values[QStringLiteral("Input_Man1")] = CurOperatorName();
                 const QString id = SaveClient(tx, {.action = 'A', .type = typeID_, .values = values});
@@ -470,10 +473,10 @@ void TClientBat_F::btnOKClick() {
 }
 
 void TClientBat_F::btnXLSOutClick() {
-    if (MVars->AskYesNo(QStringLiteral("确实要导出模板吗？\r\n如果您有Excel格式的客户信息，\r\n可将其按客户类别复制到本系统导出的模板文件中，\r\n"
+    if (AskYesNo(QStringLiteral("确实要导出模板吗？\r\n如果您有Excel格式的客户信息，\r\n可将其按客户类别复制到本系统导出的模板文件中，\r\n"
                                        "然后再导入到本系统中，省去大量录入客户！\r\n注：一次只能处理一个客户类别的客户")) != IDYES)
         return;
-    MVars->ExportStringGridToExcel(StringGrid1, QStringLiteral("客户信息Excel模板"));
+    ExportStringGridToExcel(StringGrid1, QStringLiteral("客户信息Excel模板"));
 }
 
 void TClientBat_F::btnXLSInClick() {
@@ -482,16 +485,16 @@ void TClientBat_F::btnXLSInClick() {
     QString titles;
     for (int c = 1; c < kColCount; ++c)
         if (Shown(c)) titles += cell(c, 0) + ' ';
-    if (MVars->AskYesNo(QStringLiteral("确实要导入吗？一次最多只能导入10000行\r\n注：一次只能导入一个客户类别的数据，当前要导入的是：") +
-                        eClientType_Name->text() + QStringLiteral("客户类别。\r\nExcel文件的格式必须为：第一行标题，第二行数据。\r\n标题的顺序为：") +
-                        titles) != IDYES)
+    if (AskYesNo(QStringLiteral("确实要导入吗？一次最多只能导入10000行\r\n注：一次只能导入一个客户类别的数据，当前要导入的是：") +
+                 eClientType_Name->text() + QStringLiteral("客户类别。\r\nExcel文件的格式必须为：第一行标题，第二行数据。\r\n标题的顺序为：") +
+                 titles) != IDYES)
         return;
     QList<QStringList> sheet;
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = ReadFirstSheet(file, kImportRows + 6, kColCount - 1, sheet, error);
     QApplication::restoreOverrideCursor();
-    if (!ok) return MVars->ShowInfo(QStringLiteral("无法读取Excel文件，未作任何修改！原因：") + error);
+    if (!ok) return ShowInfo(QStringLiteral("无法读取Excel文件，未作任何修改！原因：") + error);
     const int count = ImportSheetRows(sheet);
     lRowCount->setText(QStringLiteral("共有") + QString::number(count) + QStringLiteral("条记录"));
     Imported = true;
@@ -506,7 +509,7 @@ int TClientBat_F::ImportSheetRows(const QList<QStringList>& sheet) {
 
 void TClientBat_F::closeEvent(QCloseEvent* event) {
     if (btnOK->isEnabled()) {
-        switch (MVars->AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"))) {
+        switch (AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"))) {
         case IDYES: event->ignore(); btnOKClick(); return;
         case IDNO: DBVarObj->DataChanged = false; break;
         default: event->ignore(); return;

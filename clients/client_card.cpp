@@ -4,7 +4,10 @@
 #include "clients/client_saving.h"
 #include "common/button_edit.h"
 #include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
+#include "common/pinyin.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/code_result.h"
@@ -225,7 +228,7 @@ TClientIn_F::TClientIn_F(QWidget* parent) : TPartnerCard(kClientSpec, parent) {
     addPropertyPicker();
     // Typing the name gives the abbreviation; a stored one stays as it was typed.
     connect(Edit(QStringLiteral("eClient_Name")), &QLineEdit::textEdited, this, [this](const QString& name) {
-        const QString abbr = TMVars::GetAbbrLen(name, 10);
+        const QString abbr = GetAbbrLen(name, 10);
         Edit(QStringLiteral("eC_Abbr"))->setText(abbr);
         if (ActionCode == 'A' && Edit(QStringLiteral("ePact_Prefix"))->isVisibleTo(this))
             Edit(QStringLiteral("ePact_Prefix"))->setText(abbr.left(5));
@@ -238,7 +241,7 @@ TClientIn_F::TClientIn_F(QWidget* parent) : TPartnerCard(kClientSpec, parent) {
             if (t != t.toUpper()) e->setText(t.toUpper());
         });
     resize(900, 600);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 }
 
 // "√" beside 客户属性: a property the unit's clients already have.
@@ -414,7 +417,7 @@ bool TClientIn_F::LoadForModify(char mode, const QString& filter) {
     QSqlQuery q(MainDatabase());
     if (!q.exec(QStringLiteral(" select * from V_aClient where 1=1 ") + filter) || !q.next()) return false;
     EnterModify(mode);
-    MVars->EnableByTag(pBack, false, 0);
+    EnableByTag(pBack, false, 0);
     LoadRecord(q.record());
     Edit(QStringLiteral("eClientType_ID"))->setEnabled(false);
     Edit(QStringLiteral("eClient_ID"))->setEnabled(false);
@@ -431,8 +434,8 @@ bool TClientIn_F::LoadForModify(char mode, const QString& filter) {
 
 bool TClientIn_F::Validate() {
     const auto refuse = [](QLineEdit* e, const QString& msg, bool error = false) {
-        if (error) MVars->ShowError(msg);
-        else MVars->ShowInfo(msg);
+        if (error) ShowError(msg);
+        else ShowInfo(msg);
         e->setFocus();
         return true;
     };
@@ -461,7 +464,7 @@ bool TClientIn_F::Validate() {
     if (!post->text().trimmed().isEmpty() && post->text().trimmed().size() != 6) return refuse(post, QStringLiteral("邮编长度为6位！"));
     for (const char* d : {"eBirthDay", "eEnrollmentBeg_Date", "eEnrollmentEnd_Date", "eStartCo_Date"}) {
         QLineEdit* e = Edit(QLatin1String(d));
-        if (!e->text().trimmed().isEmpty() && !MVars->CheckDateEdit(e)) {
+        if (!e->text().trimmed().isEmpty() && !CheckDateEdit(e)) {
             e->selectAll();
             return refuse(e, MVars->DateErrorMsg, true);
         }
@@ -480,7 +483,7 @@ QVariantMap TClientIn_F::savedValues() const {
     v.insert(QStringLiteral("Birth_Cal"), eBirth_Cal->currentText());
     v.insert(QStringLiteral("Tick_Level"), eTick_Level->currentText());
     v.insert(QStringLiteral("Agio_Rate"), eAgio_Rate->currentText().trimmed());
-    v.insert(QStringLiteral("BalanceMode_ID"), MVars->CheckNumText(Text(QStringLiteral("eBalanceMode_ID"))));
+    v.insert(QStringLiteral("BalanceMode_ID"), CheckNumText(Text(QStringLiteral("eBalanceMode_ID"))));
     v.insert(QStringLiteral("Un_Invoice"), cbUn_Invoice->isChecked() ? QStringLiteral("Y") : QString());
     v.insert(QStringLiteral("Input_Date"), EntryDateText());
     v.insert(QStringLiteral("Input_Man1"), CurOperatorName());
@@ -491,13 +494,13 @@ bool TClientIn_F::refusedValues(SqlTransaction& tx, const QString& exceptID) {
     const QString card = CardNumber();
     const bool counted = ActionCode == 'A' && !previewCard_.isEmpty() && card == previewCard_;
     if (CardShown() && !counted && ClientValueTaken(tx, "Leaguer_Card", card, exceptID)) {
-        MVars->ShowWarning(QStringLiteral("此会员卡号已存在，请输入其它卡号！"));
+        ShowWarning(QStringLiteral("此会员卡号已存在，请输入其它卡号！"));
         Edit(QStringLiteral("eLeaguer_Card"))->setFocus();
         return true;
     }
     QLineEdit* pact = Edit(QStringLiteral("ePact_Prefix"));
     if (pact->isVisibleTo(this) && ClientValueTaken(tx, "Pact_Prefix", pact->text().trimmed(), exceptID)) {
-        MVars->ShowWarning(QStringLiteral("此合同前缀已被使用，请输入其它前缀！"));
+        ShowWarning(QStringLiteral("此合同前缀已被使用，请输入其它前缀！"));
         pact->setFocus();
         return true;
     }

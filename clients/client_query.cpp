@@ -4,6 +4,8 @@
 
 #include "clients/client_services.h"
 #include "common/excel_export.h"
+#include "common/lunar_calendar.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/window_registry.h"
 #include "config/config_services.h"
@@ -154,11 +156,11 @@ void DeleteFocusedClient(TQueryWindow* list) {
         const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
         const auto amount = [&](const char* field) { return m->Value(row, m->FieldIndex(QLatin1String(field))).toDouble(); };
         if (amount("CardAdd_Amt") > 0 && amount("CardRemain_Amt") > 0) {
-            MVars->ShowWarning(QStringLiteral("此卡已充值，且卡內余额不为0，不能删除！"));
+            ShowWarning(QStringLiteral("此卡已充值，且卡內余额不为0，不能删除！"));
             return true;
         }
         if (list->FocusedText(QStringLiteral("Input_Man1")) == QStringLiteral("借出款项")) {
-            MVars->ShowWarning(QStringLiteral("此客户由支出为借出款项时自动生成，不能删除！"));
+            ShowWarning(QStringLiteral("此客户由支出为借出款项时自动生成，不能删除！"));
             return true;
         }
         return ClientInUse(id, DBVarObj->CurComUnitID) || !CanEditClient(id);
@@ -275,7 +277,7 @@ int TQryClient_F::RefreshLunarBirthdays() {
                 // The lunar month and day of the birthday, in this year.
                 const QDate born = q.value(1).toDate();
                 const QDate thisYear = born.isValid() ? QDate(MVars->LogDate.year(), born.month(), born.day()) : QDate();
-                const QString solar = thisYear.isValid() ? TMVars::LunarToSolarText(thisYear) : QString();
+                const QString solar = thisYear.isValid() ? LunarToSolarText(thisYear) : QString();
                 const QDate date = QDate::fromString(solar, Qt::ISODate);
                 if (q.value(2).toDate() != date || q.value(2).isNull() != !date.isValid())
                     renewed.append({q.value(0).toString().trimmed(), date});
@@ -355,11 +357,11 @@ bool TQryClient_F::WriteSmsWorkbook(const QString& fileName, QString* error) con
 
 void TQryClient_F::NSendMsgAllClick() {
     if (dxDBGrid1->RecordCount() == 0) return;
-    if (MVars->AskYesNo(QStringLiteral("确实要生成短信群发的Excel文件吗？")) != IDYES) return;
+    if (AskYesNo(QStringLiteral("确实要生成短信群发的Excel文件吗？")) != IDYES) return;
     const QString file = AskExportFile(this, SmsFileName(MVars->LogDateText), true);
     if (file.isEmpty()) return;
     QString error;
-    if (!WriteSmsWorkbook(file, &error)) MVars->ShowError(error);
+    if (!WriteSmsWorkbook(file, &error)) ShowError(error);
 }
 
 namespace {

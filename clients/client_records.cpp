@@ -1,5 +1,7 @@
 // Clients typed on the fly, found by name or created with their generated ID and member
 // card, the fixed individual client, and the due-date windows of the client warnings.
+#include "common/lunar_calendar.h"
+#include "common/pinyin.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/record_builder.h"
@@ -32,7 +34,7 @@ bool addClient(const QString& type, const QString& name, const QList<TypedColumn
     row.addNumber("Client_ID", QStringLiteral("P_GetMaxNo_Client"), {v.CurComUnitID, type}, QStringLiteral("@NewNo"));
     row.add("ClientType_ID", type);
     row.addTyped("Client_Name", name, QStringLiteral("客户名称"));
-    row.add({{"C_Abbr", MVars->GetAbbr(name)}, {"Input_Date", EntryDateText()}, {"Input_Man1", CurOperatorName()}, {"Tick_Level", QStringLiteral("好")}, {"Agio_Rate", QStringLiteral("1.0")},
+    row.add({{"C_Abbr", GetAbbr(name)}, {"Input_Date", EntryDateText()}, {"Input_Man1", CurOperatorName()}, {"Tick_Level", QStringLiteral("好")}, {"Agio_Rate", QStringLiteral("1.0")},
              {"Province_ID", QStringLiteral("01")}, {"City_ID", QStringLiteral("01001")}});
     if (type == QLatin1String("01"))
         for (int i = 0; i < 6; ++i) row.add(kPersonalColumns[i], QString::fromUtf8(kPersonalValues[i]));
@@ -130,7 +132,7 @@ void DueDateFilter(const QString& field, int days, QString& condition) {
         // Month and day of the window's ends, in the calendar the birthdays are kept in.
         auto monthDay = [lunar](const QDate& d) {
             if (!lunar) return d.toString(QStringLiteral("MM-dd"));
-            const QStringList p = MVars->LunarDateText(d).split('-');
+            const QStringList p = LunarDateText(d).split('-');
             return p.size() == 3 ? QStringLiteral("%1-%2").arg(p[1].toInt(), 2, 10, QChar('0')).arg(p[2].toInt(), 2, 10, QChar('0'))
                                  : d.toString(QStringLiteral("MM-dd"));
         };

@@ -1,4 +1,6 @@
 // Clearing a client's points.
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_exec.h"
@@ -9,7 +11,7 @@
 
 bool ClearClientScore(const QString& clientID) {
     if (!DBVarObj->CheckPower(QStringLiteral("XM"))) return false;
-    if (MVars->AskYesNo(QStringLiteral("确实要将当前客户的积分清零吗？")) != IDYES) return false;
+    if (AskYesNo(QStringLiteral("确实要将当前客户的积分清零吗？")) != IDYES) return false;
     QString points;
     bool zero = false;
     try {
@@ -17,8 +19,8 @@ bool ClearClientScore(const QString& clientID) {
             const double sum = tx.Value(QStringLiteral("select sum(Balance_Integral) from aOutMemo where Client_ID2=? and ComUnit_ID=? and RowNo=1"),
                                         {clientID, DBVarObj->CurComUnitID})
                                    .toDouble();
-            points = MVars->CheckNumText(MVars->FormatAmt(sum));
-            zero = MVars->StrToFloatSafe(points) == 0;
+            points = CheckNumText(FormatAmt(sum));
+            zero = StrToFloatSafe(points) == 0;
             if (zero) return;
             // The first row of the client's newest document absorbs the whole sum.
             const QVariant order = tx.Value(QStringLiteral("select ") + SQLLang.TopWord +
@@ -34,13 +36,13 @@ bool ClearClientScore(const QString& clientID) {
         });
     } catch (const SqlError& e) {
         ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
-        MVars->ShowWarning(QStringLiteral("积分清零失败"));
+        ShowWarning(QStringLiteral("积分清零失败"));
         return false;
     }
     if (zero) {
-        MVars->ShowInfo(QStringLiteral("积分已为零"));
+        ShowInfo(QStringLiteral("积分已为零"));
         return false;
     }
-    MVars->ShowInfo(QStringLiteral(" 客户编号为") + clientID + QStringLiteral("的积分清零成功！"));
+    ShowInfo(QStringLiteral(" 客户编号为") + clientID + QStringLiteral("的积分清零成功！"));
     return true;
 }

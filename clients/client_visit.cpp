@@ -6,7 +6,9 @@
 #include "common/button_edit.h"
 #include "common/form_preparation.h"
 #include "common/lookup_table.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/code_result.h"
@@ -200,7 +202,7 @@ TClientVisit_F::TClientVisit_F(QWidget* parent) : TRecordWindow(kSpec, parent) {
     });
     SetOprHint(QString());
     resize(760, 520);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 }
 
 QList<QDateEdit*> TClientVisit_F::vehicleDates() const {
@@ -259,9 +261,9 @@ bool TClientVisit_F::Validate() {
     if (TRecordWindow::Validate()) return true;   // 客户不能为空！
     if (eIs_ReVisit->currentText().isEmpty()) eIs_ReVisit->setCurrentIndex(0);
     QLineEdit* reVisit = Edit(QStringLiteral("eReVisit_Date"));
-    if (!reVisit->text().trimmed().isEmpty() && !MVars->CheckDateEdit(reVisit)) {
-        MVars->ShowError(MVars->DateErrorMsg);
-        MVars->FocusTo(reVisit, true);
+    if (!reVisit->text().trimmed().isEmpty() && !CheckDateEdit(reVisit)) {
+        ShowError(MVars->DateErrorMsg);
+        FocusTo(reVisit, true);
         return true;
     }
     return false;
@@ -301,7 +303,7 @@ void TClientVisit_F::rememberInputs() {
     try {
         WriteTextFile(kAdviceFile, advice);
     } catch (const std::runtime_error& e) {
-        MVars->ShowError(QString::fromUtf8(e.what()));
+        ShowError(QString::fromUtf8(e.what()));
     }
 }
 
@@ -319,7 +321,7 @@ bool TClientVisit_F::SaveRecord(SqlTransaction& tx, char action) {
         if (ModifyClientVisit(tx, ListNo, Visit())) return true;
     }
     // Another station removed it meanwhile.
-    MVars->ShowWarning(QStringLiteral("这条回访记录已不存在，未作修改！"));
+    ShowWarning(QStringLiteral("这条回访记录已不存在，未作修改！"));
     return false;
 }
 
@@ -344,8 +346,8 @@ void TClientVisit_F::EnterIn(QLineEdit* edit) {
         return;
     }
     if (name == QLatin1String("eReVisit_Date")) {
-        if (!edit->text().trimmed().isEmpty() && !MVars->CheckDateEdit(edit)) {
-            MVars->ShowError(MVars->DateErrorMsg);
+        if (!edit->text().trimmed().isEmpty() && !CheckDateEdit(edit)) {
+            ShowError(MVars->DateErrorMsg);
             edit->setFocus();
             return;
         }
@@ -369,7 +371,7 @@ bool TClientVisit_F::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (enter && (qobject_cast<QDateEdit*>(watched) || watched == eIs_ReVisit)) {
-            MVars->NextControl(static_cast<QWidget*>(watched));
+            NextControl(static_cast<QWidget*>(watched));
             return true;
         }
         // Only the keys of a date in the next visit's date.

@@ -2,6 +2,7 @@
 #include "clients/client_visit_query.h"
 
 #include "common/excel_export.h"
+#include "common/message_boxes.h"
 #include "common/window_registry.h"
 #include "core/local_files.h"
 #include "core/mvars.h"
@@ -109,9 +110,9 @@ TClientVisitWarn_F::TClientVisitWarn_F(QWidget* parent) : TQueryWindow(visitSpec
     connect(btnSave, &QPushButton::clicked, this, [this] {
         const QString file = AskExportFile(this, windowTitle() + MVars->LogDateText, false);
         if (!file.isEmpty())
-            MVars->ExportGridToExcel(dxDBGrid1, file, windowTitle(),
-                                     QStringLiteral("提前") + QString::number(eMaxDays->value()) + QStringLiteral("天预警"), QString(),
-                                     QStringLiteral("    表格结束"));
+            ExportGridToExcel(dxDBGrid1, file, windowTitle(),
+                              QStringLiteral("提前") + QString::number(eMaxDays->value()) + QStringLiteral("天预警"), QString(),
+                              QStringLiteral("    表格结束"));
     });
     ApplyColumnOptions();
     btnOKClick();
@@ -147,7 +148,7 @@ void TClientVisitWarn_F::closeEvent(QCloseEvent* event) {
     try {
         WriteLineFile(kDaysFile, QString::number(eMaxDays->value()));
     } catch (const std::runtime_error& e) {
-        MVars->ShowError(QString::fromUtf8(e.what()));
+        ShowError(QString::fromUtf8(e.what()));
     }
     TQueryWindow::closeEvent(event);
 }

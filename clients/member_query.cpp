@@ -4,6 +4,7 @@
 #include "clients/card_change.h"
 #include "clients/card_top_up.h"
 #include "clients/client_query.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/window_registry.h"
 #include "config/config_services.h"
@@ -160,8 +161,8 @@ void TInsiderQry_F::btnStopClick() {
     const bool disable = btnStop->text() == kDisable;
     const QString id = FocusedText(QStringLiteral("Client_ID")), card = FocusedText(QStringLiteral("Leaguer_Card"));
     const QString word = disable ? QStringLiteral("禁用") : QStringLiteral("启用");
-    if (MVars->AskWarning(QStringLiteral("确实要 [") + word + QStringLiteral("] 当前的会员卡吗？") + card + ' ' +
-                          FocusedText(QStringLiteral("Client_Name"))) != IDYES)
+    if (AskWarning(QStringLiteral("确实要 [") + word + QStringLiteral("] 当前的会员卡吗？") + card + ' ' +
+                   FocusedText(QStringLiteral("Client_Name"))) != IDYES)
         return;
     try {
         // By the client: a card number may be empty, and an empty one names no single card.
@@ -173,7 +174,7 @@ void TInsiderQry_F::btnStopClick() {
         ReportSaveError(e);
         return;
     }
-    MVars->ShowInfo(QStringLiteral("设置成功！"));
+    ShowInfo(QStringLiteral("设置成功！"));
     ReopenAt(id);
     CheckRowState();
 }
@@ -191,7 +192,7 @@ void TInsiderQry_F::btnChangeClick() {
 void TInsiderQry_F::runCardDialog(TCardDialog& dialog) {
     if (dxDBGrid1->RecordCount() == 0) return;
     if (FocusedText(QStringLiteral("Card_Status")) != QLatin1String("Y")) {
-        MVars->ShowWarning(QStringLiteral("此卡已禁用！"));
+        ShowWarning(QStringLiteral("此卡已禁用！"));
         return;
     }
     const QString id = FocusedText(QStringLiteral("Client_ID"));

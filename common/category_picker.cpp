@@ -2,6 +2,8 @@
 #include "common/category_picker.h"
 
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "core/code_names.h"
 #include "core/product_series.h"
 #include "core/code_result.h"
@@ -398,7 +400,7 @@ void TSelByType_F::BigTypeButtonClick() {
 
 void TSelByType_F::MidTypeButtonClick() {
     if (eMaterial_BigType->text().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请先选择大类"));
+        ShowWarning(QStringLiteral("请先选择大类"));
         return eMaterial_BigType->setFocus();
     }
     CodeResult.ClearRow();
@@ -408,13 +410,13 @@ void TSelByType_F::MidTypeButtonClick() {
 
 void TSelByType_F::TinyTypeButtonClick() {
     if (eMaterial_BigType->text().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请先选择大类"));
+        ShowWarning(QStringLiteral("请先选择大类"));
         return eMaterial_BigType->setFocus();
     }
     QString filter = QStringLiteral(" and MaterialBigType_ID = ") + QuotedStr(eMaterial_BigType->text()) + QStringLiteral("  ");
     if (SysPara.FourDir.on()) {
         if (eMidType_ID->text().isEmpty()) {
-            MVars->ShowWarning(QStringLiteral("请先选择中类"));
+            ShowWarning(QStringLiteral("请先选择中类"));
             return eMidType_ID->setFocus();
         }
         filter += QStringLiteral(" and MidType_ID = ") + QuotedStr(eMidType_ID->text()) + ' ';
@@ -448,8 +450,8 @@ void TSelByType_F::fillTickList() {
             else if (mc >= 0) {
                 const QString f = QLatin1String(kTickColumns[c].field);
                 const bool money = f.endsWith(QLatin1String("_Price")) || f == QLatin1String("Lowest_Amt");
-                item->setText(money                               ? MVars->FormatAmt(m->Value(r, mc))
-                              : f == QLatin1String("mRemain_Num") ? MVars->FormatQtyRaw(m->Value(r, mc))
+                item->setText(money                               ? FormatAmt(m->Value(r, mc))
+                              : f == QLatin1String("mRemain_Num") ? FormatQtyRaw(m->Value(r, mc))
                                                                   : m->RawText(r, mc));
             }
             dxTreeList1->setItem(r, c, item);

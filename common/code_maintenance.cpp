@@ -3,6 +3,7 @@
 #include "common/code_maintenance.h"
 
 #include "common/code_picker.h"
+#include "common/message_boxes.h"
 #include "core/code_result.h"
 #include "common/result_grid.h"
 #include "common/sql_conditions.h"
@@ -143,7 +144,7 @@ void TPopCode_F::EditCode(char mode) {
     }
 
     if (mode == 'D') {
-        if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
+        if (AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
         try {
             RunSave([&](SqlTransaction& tx) {
                 if (unitPartner) {

@@ -1,6 +1,8 @@
 // The code picker window and its two entry routines.
 #include "common/code_picker.h"
 
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "core/product_series.h"
 #include "core/code_result.h"
 #include "common/dialog_parts.h"
@@ -291,7 +293,7 @@ void TPopCode_F::build() {
 bool TPopCode_F::Prepare(const QString& sql, const QStringList& fieldNames, const QStringList& captions,
                          int fieldCount, int searchCol, const QString& searchText) {
     if (fieldCount > TCodeResult::kFieldCount)
-        MVars->ShowInfo(QStringLiteral("PopCode字段个数超过了crFields的上界，请修改crFields上界值！"));
+        ShowInfo(QStringLiteral("PopCode字段个数超过了crFields的上界，请修改crFields上界值！"));
     fieldCount_ = std::min<int>({fieldCount, int(fieldNames.size()), int(captions.size())});
     fieldNames_ = fieldNames.mid(0, fieldCount_);
     source_ = CodeResult.crSource;
@@ -839,7 +841,7 @@ void TPopCode_F::NViewSumClick() {
     for (int c : cols) captions << m->Caption(c);
     const QString pieces = ColumnTotalsText(captions, [&](int i) {
         double sum = 0;
-        for (int r = 0; r < m->rowCount(); ++r) sum += MVars->StrToFloatSafe(m->RawText(r, cols[i]));
+        for (int r = 0; r < m->rowCount(); ++r) sum += StrToFloatSafe(m->RawText(r, cols[i]));
         return sum;
     });
     QApplication::restoreOverrideCursor();
@@ -870,14 +872,14 @@ void TPopCode_F::NStoreSumClick() {
     double num = 0, amt = 0;
     if (OpenSql(q, sql)) {
         while (q.next()) {
-            lines << q.value(0).toString().trimmed() + QStringLiteral("   数量：") + MVars->FormatQty(q.value(1)) +
-                         QStringLiteral("   金额：") + MVars->FormatAmt(q.value(2));
+            lines << q.value(0).toString().trimmed() + QStringLiteral("   数量：") + FormatQty(q.value(1)) +
+                         QStringLiteral("   金额：") + FormatAmt(q.value(2));
             num += q.value(1).toDouble();
             amt += q.value(2).toDouble();
         }
     }
     QApplication::restoreOverrideCursor();
-    lines << QString() << QStringLiteral("总    计   数量：") + MVars->FormatQty(num) + QStringLiteral("   金额：") + MVars->FormatAmt(amt);
+    lines << QString() << QStringLiteral("总    计   数量：") + FormatQty(num) + QStringLiteral("   金额：") + FormatAmt(amt);
     eGroupSum->setPlainText(lines.join('\n'));
     pGroupSum->setFixedHeight(20 + 15 * int(lines.size()));
     pGroupSum->show();
@@ -929,8 +931,8 @@ void TPopCode_F::Excel1Click() {
     const QString title = caption.contains(QStringLiteral("请选择记录后双击"))
                               ? DBGrid_Code->Model()->Caption(DBGrid_Code->VisibleColumnsInOrder().value(0))
                               : caption;
-    MVars->ExportDBGridToExcel(DBGrid_Code, title + QStringLiteral("列表"), StatusPanel0->text() + ' ' + eSum->text(),
-                               QString(), QString());
+    ExportDBGridToExcel(DBGrid_Code, title + QStringLiteral("列表"), StatusPanel0->text() + ' ' + eSum->text(),
+                        QString(), QString());
 }
 
 void TPopCode_F::NTitleOrderClick() {

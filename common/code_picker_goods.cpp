@@ -3,8 +3,10 @@
 #include "common/code_picker.h"
 
 #include "common/document_reopeners.h"
+#include "common/message_boxes.h"
 #include "common/result_grid.h"
 #include "common/sql_conditions.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_exec.h"
@@ -46,7 +48,7 @@ void TPopCode_F::btnViewRemainClick() {
     TResultModel* m = DBGrid_Code->Model();
     m->FetchAll();
     if (m->rowCount() >= 501 &&
-        MVars->AskWarning(QStringLiteral("记录数较多，需较长时间，确实要显示所有记录的库存吗？")) != IDYES)
+        AskWarning(QStringLiteral("记录数较多，需较长时间，确实要显示所有记录的库存吗？")) != IDYES)
         return;
     const int idColumn = m->FieldIndex(QStringLiteral("Material_ID"));
     if (idColumn < 0) return;
@@ -59,7 +61,7 @@ void TPopCode_F::btnViewRemainClick() {
             for (const QString& id : ids) {
                 QString qty;
                 RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("GetRemainNum"), id, QString(), qty);
-                tx.Exec(QStringLiteral("update aMaterial set mRemain_Num=? where Material_ID=?"), {MVars->StrToFloatSafe(qty), id});
+                tx.Exec(QStringLiteral("update aMaterial set mRemain_Num=? where Material_ID=?"), {StrToFloatSafe(qty), id});
             }
         });
     } catch (const SqlError& e) {
@@ -96,7 +98,7 @@ void TPopCode_F::NPatternSameHaveClick() {
     for (const QString& m : SqlValue(QStringLiteral("select Pattern_Same from aMaterial where Material_ID=?"), {id}).split(','))
         if (!m.trimmed().isEmpty()) models << m.trimmed();
     if (models.isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("当前记录的可替代型号不能为空"));
+        ShowInfo(QStringLiteral("当前记录的可替代型号不能为空"));
         return;
     }
     QVariantList values;

@@ -1,11 +1,11 @@
 // Checks asked before a code or master record is changed or deleted: each counts the rows
 // that refer to it and, when it refuses, shows the reason itself.
+#include "common/message_boxes.h"
 #include "core/app_setup.h"
 #include "core/sys_para.h"
 #include "core/code_vocabulary.h"
 #include "core/product_series.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
 #include "common/picker_services.h"
@@ -50,7 +50,7 @@ bool referenced(const Reference& r, const QString& code, const QString& comUnitI
 bool firstInUse(std::initializer_list<Reference> refs, const QString& code, const QString& comUnitID) {
     for (const Reference& r : refs) {
         if (referenced(r, code, comUnitID)) {
-            MVars->ShowWarning(QString::fromUtf8(r.message));
+            ShowWarning(QString::fromUtf8(r.message));
             return true;
         }
     }
@@ -62,7 +62,7 @@ const char* kCodeUsed = "此代码已被使用，不能删除！";
 bool CanEditCode(const QString& table, const QString& code) {
     const CodeTable* t = FindCodeTable(table);
     if (!t || !t->isSystemCode(code)) return true;
-    MVars->ShowWarning(QStringLiteral("此代码已被系统使用，不能编辑！"));
+    ShowWarning(QStringLiteral("此代码已被系统使用，不能编辑！"));
     return false;
 }
 
@@ -110,7 +110,7 @@ bool ComUnitInUse(const QString& id) {
 
 bool MaterialInUse(const QString& id) {
     if (SysPara.SeriesNo == QLatin1String("1") && id.startsWith(QLatin1String("FW00"))) {
-        MVars->ShowWarning(QStringLiteral("此代码已被系统使用，不能删除！"));
+        ShowWarning(QStringLiteral("此代码已被系统使用，不能删除！"));
         return true;
     }
     if (firstInUse({{"aAuditor", "Material_ID", "此代码已被入库表使用，不能删除！", " and Material_ID not like 'FW%' "},
@@ -137,11 +137,11 @@ bool CanEditClient(const QString& id) {
         }
     };
     if (DBVarObj->CheckPower(QStringLiteral("XB")) && !own("Input_Man1")) {
-        MVars->ShowWarning(QStringLiteral("您无权编辑其他人录入的客户"));
+        ShowWarning(QStringLiteral("您无权编辑其他人录入的客户"));
         return false;
     }
     if (DBVarObj->CheckPower(QStringLiteral("XD")) && !own("C_Seller")) {
-        MVars->ShowWarning(QStringLiteral("您无权编辑其他") + SysPara.SellerTitle + QStringLiteral("的客户"));
+        ShowWarning(QStringLiteral("您无权编辑其他") + SysPara.SellerTitle + QStringLiteral("的客户"));
         return false;
     }
     return true;

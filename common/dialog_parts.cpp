@@ -1,6 +1,6 @@
 #include "common/dialog_parts.h"
 
-#include "core/mvars.h"
+#include "common/value_format.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,11 +32,11 @@ QStatusBar* MakeStatusBar(QWidget* parent, QLabel** panel0) {
 QString ColumnTotalsText(const QStringList& captions, const std::function<double(int)>& sum) {
     QString text;
     for (int i = 0; i < captions.size(); ++i) {
-        const QString caption = MVars->RemoveSpaces(captions[i]);
+        const QString caption = RemoveSpaces(captions[i]);
         if (!caption.contains(QStringLiteral("数量")) && !caption.contains(QStringLiteral("金额")) &&
             !caption.contains(QStringLiteral("包装数")))
             continue;
-        text += caption + QStringLiteral("总计：") + MVars->FormatQty(sum(i)) + QStringLiteral("  ");
+        text += caption + QStringLiteral("总计：") + FormatQty(sum(i)) + QStringLiteral("  ");
     }
     return text;
 }

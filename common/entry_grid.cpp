@@ -1,8 +1,9 @@
 // The cells, cursor, keys and row operations of the entry grids.
 #include "common/entry_grid.h"
 
+#include "common/entry_grid_rows.h"
 #include "common/string_grid.h"
-#include "core/mvars.h"
+#include "common/value_format.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -25,7 +26,7 @@ TEntryGrid::TEntryGrid(TStringGrid* grid, std::function<bool(int, int)> canSelec
     });
 }
 
-double TEntryGrid::cellNum(int role, int row) const { return MVars->StrToFloatSafe(cell(role, row).remove(',')); }
+double TEntryGrid::cellNum(int role, int row) const { return StrToFloatSafe(cell(role, row).remove(',')); }
 
 QString TEntryGrid::cellAt(int col, int row) const { return col < 0 ? QString() : grid_->Cells(col, row); }
 
@@ -133,9 +134,9 @@ QMenu* TEntryGrid::insertMenu(QWidget* parent, std::function<bool()> allowed) {
     return menu;
 }
 
-void TEntryGrid::insertBefore() { MVars->InsertRow(grid_); }
-void TEntryGrid::insertAfter() { MVars->InsertRowAfter(grid_); }
-void TEntryGrid::askDeleteRow() { MVars->AskDeleteRow(grid_); }
+void TEntryGrid::insertBefore() { InsertRow(grid_); }
+void TEntryGrid::insertAfter() { InsertRowAfter(grid_); }
+void TEntryGrid::askDeleteRow() { AskDeleteRow(grid_); }
 
 bool TEntryGrid::rowKey(const QKeyEvent* e, bool insertAllowed, const std::function<void()>& deleteRow) {
     if (!(e->modifiers() & Qt::AltModifier)) return false;
@@ -171,6 +172,6 @@ void TEntryGrid::moveDraggedRow(int from, int to) {
     for (int r = from; r != to; r += step)
         for (int c = 1; c < grid_->ColCount(); ++c) grid_->SetCells(c, r, grid_->Cells(c, r + step));
     for (int c = 1; c < grid_->ColCount(); ++c) grid_->SetCells(c, to, moved.value(c - 1));
-    MVars->NumberRows(grid_);
+    NumberRows(grid_);
     focusCell(grid_->Col(), to);
 }

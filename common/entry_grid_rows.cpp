@@ -1,7 +1,9 @@
 // Row operations of the entry grids: insert, delete, clear, number, locate and draw.
+#include "common/entry_grid_rows.h"
+
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
 #include "core/sys_para.h"
-#include "core/mvars.h"
 #include "platform/dialog_host.h"
 
 #include <QHeaderView>
@@ -33,12 +35,12 @@ void clearCells(TStringGrid* g) {
     for (int r = 1; r < g->RowCount(); ++r) clearRow(g, r);
 }
 
-void markCurrentRow(TMVars* v, TStringGrid* g) {
-    v->NumberRows(g);
+void markCurrentRow(TStringGrid* g) {
+    NumberRows(g);
     if (g->Row() >= 1) g->SetCells(0, g->Row(), g->Cells(0, g->Row()) + QStringLiteral("●"));
 }
 
-bool locateFrom(TMVars* v, const QString& text, TStringGrid* g, int col, int start) {
+bool locateFrom(const QString& text, TStringGrid* g, int col, int start) {
     bool found = false;
     for (int r = start; r < g->RowCount(); ++r) {
         const QString cell = g->Cells(col, r);
@@ -48,22 +50,22 @@ bool locateFrom(TMVars* v, const QString& text, TStringGrid* g, int col, int sta
             break;
         }
     }
-    markCurrentRow(v, g);
+    markCurrentRow(g);
     return found;
 }
 }  // namespace
 
-void TMVars::NumberRows(TStringGrid* grid) { NumberRowsFrom(grid, 1); }
+void NumberRows(TStringGrid* grid) { NumberRowsFrom(grid, 1); }
 
-void TMVars::NumberRowsFrom(TStringGrid* grid, int aRow) {
+void NumberRowsFrom(TStringGrid* grid, int aRow) {
     for (int r = qMax(1, aRow), n = 1; r < grid->RowCount(); ++r, ++n) grid->SetCells(0, r, QString::number(n));
 }
 
-void TMVars::AskDeleteRow(TStringGrid* grid) {
+void AskDeleteRow(TStringGrid* grid) {
     if (AskYesNo(QStringLiteral("确实要删除此行吗")) != IDNO) DeleteRow(grid);
 }
 
-void TMVars::DeleteRow(TStringGrid* grid) {
+void DeleteRow(TStringGrid* grid) {
     const int count = grid->RowCount();
     if (count <= 1) return;
     if (count == 2) {
@@ -76,7 +78,7 @@ void TMVars::DeleteRow(TStringGrid* grid) {
     NumberRows(grid);
 }
 
-void TMVars::InsertRow(TStringGrid* grid) {
+void InsertRow(TStringGrid* grid) {
     const int row = qMax(1, grid->Row());
     openRowAt(grid, row);
     NumberRows(grid);
@@ -84,7 +86,7 @@ void TMVars::InsertRow(TStringGrid* grid) {
     focusFirstDataColumn(grid);
 }
 
-void TMVars::InsertRowAfter(TStringGrid* grid) {
+void InsertRowAfter(TStringGrid* grid) {
     const int row = qMax(1, grid->Row()) + 1;
     openRowAt(grid, row);
     NumberRows(grid);
@@ -92,28 +94,28 @@ void TMVars::InsertRowAfter(TStringGrid* grid) {
     focusFirstDataColumn(grid);
 }
 
-void TMVars::InsertRowAt(TStringGrid* grid, int aRow) { openRowAt(grid, aRow + 1); }
+void InsertRowAt(TStringGrid* grid, int aRow) { openRowAt(grid, aRow + 1); }
 
-void TMVars::ClearGrid(TStringGrid* grid) { ResetGrid(grid, 16); }
+void ClearGrid(TStringGrid* grid) { ResetGrid(grid, 16); }
 
-void TMVars::ClearGridCells(TStringGrid* grid) {
+void ClearGridCells(TStringGrid* grid) {
     clearCells(grid);
     grid->setCurrentCell(0, 0);
 }
 
-void TMVars::ResetGrid(TStringGrid* grid, int rowCount) {
+void ResetGrid(TStringGrid* grid, int rowCount) {
     clearCells(grid);
     grid->SetRowCount(rowCount);
     grid->setCurrentCell(0, 0);
 }
 
-void TMVars::ClearGridFrom(TStringGrid* grid, int aRow) {
+void ClearGridFrom(TStringGrid* grid, int aRow) {
     for (int r = aRow; r < grid->RowCount(); ++r) clearRow(grid, r);
     grid->SetRowCount(aRow + 1);
     grid->SetRow(aRow);
 }
 
-void TMVars::CheckRowKey(TStringGrid* grid, int aCol, char mode) {
+void CheckRowKey(TStringGrid* grid, int aCol, char mode) {
     if (aCol > 3 || aCol != grid->Col()) return;
     const int row = grid->Row();
     const QString code = grid->Cells(aCol, row).trimmed();
@@ -127,8 +129,8 @@ void TMVars::CheckRowKey(TStringGrid* grid, int aCol, char mode) {
     if (code.isEmpty()) clearRow(grid, row);
 }
 
-bool TMVars::LocateInGrid(const QString& text, TStringGrid* grid, int aCol) {
-    const bool found = locateFrom(this, text, grid, aCol, 1);
+bool LocateInGrid(const QString& text, TStringGrid* grid, int aCol) {
+    const bool found = locateFrom(text, grid, aCol, 1);
     if (found) {
         grid->setEnabled(true);
         grid->setFocus();
@@ -136,11 +138,11 @@ bool TMVars::LocateInGrid(const QString& text, TStringGrid* grid, int aCol) {
     return found;
 }
 
-bool TMVars::LocateNextInGrid(const QString& text, TStringGrid* grid, int aCol) {
-    return locateFrom(this, text, grid, aCol, grid->Row() + 1);
+bool LocateNextInGrid(const QString& text, TStringGrid* grid, int aCol) {
+    return locateFrom(text, grid, aCol, grid->Row() + 1);
 }
 
-void TMVars::DrawCellText(QPainter* painter, const QString& text, const QRect& rect, int align) {
+void DrawCellText(QPainter* painter, const QString& text, const QRect& rect, int align) {
     painter->save();
     painter->setClipRect(rect);
     const QRect inner = rect.adjusted(2, 0, -2, 0);
@@ -149,6 +151,6 @@ void TMVars::DrawCellText(QPainter* painter, const QString& text, const QRect& r
     painter->restore();
 }
 
-void TMVars::ShowAllDBGridColumns(QTableView* grid) {
+void ShowAllDBGridColumns(QTableView* grid) {
     for (int c = 0; c < grid->horizontalHeader()->count(); ++c) grid->setColumnHidden(c, false);
 }

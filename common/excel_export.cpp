@@ -3,7 +3,9 @@
 // closing line), and the same content printed through Qt's printing.
 #include "common/excel_export.h"
 
+#include "common/message_boxes.h"
 #include "common/result_grid.h"
+#include "common/value_format.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -34,7 +36,7 @@ const char* kSong = "宋体";
 QString timeText() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
 
 // A number of a table as its column shows it: an amount or a quantity, to their digits.
-QString shownNumber(const QVariant& v, bool money) { return money ? MVars->FormatAmt(v) : MVars->FormatQty(v); }
+QString shownNumber(const QVariant& v, bool money) { return money ? FormatAmt(v) : FormatQty(v); }
 
 // The hourglass for the length of one export, restored however it ends.
 struct BusyCursor {
@@ -87,9 +89,9 @@ TSheetReport stringGridTable(QTableWidget* grid, bool trimmed) {
 
 void showWritten(bool ok, const QString& error, const QString& message) {
     if (ok) {
-        if (!message.isEmpty()) MVars->ShowInfo(message);
+        if (!message.isEmpty()) ShowInfo(message);
     } else {
-        MVars->ShowError(QStringLiteral("文件保存失败：") + error);
+        ShowError(QStringLiteral("文件保存失败：") + error);
     }
 }
 }  // namespace
@@ -113,7 +115,7 @@ QString AskExportFile(QWidget* parent, const QString& suggested, bool askOverwri
     dlg.selectFile(suggested);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
     const QString file = dlg.selectedFiles().first();
-    if (askOverwrite && QFile::exists(file) && MVars->AskYesNo(QStringLiteral("文件已存在，确实要覆盖吗？")) != IDYES)
+    if (askOverwrite && QFile::exists(file) && AskYesNo(QStringLiteral("文件已存在，确实要覆盖吗？")) != IDYES)
         return QString();
     return file;
 }
@@ -131,7 +133,7 @@ bool ReadImportSheet(const QString& file, int maxRows, int cols, QList<QStringLi
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = ReadFirstSheet(file, maxRows + 6, cols, sheet, error);
     QApplication::restoreOverrideCursor();
-    if (!ok) MVars->ShowInfo(QStringLiteral("无法读取Excel文件，未作任何修改！原因：") + error);
+    if (!ok) ShowInfo(QStringLiteral("无法读取Excel文件，未作任何修改！原因：") + error);
     return ok;
 }
 
@@ -201,7 +203,7 @@ bool WriteSheetXlsx(const TSheetReport& report, const QString& fileName, QString
                 const lxw_row_t r = lxw_row_t(row - 1);
                 // A number goes in as its digits show it: a sum's binary remainder (-9.800000000000001) never.
                 if (v.metaType().id() == QMetaType::Double)
-                    worksheet_write_number(ws, r, lxw_col_t(c), MVars->StrToFloatSafe(shownNumber(v, report.money.value(c))),
+                    worksheet_write_number(ws, r, lxw_col_t(c), StrToFloatSafe(shownNumber(v, report.money.value(c))),
                                            report.money.value(c) ? moneyCell : textCell);
                 else
                     worksheet_write_string(ws, r, lxw_col_t(c), v.toString().toUtf8().constData(), textCell);
@@ -294,7 +296,7 @@ bool PrintSheetReport(const TSheetReport& report, QPrinter& printer) {
     return p.end();
 }
 
-// ---------------------------------------------------------------- the utility object's exports
+// ---------------------------------------------------------------- the exports of grids
 
 namespace {
 TSheetReport resultGridReport(TResultGrid* grid, const QString& title, const QString& line2, const QString& line3,
@@ -324,8 +326,8 @@ QString defaultLine3(const QString& line3) {
 }
 }  // namespace
 
-void TMVars::ExportGridToExcel(TResultGrid* grid, const QString& fileName, const QString& title,
-                               const QString& line2, const QString& line3, const QString& footer) {
+void ExportGridToExcel(TResultGrid* grid, const QString& fileName, const QString& title,
+                       const QString& line2, const QString& line3, const QString& footer) {
     // The right first: an operator without it must not even remove the file that is there.
     if (DBVarObj->CheckPower(QStringLiteral("XG"))) {
         ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
@@ -346,7 +348,7 @@ void TMVars::ExportGridToExcel(TResultGrid* grid, const QString& fileName, const
 void SaveGridAsExcel(TResultGrid* grid, const QString& footer) {
     const QString title = grid->ReportTitleText();
     const QString file = AskExportFile(grid, title, false);
-    if (!file.isEmpty()) MVars->ExportGridToExcel(grid, file, title, QString(), QString(), footer);
+    if (!file.isEmpty()) ExportGridToExcel(grid, file, title, QString(), QString(), footer);
 }
 
 bool PrintOrOpenPdf(const QString& pdfName, const std::function<bool(QPrinter&)>& paint, QPageLayout::Orientation orientation) {
@@ -365,18 +367,18 @@ bool PrintOrOpenPdf(const QString& pdfName, const std::function<bool(QPrinter&)>
         BusyCursor busy;
         ok = paint(printer);
     }
-    if (!ok) MVars->ShowError(QStringLiteral("打印失败，请检查打印机设置！"));
+    if (!ok) ShowError(QStringLiteral("打印失败，请检查打印机设置！"));
     else if (toPdf) DesktopOpen(pdf);
     return ok;
 }
 
-void TMVars::PrintGridReport(TResultGrid* grid, const QString& title, const QString& footer) {
+void PrintGridReport(TResultGrid* grid, const QString& title, const QString& footer) {
     const TSheetReport r = resultGridReport(grid, title, QString(), defaultLine3(QString()), footer);
     PrintOrOpenPdf(QStringLiteral("vQuery.pdf"), [&r](QPrinter& printer) { return PrintSheetReport(r, printer); });
 }
 
-void TMVars::ExportDBGridToExcel(TResultGrid* grid, const QString& title, const QString& subTitle,
-                                 const QString& infoLine, const QString& footer) {
+void ExportDBGridToExcel(TResultGrid* grid, const QString& title, const QString& subTitle,
+                         const QString& infoLine, const QString& footer) {
     const QString file = AskExportFile(grid, title, false);
     if (file.isEmpty()) return;
     TSheetReport r = gridTable(grid);
@@ -386,7 +388,7 @@ void TMVars::ExportDBGridToExcel(TResultGrid* grid, const QString& title, const 
     r.captionBold = true;
     const QString info = infoLine.isEmpty()
                              ? QStringLiteral("制表人：") + CurOperator.OperatorName + QStringLiteral("    打印日期：") +
-                                   LogDateText + QStringLiteral("    时间：") + timeText()
+                                   MVars->LogDateText + QStringLiteral("    时间：") + timeText()
                              : infoLine;
     r.texts << TSheetReport::Text{1, 3, title, 18, true, 28} << TSheetReport::Text{2, 4, subTitle}
             << TSheetReport::Text{3, 2, info}
@@ -401,8 +403,8 @@ void TMVars::ExportDBGridToExcel(TResultGrid* grid, const QString& title, const 
     showWritten(ok, error, QStringLiteral("文件保存完毕！"));
 }
 
-void TMVars::ExportStringGridReport(QTableWidget* grid, const QString& fileName, const QString& title,
-                                    const QString& subTitle, const QString& companyLine, const QString& infoLine) {
+void ExportStringGridReport(QTableWidget* grid, const QString& fileName, const QString& title,
+                            const QString& subTitle, const QString& companyLine, const QString& infoLine) {
     const QString file = AskExportFile(grid, fileName, true);
     if (file.isEmpty()) return;
     TSheetReport r = stringGridTable(grid, false);
@@ -411,7 +413,7 @@ void TMVars::ExportStringGridReport(QTableWidget* grid, const QString& fileName,
     const int k = q <= 2 ? 1 : q <= 5 ? 2 : q <= 8 ? 3 : q <= 11 ? 4 : 5;
     const QString company = companyLine.isEmpty() ? QStringLiteral("单位名称：") + DBVarObj->CurComUnitName : companyLine;
     const QString info = infoLine.isEmpty() ? QStringLiteral("制表人：") + CurOperator.OperatorName +
-                                                  QStringLiteral("  制表日期：") + LogDateText
+                                                  QStringLiteral("  制表日期：") + MVars->LogDateText
                                             : infoLine;
     r.texts << TSheetReport::Text{1, k, title, 20, true, 28}
             << TSheetReport::Text{2, GbkLength(subTitle) < 31 ? 4 : 2, subTitle}
@@ -426,7 +428,7 @@ void TMVars::ExportStringGridReport(QTableWidget* grid, const QString& fileName,
     showWritten(ok, error, QFile::exists(file) ? file + QStringLiteral("保存成功！") : QString());
 }
 
-void TMVars::ExportStringGridToExcel(QTableWidget* grid, const QString& fileName) {
+void ExportStringGridToExcel(QTableWidget* grid, const QString& fileName) {
     const QString file = AskExportFile(grid, fileName, true);
     if (file.isEmpty()) return;
     TSheetReport r = stringGridTable(grid, true);
@@ -437,7 +439,7 @@ void TMVars::ExportStringGridToExcel(QTableWidget* grid, const QString& fileName
     writeAndOpen(r, file);
 }
 
-void TMVars::ExportStockInTemplate(const QString& fileName) {
+void ExportStockInTemplate(const QString& fileName) {
     const QString file = AskExportFile(nullptr, fileName, true);
     if (file.isEmpty()) return;
     TSheetReport r;

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QPrinter;
+class QTableWidget;
 class TResultGrid;
 class QWidget;
 
@@ -66,3 +67,21 @@ bool ReadImportSheet(const QString& file, int maxRows, int cols, QList<QStringLi
 // 存成 EXCEL 文件 of a result grid: the file asked for (the function caption proposed), then
 // the grid written to it under that caption and over `footer`.
 void SaveGridAsExcel(TResultGrid* grid, const QString& footer);
+
+// A result grid written to the workbook `fileName` under the title and two information lines
+// (the print date and the operator when line3 is empty), over `footer` ("表格结束：" when empty).
+// Refused without the export right.
+void ExportGridToExcel(TResultGrid* grid, const QString& fileName, const QString& title, const QString& line2,
+                       const QString& line3, const QString& footer);
+// The same content printed, or opened as a PDF without a printer.
+void PrintGridReport(TResultGrid* grid, const QString& title, const QString& footer);
+// A result grid exported to a file asked for, in the layout of the statistics reports.
+void ExportDBGridToExcel(TResultGrid* grid, const QString& title, const QString& subTitle, const QString& infoLine,
+                         const QString& footer);
+// An entry grid exported to a file asked for (`fileName` proposed): as a report with title,
+// company and information lines, or as a plain table that the spreadsheet then opens.
+void ExportStringGridReport(QTableWidget* grid, const QString& fileName, const QString& title, const QString& subTitle,
+                            const QString& companyLine, const QString& infoLine);
+void ExportStringGridToExcel(QTableWidget* grid, const QString& fileName);
+// The empty workbook the stock-in import reads: code, quantity and price columns.
+void ExportStockInTemplate(const QString& fileName);

@@ -3,7 +3,6 @@
 #include "common/form_preparation.h"
 
 #include "common/button_edit.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 
 #include <QAbstractItemView>
@@ -110,7 +109,7 @@ int TagOf(const QObject* control) { return control->property(kTag).toInt(); }
 void SetImeName(QWidget* control, const QString& name) { control->setProperty(kImeName, name); }
 QString ImeNameOf(const QObject* control) { return control->property(kImeName).toString(); }
 
-void TMVars::PrepareForm(QWidget* form) {
+void PrepareForm(QWidget* form) {
     if (!form) return;
     for (QWidget* w : form->findChildren<QWidget*>()) {
         if (auto* e = qobject_cast<QLineEdit*>(w); e && !isInnerEdit(w)) {
@@ -132,13 +131,13 @@ void TMVars::PrepareForm(QWidget* form) {
     }
 }
 
-QWidget* TMVars::TopParent(QWidget* control) {
+QWidget* TopParent(QWidget* control) {
     QWidget* top = control;
     while (top && top->parentWidget()) top = top->parentWidget();
     return top;
 }
 
-void TMVars::NextControl(QWidget* sender) {
+void NextControl(QWidget* sender) {
     if (!sender) return;
     const QWidget* top = TopParent(sender);
     for (QWidget* w = sender->nextInFocusChain(); w && w != sender; w = w->nextInFocusChain()) {
@@ -150,7 +149,7 @@ void TMVars::NextControl(QWidget* sender) {
     }
 }
 
-void TMVars::FocusTo(QWidget* control, bool selectAll) {
+void FocusTo(QWidget* control, bool selectAll) {
     if (!control || !control->isVisible()) return;
     if (!control->isEnabled() && control->objectName() == QLatin1String("btnAdd")) return;
     control->setEnabled(true);
@@ -160,7 +159,7 @@ void TMVars::FocusTo(QWidget* control, bool selectAll) {
     else if (auto* c = qobject_cast<QComboBox*>(control); c && c->lineEdit()) c->lineEdit()->selectAll();
 }
 
-void TMVars::ActivateEdit(QWidget* edit, bool focus, bool selectAll) {
+void ActivateEdit(QWidget* edit, bool focus, bool selectAll) {
     if (!edit) return;
     edit->setVisible(true);
     edit->setEnabled(true);
@@ -172,36 +171,36 @@ void TMVars::ActivateEdit(QWidget* edit, bool focus, bool selectAll) {
     else if (auto* s = qobject_cast<QAbstractSpinBox*>(edit)) s->selectAll();
 }
 
-void TMVars::DisableEdit(QWidget* edit, bool clear) {
+void DisableEdit(QWidget* edit, bool clear) {
     if (!edit) return;
     edit->setEnabled(false);
     if (auto* e = qobject_cast<QLineEdit*>(edit); clear && e && !e->inputMask().isEmpty()) e->clear();
 }
 
-void TMVars::DisableByTag(QWidget* form, bool clear, int tag) { switchByTag(form, false, clear, tag); }
-void TMVars::EnableByTag(QWidget* owner, bool clear, int tag) { switchByTag(owner, true, clear, tag); }
+void DisableByTag(QWidget* form, bool clear, int tag) { switchByTag(form, false, clear, tag); }
+void EnableByTag(QWidget* owner, bool clear, int tag) { switchByTag(owner, true, clear, tag); }
 
-void TMVars::SetCheckBoxes(QWidget* form, bool enabled, bool checked) {
+void SetCheckBoxes(QWidget* form, bool enabled, bool checked) {
     eachCheckBox(form, [&](QCheckBox* b) {
         b->setEnabled(enabled);
         b->setChecked(checked);
     });
 }
 
-void TMVars::ShowExportChecks(QWidget* form, bool visible) {
+void ShowExportChecks(QWidget* form, bool visible) {
     eachCheckBox(form, [&](QCheckBox* b) {
         b->setChecked(false);
         b->setVisible(visible);
     });
 }
 
-bool TMVars::IsTagChecked(QWidget* form, int tag) {
+bool IsTagChecked(QWidget* form, int tag) {
     bool found = false;
     eachCheckBox(form, [&](QCheckBox* b) { found = found || (b->isChecked() && TagOf(b) == tag); });
     return found;
 }
 
-void TMVars::ExpandTopNodes(QTreeView* tree) {
+void ExpandTopNodes(QTreeView* tree) {
     if (!tree || !tree->model()) return;
     for (int r = 0; r < tree->model()->rowCount(); ++r) tree->expand(tree->model()->index(r, 0));
 }

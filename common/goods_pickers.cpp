@@ -1,5 +1,6 @@
 // The goods and stock pickers of the document windows.
 #include "common/code_picker.h"
+#include "common/message_boxes.h"
 #include "core/code_result.h"
 #include "common/lookup_table.h"
 #include "core/sql_exec.h"
@@ -195,7 +196,7 @@ void ShowSamePatternStock(const QString& materialID, const QString& patterns) {
     for (const QString& p : patterns.split(','))
         if (!p.isEmpty()) quoted << QuotedStr(p);
     if (quoted.isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("当前记录的可替代型号不能为空"));
+        ShowInfo(QStringLiteral("当前记录的可替代型号不能为空"));
         return;
     }
     PickMaterial(QString(),

@@ -5,6 +5,9 @@
 #include "common/category_picker.h"
 #include "common/document_buttons.h"
 #include "common/entry_grid.h"
+#include "common/entry_grid_rows.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/sql_conditions.h"
 #include "common/string_grid.h"
 #include "common/unsaved_close.h"
@@ -54,7 +57,7 @@ TGridDocWindow::TGridDocWindow(const GridDocSpec& spec, QWidget* parent) : QWidg
     build();
     NoAutoNew = false;
     InitGrid();
-    StoreCount = MVars->StrToIntSafe(
+    StoreCount = StrToIntSafe(
         SqlValue(QStringLiteral("select count(*) from aStorePos where ComUnit_ID=?"), {DBVarObj->CurComUnitID}));
     enableEntries(false);
     SetEditState(true);
@@ -168,11 +171,11 @@ void TGridDocWindow::build() {
             StringGrid1->SetCells(StringGrid1->Col(), StringGrid1->Row(), PasteFromClipboard());
     });
     PopupMenu1->addAction(QStringLiteral("设置列宽"), this, [this] {
-        if (MVars->AskYesNo(QStringLiteral("确实要保存当前各列的宽度吗？\r\n下次启动本界面时，将以当前保存的列宽来显示各列的宽度。\r\n"
+        if (AskYesNo(QStringLiteral("确实要保存当前各列的宽度吗？\r\n下次启动本界面时，将以当前保存的列宽来显示各列的宽度。\r\n"
                                            "注：通过鼠标拖动两列的中间可改变列宽")) != IDYES)
             return;
         SaveColWidths();
-        MVars->ShowInfo(QStringLiteral("列宽保存完毕！"));
+        ShowInfo(QStringLiteral("列宽保存完毕！"));
     });
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
         const int r = StringGrid1->Row();
@@ -199,12 +202,12 @@ void TGridDocWindow::build() {
     NInsertAfter = SMPopupMenuBtn->addAction(QStringLiteral("后插一行"), this, &TGridDocWindow::InsertRowAfter);
     connect(btnInsert, &QPushButton::clicked, this,
             [this] { SMPopupMenuBtn->popup(btnInsert->mapToGlobal(QPoint(0, btnInsert->height()))); });
-    connect(btnHelp, &QPushButton::clicked, this, [this] { MVars->ShowHelp(HelpText()); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelp(HelpText()); });
     connect(btnLoc, &QPushButton::clicked, this, [this] {
         PickMaterial(QString(), spec_.locateFilter, 'M');
         if (const QString id = CodeResult.Field(QStringLiteral("Material_ID")); !id.isEmpty()) {
             LocateCode = id;
-            MVars->LocateInGrid(id, StringGrid1, col(iID));
+            LocateInGrid(id, StringGrid1, col(iID));
         }
     });
     connect(eHandle_Man, &TComboSMEdit::ButtonClick, this, [this] {
@@ -358,7 +361,7 @@ void TGridDocWindow::InitGrid() {
     hideRole(iList_No);
     hideRole(iStorePos_ID);
     HideDocumentColumns();
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     if (SysPara.IsHideColor.on()) hideRole(iColor);
     if (!SysPara.ViewCreate_Addr.on()) hideRole(iCreate_Addr);
     if (!SysPara.ViewRow_Remark.on()) hideRole(iRow_Remark);
@@ -396,7 +399,7 @@ void TGridDocWindow::LoadColWidths() {
     if (!ini.exists()) return;
     for (const GridColumn& c : spec_.columns) {
         if (!*c.key) continue;
-        const int w = MVars->StrToIntSafe(ini.ReadString(spec_.iniSection, QString::fromLatin1(c.key), QStringLiteral("0")));
+        const int w = StrToIntSafe(ini.ReadString(spec_.iniSection, QString::fromLatin1(c.key), QStringLiteral("0")));
         if (w > 0 && Visible(c.role)) StringGrid1->SetColWidths(col(c.role), w);
     }
 }
@@ -419,7 +422,7 @@ void TGridDocWindow::GotoNextRow() {
     int r = StringGrid1->Row();
     if (r == LastDataRow()) StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
     if (r < LastDataRow()) ++r;
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     if (spec_.newRowRepeatsAbove && !SysPara.IndentNotReRow.on() && cell(iID, r).trimmed().isEmpty() && r != 1 &&
         StoreCount > 1) {
         for (GridRole role : {iBar_No, iID, iName, iUnit, iPattern, iColor, iCreate_Addr}) setCell(role, r, cell(role, r - 1));
@@ -475,7 +478,7 @@ void TGridDocWindow::FillPickedRow(int nextCol) {
     const int r = StringGrid1->Row();
     QString price;
     if (cell(iUnitPrice, r).trimmed().isEmpty())
-        price = MVars->FormatAmt(SqlValue(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {id}));
+        price = FormatAmt(SqlValue(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {id}));
     fillGoods(r, CodeResult.Fields(pickedGoodsFields()), price);
     focusCell(nextCol, r);
     DefaultStorePos();
@@ -501,7 +504,7 @@ void TGridDocWindow::FindMaterialByCode() {
     // The cell keeps what was scanned or typed.
     fillGoods(r, {code, q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
                   q.value(5).toString(), q.value(6).toString()},
-              MVars->FormatAmt(q.value(7)));
+              FormatAmt(q.value(7)));
     if (cell(iStorePos_Name, r).trimmed().isEmpty()) focusCell(col(iStorePos_Name), r);
     DefaultStorePos();
 }
@@ -516,7 +519,7 @@ void TGridDocWindow::FindMaterialByName() {
     if (!q.exec() || !q.next() || q.value(2).toString().trimmed().isEmpty()) return;
     fillGoods(r, {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                   q.value(4).toString(), q.value(5).toString(), q.value(6).toString()},
-              MVars->FormatAmt(q.value(7)));
+              FormatAmt(q.value(7)));
     focusCell(col(iStorePos_Name), r);
     DefaultStorePos();
 }
@@ -536,7 +539,7 @@ void TGridDocWindow::SelectByType() {
     if (mode == 0 || mode == 1 || mode == 3)
         for (const QVariantMap& goods : picker.ReturnedRecords()) {
             const int r = StringGrid1->Row();
-            if (!cell(iID, r).trimmed().isEmpty() || !cell(iName, r).trimmed().isEmpty()) MVars->InsertRow(StringGrid1);
+            if (!cell(iID, r).trimmed().isEmpty() || !cell(iName, r).trimmed().isEmpty()) InsertRow(StringGrid1);
             FillSelectedRow(r, goods);
             ++added;
             if (r == LastDataRow()) StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
@@ -548,7 +551,7 @@ void TGridDocWindow::SelectByType() {
 void TGridDocWindow::TypePickerClosed(int firstRow, int added) {
     if (added == 0) return;
     focusCell(col(iNum), firstRow + added - 1);
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     CalcTotals();
     btnOK->setEnabled(true);
 }
@@ -564,7 +567,7 @@ void TGridDocWindow::FillSelectedRow(int r, const QVariantMap& g) {
     fillGoods(r,
               {f("Bar_No"), f("Material_ID"), f("Material_Name"), f("MaterialUnit_Name"), f("Material_Pattern"), f("Color_Name"),
                f("Create_Addr")},
-              MVars->FormatAmt(value("Cost_Price")));
+              FormatAmt(value("Cost_Price")));
     if (col(iRemain_Num) < 0) return;   // a document without stock on hand asks for none
     QString qty;
     if (RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("GetRemainNum"), cell(iID, r), cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
@@ -627,7 +630,7 @@ bool TGridDocWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
         if (watched == eHandle_Man && enter) {
-            MVars->NextControl(static_cast<QWidget*>(watched));
+            NextControl(static_cast<QWidget*>(watched));
             return true;
         }
         // The document number is digits only.
@@ -648,10 +651,10 @@ bool TGridDocWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TGridDocWindow::gridKeyUp(QKeyEvent* e) {
-    if (SysPara.SysModel == 1) MVars->CheckRowKey(StringGrid1, col(iName), 'A');
+    if (SysPara.SysModel == 1) CheckRowKey(StringGrid1, col(iName), 'A');
     else if (StringGrid1->Col() == col(iBar_No) && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete))
-        MVars->CheckRowKey(StringGrid1, col(iBar_No), 'A');
-    else MVars->CheckRowKey(StringGrid1, col(iID), 'M');
+        CheckRowKey(StringGrid1, col(iBar_No), 'A');
+    else CheckRowKey(StringGrid1, col(iID), 'M');
     // An own number is looked up at every key: complete, it fills the row at once.
     if (StringGrid1->Col() == col(iBar_No) && SysPara.SelfNoOnScan.on()) FindMaterialByCode();
     CalcTotals();
@@ -697,7 +700,7 @@ void TGridDocWindow::gridKeyPress(QKeyEvent* e) {
         if (col(g.role) != c) continue;
         if (!Visible(g.role) || g.entry == CellEntry::Computed || g.entry == CellEntry::Store) return;
         if (g.entry == CellEntry::Goods && !cell(iName, r).trimmed().isEmpty()) return;
-        if (g.entry == CellEntry::Number && !back && MVars->RejectNumKey(text.at(0), typedBase())) return;
+        if (g.entry == CellEntry::Number && !back && RejectNumKey(text.at(0), typedBase())) return;
         if (g.entry == CellEntry::Date && !back &&
             (!MVars->DateKeys.contains(text.at(0)) || typedBase().size() > 10))
             return;
@@ -718,10 +721,10 @@ void TGridDocWindow::stepRight() {
 
 bool TGridDocWindow::quantityValid(int r) {
     try {
-        MVars->CheckNumLimit(cell(iNum, r));
+        CheckNumLimit(cell(iNum, r));
         return true;
     } catch (const InputError&) {
-        MVars->ShowWarning(QStringLiteral("数量录入错误！"));
+        ShowWarning(QStringLiteral("数量录入错误！"));
         return false;
     }
 }
@@ -733,21 +736,21 @@ void TGridDocWindow::DeleteCurrentRow() {
     const int r = StringGrid1->Row();
     if (ActionCode == 'E' && !cell(iList_No, r).trimmed().isEmpty()) {
         if (const QString refusal = SavedRowRefusal(r); !refusal.isEmpty()) {
-            MVars->ShowWarning(refusal);
+            ShowWarning(refusal);
             return;
         }
         if (r == 1) {
-            MVars->ShowWarning(QStringLiteral("不能删除第一行！"));
+            ShowWarning(QStringLiteral("不能删除第一行！"));
             return;
         }
-        if (MVars->AskWarning(QStringLiteral("警告！第") + QString::number(r) + QStringLiteral("行将被直接删除，继续吗？")) != IDYES) return;
+        if (AskWarning(QStringLiteral("警告！第") + QString::number(r) + QStringLiteral("行将被直接删除，继续吗？")) != IDYES) return;
         // The row leaves the grid only once the database has let it go.
         if (!DeleteSavedRow(r)) return;
         DBVarObj->DataChanged = true;
         focusCell(col(iRow_Remark) >= 0 && Visible(iRow_Remark) ? col(iRow_Remark) : col(iNum), qMin(r, LastDataRow()));
         return;
     }
-    MVars->AskDeleteRow(StringGrid1);
+    AskDeleteRow(StringGrid1);
     CalcTotals();
 }
 
@@ -774,7 +777,7 @@ void TGridDocWindow::btnOKClick() {
         return;
     }
     DBVarObj->DataChanged = true;
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     clearEntries();
     UserPrompts().HideProgress();
     btnOK->setEnabled(false);
@@ -785,7 +788,7 @@ void TGridDocWindow::afterNewSave() {
     btnPrint->setEnabled(!SavedNo.isEmpty());
     SaveInputHistories();
     clearEntries();
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     SetEditState(true);
     SetOprHint(QString());
     if (!NoAutoNew) btnAddClick();
@@ -793,12 +796,12 @@ void TGridDocWindow::afterNewSave() {
 }
 
 void TGridDocWindow::btnCancelClick() {
-    if (btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
+    if (btnOK->isEnabled() && KeepChanges(ActionCode)) return;
     SaveInputHistories();
     clearEntries();
     SetEditState(true);
     SetOprHint(QString());
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     DBVarObj->DataChanged = false;
     btnPrint->setEnabled(false);
 }
@@ -846,16 +849,16 @@ void TGridDocWindow::closeEvent(QCloseEvent* event) {
 }
 
 void TGridDocWindow::LocateNextRow() {
-    if (!LocateCode.isEmpty()) MVars->LocateNextInGrid(LocateCode, StringGrid1, col(iID));
+    if (!LocateCode.isEmpty()) LocateNextInGrid(LocateCode, StringGrid1, col(iID));
 }
 
 void TGridDocWindow::GoToRowNumber() {
     QString text;
-    if (MVars->InputBox(QStringLiteral("请输入行号："), text, 'T', 10) != 1 || text.trimmed().isEmpty()) return;
+    if (InputBox(QStringLiteral("请输入行号："), text, 'T', 10) != 1 || text.trimmed().isEmpty()) return;
     bool ok = false;
     const int row = text.trimmed().toInt(&ok);
     const int last = StringGrid1->RowCount() - 1;
-    if (ok && row > last) return MVars->ShowInfo(QStringLiteral("超过了最大行号") + QString::number(last));
-    if (!ok || row < 1) return MVars->ShowError(QStringLiteral("行号输入错误，只能是数字"));
+    if (ok && row > last) return ShowInfo(QStringLiteral("超过了最大行号") + QString::number(last));
+    if (!ok || row < 1) return ShowError(QStringLiteral("行号输入错误，只能是数字"));
     focusCell(StringGrid1->Col(), row);
 }

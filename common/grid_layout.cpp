@@ -1,6 +1,7 @@
 // The operator's column arrangement of a result grid, kept in a .Fld file per window and grid.
 #include "common/result_grid.h"
 
+#include "common/pinyin.h"
 #include "core/app_setup.h"
 #include "core/mvars.h"
 #include "platform/ini_file.h"
@@ -24,7 +25,7 @@ QString TResultGrid::LayoutFileName() const {
     if (!layoutFile_.isEmpty()) return layoutFile_;
     const QString caption = functionCaption();
     QString name = AppSetup.SysPath + '/' + AppSetup.ExeName.mid(4, 2) +
-                   MVars->GetAbbr(caption.isEmpty() ? MVars->FuncCaption : caption).left(8);
+                   GetAbbr(caption.isEmpty() ? MVars->FuncCaption : caption).left(8);
     if (objectName() != QLatin1String("dxDBGrid1")) name += objectName().mid(8, 1);
     return name + QStringLiteral(".Fld");
 }

@@ -1,11 +1,11 @@
 // The history lists of goods, clients and suppliers, and the history commands that open them.
 #include "common/code_picker.h"
+#include "common/message_boxes.h"
 #include "core/code_result.h"
 #include "common/list_dialogs.h"
 #include "common/lookup_table.h"
 #include "core/sys_para.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/operator.h"
 #include "common/picker_services.h"
@@ -106,7 +106,7 @@ bool openGoodsHistory(const QString& rights, const QString& id, const QString& c
     for (const QString& r : rights.split(',', Qt::SkipEmptyParts))
         if (!DBVarObj->CheckPower(r)) return false;
     if (id.trimmed().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请选择") + SysPara.GoodsTitle + QStringLiteral("已存在的行！"));
+        ShowWarning(QStringLiteral("请选择") + SysPara.GoodsTitle + QStringLiteral("已存在的行！"));
         return false;
     }
     CodeResult.AskHistory(caption, takeBack);

@@ -1,6 +1,8 @@
 // List choosers, the generic pick list and the date popup.
 #include "common/list_dialogs.h"
 
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "common/dialog_parts.h"
 #include "common/excel_export.h"
@@ -224,7 +226,7 @@ void TMemoEdit_F::btnOKClick() {
         f.write(Memo1->toPlainText().toUtf8());
         saved_ = f.commit();
     }
-    if (!saved_) MVars->ShowError(QStringLiteral("文件保存失败：") + fileName_);
+    if (!saved_) ShowError(QStringLiteral("文件保存失败：") + fileName_);
     else accept();
 }
 
@@ -319,7 +321,7 @@ bool TPopGrid_F::Fill(const QString& sql, const QStringList& fieldNames, const Q
             const QVariant v = fieldIndex[i] >= 0 ? q.value(fieldIndex[i]) : QVariant();
             const int t = v.metaType().id();
             if (t == QMetaType::Double || t == QMetaType::Float)
-                row << (MVars->IsMoneyCaption(captions[i]) ? MVars->FormatAmt(v) : MVars->FormatQty(v));
+                row << (IsMoneyCaption(captions[i]) ? FormatAmt(v) : FormatQty(v));
             else if (t == QMetaType::QDate)
                 row << v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
             else
@@ -365,7 +367,7 @@ void TPopGrid_F::NViewSumClick() {
     const QString text = ColumnTotalsText(captions, [this](int i) {
         double sum = 0;
         for (int r = 0; r < StringGrid1->rowCount(); ++r)
-            if (const QTableWidgetItem* item = StringGrid1->item(r, i + 1)) sum += MVars->StrToFloatSafe(item->text());
+            if (const QTableWidgetItem* item = StringGrid1->item(r, i + 1)) sum += StrToFloatSafe(item->text());
         return sum;
     });
     eSum->setText(' ' + text);
@@ -374,16 +376,16 @@ void TPopGrid_F::NViewSumClick() {
 
 void TPopGrid_F::Excel1Click() {
     const QString caption = windowTitle();
-    MVars->ExportStringGridReport(StringGrid1,
-                                  caption + QStringLiteral("列表") + '(' + MVars->LogDateText + ')',
-                                  caption + QStringLiteral("列表"), QString(), QString(),
-                                  StatusPanel0->text() + ' ' + eSum->text());
+    ExportStringGridReport(StringGrid1,
+                           caption + QStringLiteral("列表") + '(' + MVars->LogDateText + ')',
+                           caption + QStringLiteral("列表"), QString(), QString(),
+                           StatusPanel0->text() + ' ' + eSum->text());
 }
 
 bool ShowPopGrid(const QString& sql, const QStringList& fieldNames, const QStringList& captions, int fieldCount,
                  int, const QString&) {
     if (fieldCount > TCodeResult::kFieldCount)
-        MVars->ShowInfo(QStringLiteral("PopCode字段个数超过了crFields的上界，请修改crFields上界值！"));
+        ShowInfo(QStringLiteral("PopCode字段个数超过了crFields的上界，请修改crFields上界值！"));
     TPopGrid_F form(QApplication::activeWindow());
     bool result = false;
     if (form.Fill(sql, fieldNames, captions, fieldCount)) {

@@ -1,6 +1,6 @@
 // The Chinese lunar calendar for the lunar years 1901 to 2050: lunar dates, their names and
 // the solar terms, read from generated tables.
-#include "core/mvars.h"
+#include "common/lunar_calendar.h"
 
 namespace {
 #include "common/generated/lunar_tables.inc"
@@ -85,20 +85,20 @@ QString solarTermOf(const QDate& date) {
 }
 }  // namespace
 
-QString TMVars::LunarDateText(const QDate& date) {
+QString LunarDateText(const QDate& date) {
     const LunarDate l = lunarOf(date);
     if (!l.valid()) return QString();
     return QStringLiteral("%1-%2-%3").arg(l.year).arg(l.month).arg(l.day);
 }
 
-QString TMVars::LunarToSolarText(const QDate& date) {
+QString LunarToSolarText(const QDate& date) {
     const QString wanted = QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
     for (int i = 0; i <= 100; ++i)
         if (LunarDateText(date.addDays(i)) == wanted) return date.addDays(i).toString(QStringLiteral("yyyy-MM-dd"));
     return QString();
 }
 
-QString TMVars::LunarDayCaption(const QDate& date) {
+QString LunarDayCaption(const QDate& date) {
     const LunarDate l = lunarOf(date);
     if (!l.valid()) return QString();
     return yearName(l.year) + monthName(l.month) + dayName(l.day) + ' ' + solarTermOf(date);

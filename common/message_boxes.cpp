@@ -1,6 +1,7 @@
 // The standard message boxes: the caption tells the kind, questions default to the safe answer.
+#include "common/message_boxes.h"
+
 #include "common/message_dialogs.h"
-#include "core/mvars.h"
 #include "platform/dialog_host.h"
 
 namespace {
@@ -9,34 +10,34 @@ int show(const QString& caption, const QString& text, MsgIcon icon, QList<int> b
 }
 }  // namespace
 
-void TMVars::ShowError(const QString& msg) { show(QStringLiteral("出错"), msg, MsgIcon::Error, {IDOK}, IDOK); }
-void TMVars::ShowInfo(const QString& msg) { show(QStringLiteral("提示"), msg, MsgIcon::Information, {IDOK}, IDOK); }
-void TMVars::ShowWarning(const QString& msg) { show(QStringLiteral("警告"), msg, MsgIcon::Warning, {IDOK}, IDOK); }
-int TMVars::AskWarning(const QString& msg) {
+void ShowError(const QString& msg) { show(QStringLiteral("出错"), msg, MsgIcon::Error, {IDOK}, IDOK); }
+void ShowInfo(const QString& msg) { show(QStringLiteral("提示"), msg, MsgIcon::Information, {IDOK}, IDOK); }
+void ShowWarning(const QString& msg) { show(QStringLiteral("警告"), msg, MsgIcon::Warning, {IDOK}, IDOK); }
+int AskWarning(const QString& msg) {
     return show(QStringLiteral("警告"), msg, MsgIcon::Warning, {IDYES, IDNO}, IDNO);
 }
-int TMVars::AskYesNo(const QString& msg) {
+int AskYesNo(const QString& msg) {
     return show(QStringLiteral("询问"), msg, MsgIcon::Question, {IDYES, IDNO}, IDNO);
 }
-int TMVars::AskYesNoCancel(const QString& msg) {
+int AskYesNoCancel(const QString& msg) {
     return show(QStringLiteral("询问"), msg, MsgIcon::Question, {IDYES, IDNO, IDCANCEL}, IDCANCEL);
 }
-void TMVars::ShowHelp(const QString& text) { show(QStringLiteral("帮助"), text, MsgIcon::None, {IDOK}, IDOK); }
+void ShowHelp(const QString& text) { show(QStringLiteral("帮助"), text, MsgIcon::None, {IDOK}, IDOK); }
 
-bool TMVars::KeepChanges(char mode) {
+bool KeepChanges(char mode) {
     const QString question = mode == 'E' ? QStringLiteral("确实要放弃当前所作的修改吗？")
                                          : QStringLiteral("确实要放弃当前录入的数据吗？");
     return AskYesNo(question) == IDNO;
 }
 
-int TMVars::MsgBox3(const QString& caption, const QString& text, const QString& button1, const QString& button2,
-                    const QString& button3) {
+int MsgBox3(const QString& caption, const QString& text, const QString& button1, const QString& button2,
+            const QString& button3) {
     TmyMsgBox_F box(caption, text, button1, button2, button3);
     box.exec();
     return box.Result();
 }
 
-int TMVars::InputBox(const QString& prompt, QString& text, char mode, int maxLen) {
+int InputBox(const QString& prompt, QString& text, char mode, int maxLen) {
     TmyInputQuery_F box(prompt, text, mode, maxLen);
     box.exec();
     if (box.Result() == 1) text = box.eInput->text();

@@ -1,8 +1,8 @@
-// The three-button question and the one-line input dialog of the utility object.
+// The three-button question and the one-line input dialog of the message boxes.
 #include "common/message_dialogs.h"
 
+#include "common/message_boxes.h"
 #include "common/value_format.h"
-#include "core/mvars.h"
 
 #include <QApplication>
 
@@ -62,14 +62,14 @@ TmyInputQuery_F::TmyInputQuery_F(const QString& prompt, const QString& text, cha
 void TmyInputQuery_F::ok() {
     const QString t = eInput->text().trimmed();
     if (t.isEmpty() && mode_ != 'A') {
-        MVars->ShowInfo(QStringLiteral("不能为空"));
+        ShowInfo(QStringLiteral("不能为空"));
         eInput->setFocus();
         return;
     }
     bool number = false;
     t.toDouble(&number);
     if (mode_ == 'D' && !number) {
-        MVars->ShowWarning(QStringLiteral("数字格式不正确！"));
+        ShowWarning(QStringLiteral("数字格式不正确！"));
         eInput->setFocus();
         return;
     }

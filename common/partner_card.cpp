@@ -2,6 +2,7 @@
 #include "common/partner_card.h"
 
 #include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -124,7 +125,7 @@ bool TPartnerCard::NameTaken(SqlTransaction& tx, const QString& exceptID) {
                                  {exceptID, DBVarObj->CurComUnitID, name})
                             .toInt();
     if (n == 0 ||
-        MVars->AskWarning(QStringLiteral("此") + QString::fromUtf8(spec_.word) + QStringLiteral("名称已存在，确实要保存吗？")) == IDYES)
+        AskWarning(QStringLiteral("此") + QString::fromUtf8(spec_.word) + QStringLiteral("名称已存在，确实要保存吗？")) == IDYES)
         return false;
     Edit(QLatin1Char('e') + nameColumn)->setFocus();
     return true;
@@ -152,7 +153,7 @@ void TPartnerCard::ToIdle() {
     const QStringList kept = KeptForNext();
     QStringList texts;
     for (const QString& e : kept) texts << Text(e);
-    MVars->DisableByTag(pBack, true, 0);
+    DisableByTag(pBack, true, 0);
     for (int i = 0; i < kept.size(); ++i) Edit(kept[i])->setText(texts[i]);
     StartNext();
 }
@@ -165,7 +166,7 @@ QWidget* OpenPartnerCard(TPartnerCard* card, const WindowRole& role) {
         if (!card->LoadForModify(role.kind, role.condition)) {
             const QString missing = QStringLiteral("此") + QString::fromUtf8(card->spec_.word) + QStringLiteral("不存在！");
             delete card;
-            MVars->ShowInfo(missing);
+            ShowInfo(missing);
             return nullptr;
         }
     } else if (role.kind == 'A') {

@@ -1,6 +1,7 @@
 // The partner query: what the client and the supplier lists share.
 #include "common/partner_query.h"
 
+#include "common/message_boxes.h"
 #include "common/window_registry.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
@@ -36,7 +37,7 @@ void DeleteFocusedPartner(TQueryWindow* list, const PartnerQuerySpec& partner,
     if (list->dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(QLatin1String(partner.editRight))) return;
     const QString unit = DBVarObj->CurComUnitID, id = list->FocusedText(QLatin1String(partner.keyColumn));
     if (refused(id)) return;
-    if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
+    if (AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
     const QString next = list->NextKey();
     try {
         RunSave([&](SqlTransaction& tx) {
@@ -119,7 +120,7 @@ void TPartnerQuery::NSetCodeStatusClick() {
 }
 
 void TPartnerQuery::btnSetAuditStateClick() {
-    if (MVars->AskYesNo(QStringLiteral("证照过期的自动刷新为未审核，继续吗？")) != IDYES) return;
+    if (AskYesNo(QStringLiteral("证照过期的自动刷新为未审核，继续吗？")) != IDYES) return;
     RunCommand<void(int)>(QStringLiteral("RefreshCertAudit"), partner_.certAuditKind);
     UserPrompts().SetFunctionCaption(windowTitle());
 }

@@ -1,5 +1,5 @@
 // Pinyin initials: the reading of one character and the upper-case abbreviations of names.
-#include "core/mvars.h"
+#include "common/pinyin.h"
 
 #include <algorithm>
 
@@ -28,7 +28,7 @@ bool keptAscii(char16_t c) {
 }
 }  // namespace
 
-QString TMVars::PinyinOf(QChar character) {
+QString PinyinOf(QChar character) {
     const char16_t c = character.unicode();
     if (c < 0x80) return keptAscii(c) ? QString(character) : QString();
     if (const SymbolEntry* s = findEntry(kSymbolTexts, c)) return QString::fromLatin1(s->text);
@@ -36,16 +36,16 @@ QString TMVars::PinyinOf(QChar character) {
     return QString();
 }
 
-QString TMVars::PinyinInitial(QChar character) { return PinyinOf(character).left(1); }
+QString PinyinInitial(QChar character) { return PinyinOf(character).left(1); }
 
-QString TMVars::PinyinInitials(const QString& s) {
+QString PinyinInitials(const QString& s) {
     QString out;
     out.reserve(s.size());
     for (QChar c : s) out += PinyinInitial(c);
     return out;
 }
 
-QString TMVars::GetAbbrN(const QString& name, int length) { return PinyinInitials(name).left(length).toUpper(); }
-QString TMVars::GetAbbrLen(const QString& name, int length) { return GetAbbrN(name, length); }
-QString TMVars::GetAbbr(const QString& name) { return GetAbbrN(name, 8); }
-QString TMVars::GetAbbr30(const QString& name) { return GetAbbrN(name, 30); }
+QString GetAbbrN(const QString& name, int length) { return PinyinInitials(name).left(length).toUpper(); }
+QString GetAbbrLen(const QString& name, int length) { return GetAbbrN(name, length); }
+QString GetAbbr(const QString& name) { return GetAbbrN(name, 8); }
+QString GetAbbr30(const QString& name) { return GetAbbrN(name, 30); }

@@ -3,7 +3,9 @@
 #include "common/query_window.h"
 
 #include "common/button_edit.h"
+#include "common/form_preparation.h"
 #include "common/sql_conditions.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -551,13 +553,13 @@ bool TQueryWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (watched == eField) {
         if (isEnter(k)) {
-            MVars->NextControl(eField);
+            NextControl(eField);
             return true;
         }
         return false;
     }
     if (watched == eInt && !k->text().isEmpty() && !isEnter(k) && k->key() != Qt::Key_Backspace &&
-        MVars->RejectSignedKey(k->text().at(0), eInt->text()))
+        RejectSignedKey(k->text().at(0), eInt->text()))
         return true;
     if (!isEnter(k)) return false;
     if (watched == eCondition) {

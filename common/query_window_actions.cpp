@@ -3,6 +3,8 @@
 // warning panel.
 #include "common/query_window.h"
 
+#include "common/message_boxes.h"
+#include "common/pinyin.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_exec.h"
@@ -73,8 +75,8 @@ void TQueryWindow::ReopenAt(const QString& key) {
 void TQueryWindow::ToggleCodeStatus(const QString& table) {
     const QString unit = DBVarObj->CurComUnitID, key = FocusedText(Spec().keyField);
     const QString status = FocusedText(QStringLiteral("Code_Status")) == QStringLiteral("使用") ? QStringLiteral("暂停") : QStringLiteral("使用");
-    if (MVars->AskYesNo(QStringLiteral("确实要将") + key + QStringLiteral("( ") + FocusedText(Spec().countField) +
-                        QStringLiteral(" )设置为") + status + QStringLiteral("状态吗？")) != IDYES)
+    if (AskYesNo(QStringLiteral("确实要将") + key + QStringLiteral("( ") + FocusedText(Spec().countField) +
+                 QStringLiteral(" )设置为") + status + QStringLiteral("状态吗？")) != IDYES)
         return;
     try {
         // The same code in another unit is another record and keeps its status.
@@ -93,7 +95,7 @@ void TQueryWindow::ToggleCodeStatus(const QString& table) {
 
 void TQueryWindow::UpdateAbbreviations(const QString& question, const QString& table, const QString& keyColumn,
                                        const QString& nameColumn, const QString& abbrColumn) {
-    if (MVars->AskYesNo(question) != IDYES) return;
+    if (AskYesNo(question) != IDYES) return;
     const QString unit = DBVarObj->CurComUnitID;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -104,7 +106,7 @@ void TQueryWindow::UpdateAbbreviations(const QString& question, const QString& t
                                       table + QStringLiteral(" where ComUnit_ID=?"),
                                   {unit});
             while (q.next()) {
-                const QString abbr = TMVars::GetAbbr(q.value(1).toString());
+                const QString abbr = GetAbbr(q.value(1).toString());
                 if (abbr != q.value(2).toString().trimmed()) changed.append({q.value(0).toString(), abbr});
             }
             for (const auto& [key, abbr] : changed)
@@ -118,7 +120,7 @@ void TQueryWindow::UpdateAbbreviations(const QString& question, const QString& t
         return;
     }
     QApplication::restoreOverrideCursor();
-    MVars->ShowInfo(QStringLiteral("更新完毕！"));
+    ShowInfo(QStringLiteral("更新完毕！"));
 }
 
 QHBoxLayout* TQueryWindow::BuildWarnPanel(int days) {

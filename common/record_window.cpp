@@ -5,6 +5,7 @@
 #include "common/button_edit.h"
 #include "common/form_preparation.h"
 #include "common/gbk_limit.h"
+#include "common/message_boxes.h"
 #include "common/unsaved_close.h"
 #include "common/window_registry.h"
 #include "core/code_names.h"
@@ -220,7 +221,7 @@ bool TRecordWindow::RequireFields(std::initializer_list<const char*> names) {
     for (const char* name : names) {
         QLineEdit* e = Edit(QLatin1String(name));
         if (e && e->text().trimmed().isEmpty()) {
-            MVars->ShowInfo(Label(QLatin1String(name))->text() + QStringLiteral("不能为空！"));
+            ShowInfo(Label(QLatin1String(name))->text() + QStringLiteral("不能为空！"));
             e->setFocus();
             return true;
         }
@@ -278,7 +279,7 @@ void TRecordWindow::FocusEntry() {
 void TRecordWindow::btnAddClick() {
     ActionCode = 'A';
     SetOprHint(QStringLiteral("新建"));
-    MVars->EnableByTag(pBack, false, 0);
+    EnableByTag(pBack, false, 0);
     if (auto* k = qobject_cast<TComboSMEdit*>(Edit(keyField_))) k->Button->setVisible(true);
     SetEditState(false);
     btnOK->setEnabled(true);
@@ -293,7 +294,7 @@ void TRecordWindow::btnModifyClick() {
     if (!ChooseRecord()) return;
     ActionCode = 'E';
     SetOprHint(QStringLiteral("修改"));
-    MVars->EnableByTag(pBack, false, 0);
+    EnableByTag(pBack, false, 0);
     if (auto* k = qobject_cast<TComboSMEdit*>(Edit(keyField_))) k->Button->setVisible(false);
     SetEditState(false);
     btnOK->setEnabled(true);
@@ -313,7 +314,7 @@ void TRecordWindow::btnDelClick() {
     btnOK->setFocus();
 }
 
-bool TRecordWindow::ConfirmDelete() { return MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) == IDYES; }
+bool TRecordWindow::ConfirmDelete() { return AskYesNo(QStringLiteral("确实要删除这条记录吗？")) == IDYES; }
 
 bool TRecordWindow::textsFit() {
     const QString table = SavedTable();
@@ -331,11 +332,11 @@ bool TRecordWindow::textsFit() {
     try {
         CheckTexts(MainDatabase(), table, texts);
     } catch (const TextTooLong& e) {
-        MVars->ShowWarning(e.message);
+        ShowWarning(e.message);
         for (const SavedText& t : texts)
             if (e.message.startsWith(t.caption + QStringLiteral("超长"))) {
                 for (const RecordField& f : textFields_)
-                    if (TextColumn(QLatin1String(f.name)) == t.column) MVars->FocusTo(Edit(QLatin1String(f.name)), true);
+                    if (TextColumn(QLatin1String(f.name)) == t.column) FocusTo(Edit(QLatin1String(f.name)), true);
                 break;
             }
         return false;
@@ -390,14 +391,14 @@ void TRecordWindow::btnOKClick() {
 }
 
 void TRecordWindow::ToIdle() {
-    MVars->DisableByTag(pBack, true, 0);
+    DisableByTag(pBack, true, 0);
     SetEditState(true);
     SetOprHint(QString());
-    if (btnAdd->isVisible()) MVars->FocusTo(btnAdd, false);
+    if (btnAdd->isVisible()) FocusTo(btnAdd, false);
 }
 
 void TRecordWindow::btnCancelClick() {
-    if (btnOK->isEnabled() && !Text(keyField_).trimmed().isEmpty() && MVars->KeepChanges(ActionCode)) return;
+    if (btnOK->isEnabled() && !Text(keyField_).trimmed().isEmpty() && KeepChanges(ActionCode)) return;
     ToIdle();
 }
 
@@ -415,8 +416,8 @@ int TRecordWindow::ShowModal() {
 
 void TRecordWindow::EnterIn(QLineEdit* edit) {
     if (edit->objectName() == keyField_ && edit->text().trimmed().isEmpty()) return;
-    if (edit == lastEdit_) MVars->FocusTo(btnOK, false);
-    else MVars->NextControl(edit);
+    if (edit == lastEdit_) FocusTo(btnOK, false);
+    else NextControl(edit);
 }
 
 bool TRecordWindow::eventFilter(QObject* watched, QEvent* event) {

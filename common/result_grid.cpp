@@ -4,6 +4,7 @@
 
 #include "common/excel_export.h"
 #include "common/sql_conditions.h"
+#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/background_query.h"
 #include "core/mvars.h"
@@ -237,7 +238,7 @@ void TResultModel::SetColumnColor(int column, const QColor& color) {
 }
 
 bool TResultModel::IsMoneyColumn(int column) const {
-    return moneyFields_.contains(fields_.value(column).toUpper()) || MVars->IsMoneyCaption(Caption(column));
+    return moneyFields_.contains(fields_.value(column).toUpper()) || IsMoneyCaption(Caption(column));
 }
 
 QVariant TResultModel::Value(int row, int column) const {
@@ -249,7 +250,7 @@ QString TResultModel::Text(int row, int column) const {
     const QVariant v = Value(row, column);
     if (v.isNull()) return QString();
     switch (FieldKind(column)) {
-    case FloatField: return IsMoneyColumn(column) ? MVars->FormatAmt(v) : MVars->FormatQty(v);
+    case FloatField: return IsMoneyColumn(column) ? FormatAmt(v) : FormatQty(v);
     case DateField: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case DateTimeField: {
         if (v.metaType().id() == QMetaType::QTime) return v.toTime().toString(QStringLiteral("HH:mm:ss"));
@@ -819,7 +820,7 @@ QString TResultGrid::averageText(int column, int first, int last, bool group) co
 }
 
 QString TResultGrid::formatSum(int column, double sum) const {
-    return model_->IsMoneyColumn(column) ? MVars->FormatAmt(sum) : MVars->FormatQty(sum);
+    return model_->IsMoneyColumn(column) ? FormatAmt(sum) : FormatQty(sum);
 }
 
 void TResultGrid::SetSummaryFormats() { footer_->update(); }
@@ -979,7 +980,7 @@ void TResultGrid::buildMenu() {
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    NColunnSet = add("NColunnSet", "设置栏目布局", [this] { MVars->ShowColumnSetup(this); });
+    NColunnSet = add("NColunnSet", "设置栏目布局", [this] { ShowColumnSetup(); });
     NHideAnField = add("NHideAnField", "隐含所选列", [this] { HideColumn(); });
     NViewAllField = add("NViewAllField", "显示所有列", [this] {
         ShowAllColumns();
@@ -1003,7 +1004,7 @@ void TResultGrid::buildMenu() {
     NNotSelSearch = add("NNotSelSearch", "按不等于所选内容查找", [this] { FilterBySelected('~'); });
     pmdxGrid->addSeparator();
     N_EXCEL = add("N_EXCEL", "存成 EXCEL 文件", [this] { SaveGridAsExcel(this, QStringLiteral("    表格结束")); });
-    NPrint = add("NPrint", "打印", [this] { MVars->PrintGridReport(this, ReportTitleText(), QStringLiteral("   表格结束")); });
+    NPrint = add("NPrint", "打印", [this] { PrintGridReport(this, ReportTitleText(), QStringLiteral("   表格结束")); });
     connect(pmdxGrid, &QMenu::aboutToShow, this, &TResultGrid::menuAboutToShow);
 }
 
@@ -1032,24 +1033,11 @@ TResultGrid* FocusedResultGrid() {
     return nullptr;
 }
 
-// ---------------------------------------------------------------- the utility object's grid operations
-
-void TMVars::ShowColumnSetup(TResultGrid* grid) {
+void TResultGrid::ShowColumnSetup() {
+    // The grid at the focus is the one the operator means; the menu's own grid otherwise.
     TResultGrid* g = FocusedResultGrid();
-    if (!g) g = grid;
-    if (!g) return;
+    if (!g) g = this;
     auto* dlg = new TSetColumn_F(g, g->window());
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->exec();
 }
-void TMVars::HideColumn(TResultGrid* grid) { grid->HideColumn(); }
-void TMVars::FixColumn(TResultGrid* grid) { grid->FixColumn(); }
-void TMVars::UnfixColumn(TResultGrid* grid) { grid->UnfixColumn(); }
-void TMVars::ShowAllColumns(TResultGrid* grid) { grid->ShowAllColumns(); }
-void TMVars::ShowFixedColumns(TResultGrid* grid) { grid->ShowFixedColumns(); }
-void TMVars::SetColVisible(TResultGrid* grid, const QString& field, bool visible) { grid->SetColVisible(field, visible); }
-void TMVars::SetSummaryFormats(TResultGrid* grid) { grid->SetSummaryFormats(); }
-void TMVars::LoadGridLayout(TResultGrid* grid) { grid->LoadGridLayout(); }
-void TMVars::SaveGridLayout(TResultGrid* grid) { grid->SaveGridLayout(); }
-bool TMVars::FilterBySelected(TResultGrid* grid, char op) { return grid->FilterBySelected(op); }
-bool TMVars::HideRecord(TResultGrid* grid) { return grid->HideRecord(); }

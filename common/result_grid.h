@@ -209,6 +209,7 @@ public:
     int ColumnTag(int column) const { return tags_.value(column); }
 
     // Operations of the grid menu.
+    void ShowColumnSetup();   // of the grid at the focus, else of this one
     void HideColumn();
     void FixColumn();
     void UnfixColumn();

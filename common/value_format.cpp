@@ -2,6 +2,7 @@
 // key filters of number edits, safe conversions and small text operations.
 #include "common/value_format.h"
 
+#include "common/message_boxes.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/gbk_text.h"
@@ -161,63 +162,63 @@ QString notANumber(const QString& s) { return QStringLiteral("“") + s + QStrin
 
 // --- Number display
 
-QString TMVars::FormatAmt(const QVariant& v) const {
+QString FormatAmt(const QVariant& v) {
     const double x = StrToFloatSafe(v.toString());
     if (x == 0 && SysPara.ZeroAmtToNull.on()) return QString();
-    return FormatFloatPicture(x, AmtFormat);
+    return FormatFloatPicture(x, MVars->AmtFormat);
 }
 
-QString TMVars::FormatAmtSep(const QVariant& v) const {
+QString FormatAmtSep(const QVariant& v) {
     const double x = StrToFloatSafe(v.toString().remove(','));
     if (x == 0 && SysPara.ZeroAmtToNull.on()) return QString();
-    return FormatFloatPicture(x, AmtSepFormat);
+    return FormatFloatPicture(x, MVars->AmtSepFormat);
 }
 
-QString TMVars::FormatAmtSepVar(const QVariant& v) const { return FormatAmtSep(v); }
+QString FormatAmtSepVar(const QVariant& v) { return FormatAmtSep(v); }
 
-QString TMVars::FormatQty(const QVariant& v) const {
+QString FormatQty(const QVariant& v) {
     const double x = StrToFloatSafe(v.toString());
     if (x == 0 && SysPara.ZeroNumToNull.on()) return QString();
-    return FormatFloatPicture(x, QtyFormat);
+    return FormatFloatPicture(x, MVars->QtyFormat);
 }
 
-QString TMVars::FormatQtyRaw(const QVariant& v) const { return FormatFloatPicture(StrToFloatSafe(v.toString()), QtyFormat); }
+QString FormatQtyRaw(const QVariant& v) { return FormatFloatPicture(StrToFloatSafe(v.toString()), MVars->QtyFormat); }
 
-QString TMVars::FormatShort(const QVariant& v) const {
+QString FormatShort(const QVariant& v) {
     const double x = StrToFloatSafe(v.toString());
     return x == 0 ? QString() : FormatFloatPicture(x, QStringLiteral("0.##"));
 }
 
-QString TMVars::FormatRate(double x) const {
+QString FormatRate(double x) {
     return x == 0 ? QString() : FormatFloatPicture(x, QStringLiteral("######0.000000"));
 }
 
-QString TMVars::ZeroToBlank(const QString& s) const {
+QString ZeroToBlank(const QString& s) {
     return (s == QLatin1String("0") || s == QLatin1String("0.00") || s == QLatin1String("0.000")) ? QString() : s;
 }
 
-QString TMVars::VarToNumText(const QVariant& v) const { return v.toString().remove(QChar::fromLatin1(ThousandSep)); }
+QString VarToNumText(const QVariant& v) { return v.toString().remove(QChar::fromLatin1(MVars->ThousandSep)); }
 
-bool TMVars::IsMoneyCaption(const QString& caption) const {
+bool IsMoneyCaption(const QString& caption) {
     static const char* const words[] = {"额", "价", "款", "费", "税", "债权", "债务", "收入", "支出"};
     for (const char* w : words)
         if (caption.contains(QString::fromUtf8(w))) return true;
     return false;
 }
 
-void TMVars::SetQueryFormats(QSqlQueryModel* query) const {
+void SetQueryFormats(QSqlQueryModel* query) {
     const QSqlRecord rec = query->record();
     for (int i = 0; i < rec.count(); ++i) {
         const int type = rec.field(i).metaType().id();
         if (type != QMetaType::Double && type != QMetaType::Float) continue;
         const QString label = query->headerData(i, Qt::Horizontal).toString();
-        query->setHeaderData(i, Qt::Horizontal, IsMoneyCaption(label) ? AmtFormat : QtyFormat, kDisplayFormatRole);
+        query->setHeaderData(i, Qt::Horizontal, IsMoneyCaption(label) ? MVars->AmtFormat : MVars->QtyFormat, kDisplayFormatRole);
     }
 }
 
 // --- Amount in capital figures
 
-QString TMVars::AmountToCapital(const QVariant& v) const {
+QString AmountToCapital(const QVariant& v) {
     static const QString caps = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
     static const QString units = QStringLiteral("万仟佰拾亿仟佰拾万仟佰拾元");
     const QString zero = QStringLiteral("零");
@@ -269,20 +270,20 @@ QString TMVars::AmountToCapital(const QVariant& v) const {
 
 // --- Safe conversions
 
-double TMVars::StrToFloatSafe(const QString& s) const {
+double StrToFloatSafe(const QString& s) {
     const QString t = s.trimmed();
     bool ok = false;
     const double x = t.toDouble(&ok);
     return ok && std::isfinite(x) ? x : 0;
 }
 
-int TMVars::StrToIntSafe(const QString& s) const {
+int StrToIntSafe(const QString& s) {
     bool ok = false;
     const int x = s.trimmed().toInt(&ok);
     return ok ? x : 0;
 }
 
-QString TMVars::CheckNumText(const QString& s) {
+QString CheckNumText(const QString& s) {
     const QString t = s.trimmed();
     if (t.isEmpty() || t == QLatin1String(".") || t == QLatin1String("-") || t == QLatin1String(".-") ||
         t == QLatin1String("-."))
@@ -297,7 +298,7 @@ QString TMVars::CheckNumText(const QString& s) {
     return plain;
 }
 
-void TMVars::CheckNumLimit(const QString& s) {
+void CheckNumLimit(const QString& s) {
     const QString t = QString(s).remove(',').trimmed();
     if (t.isEmpty() || t == QLatin1String("-") || t == QLatin1String(".")) return;
     bool ok = false;
@@ -310,8 +311,8 @@ void TMVars::CheckNumLimit(const QString& s) {
     }
 }
 
-QDate TMVars::TextToDate(const QString& s) const {
-    if (s.isEmpty()) return LogDate;
+QDate TextToDate(const QString& s) {
+    if (s.isEmpty()) return MVars->LogDate;
     const QDate d = readDate(s.trimmed());
     if (!d.isValid()) throw InputError(QStringLiteral("“") + s + QStringLiteral("”不是有效的日期"));
     return d;
@@ -319,9 +320,9 @@ QDate TMVars::TextToDate(const QString& s) const {
 
 // --- Dates and times
 
-QString TMVars::DateToYMD(const QDate& date) const { return date.toString(DateFormat); }
+QString DateToYMD(const QDate& date) { return date.toString(MVars->DateFormat); }
 
-QString TMVars::DateCode(int len, const QDate& date) const {
+QString DateCode(int len, const QDate& date) {
     switch (len) {
     case 8: return date.toString(QStringLiteral("yyyyMMdd"));
     case 6: return date.toString(QStringLiteral("yyyyMd"));
@@ -330,34 +331,34 @@ QString TMVars::DateCode(int len, const QDate& date) const {
     }
 }
 
-QString TMVars::YearText(const QDate& date) const { return date.toString(QStringLiteral("yyyy")); }
-QString TMVars::MonthText(const QDate& date) const { return date.toString(QStringLiteral("MM")); }
-QString TMVars::DayText(const QDate& date) const { return date.toString(QStringLiteral("dd")); }
-QString TMVars::HourText() const { return QString::number(QTime::currentTime().hour()); }
+QString YearText(const QDate& date) { return date.toString(QStringLiteral("yyyy")); }
+QString MonthText(const QDate& date) { return date.toString(QStringLiteral("MM")); }
+QString DayText(const QDate& date) { return date.toString(QStringLiteral("dd")); }
+QString HourText() { return QString::number(QTime::currentTime().hour()); }
 
-QString TMVars::WeekdayText(const QDate& date) const {
+QString WeekdayText(const QDate& date) {
     static const char* const names[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
     return QString::fromUtf8(names[date.dayOfWeek() % 7]);
 }
 
-QString TMVars::QuoteDateText(const QString& s) const {
+QString QuoteDateText(const QString& s) {
     QString t = s;
     if (!t.trimmed().isEmpty()) t = DateToYMD(TextToDate(t.trimmed()));
     return QStringLiteral("' ") + t + QStringLiteral("' ");
 }
 
-QString TMVars::DateOrDefault(const QString& s) const {
+QString DateOrDefault(const QString& s) {
     if (!s.trimmed().isEmpty()) return s;
     return AppSetup.IsFirebird() ? SQLLang.NullDate : s;
 }
 
-QString TMVars::StripDateSeparators(const QString& s) const {
+QString StripDateSeparators(const QString& s) {
     QString t = s;
     t.remove('.').remove('/').remove('\\');
     return t;
 }
 
-bool TMVars::CheckDateText(QString& s) const {
+bool CheckDateText(QString& s) {
     QString t = s.toUpper();
     if (t.contains('S')) t = QStringLiteral("S");
     if (t.size() == 6) t.prepend(QStringLiteral("20"));
@@ -372,16 +373,16 @@ bool TMVars::CheckDateText(QString& s) const {
     }
     if (t.size() == 1 && t != QLatin1String("S")) t.prepend('0');
     if (!(t == QLatin1String("S") || t.size() == 2 || t.size() == 4 || t.size() == 8 || t.size() == 10)) return false;
-    const QString sep(QChar::fromLatin1(DateSep));
-    if (t == QLatin1String("S")) s = LogDateText;
+    const QString sep(QChar::fromLatin1(MVars->DateSep));
+    if (t == QLatin1String("S")) s = MVars->LogDateText;
     else if (t.size() == 8) s = t.left(4) + sep + t.mid(4, 2) + sep + t.mid(6, 2);
-    else if (t.size() == 4) s = YearText(LogDate) + sep + t.left(2) + sep + t.mid(2, 2);
-    else if (t.size() == 2) s = YearText(LogDate) + sep + MonthText(LogDate) + sep + t;
+    else if (t.size() == 4) s = YearText(MVars->LogDate) + sep + t.left(2) + sep + t.mid(2, 2);
+    else if (t.size() == 2) s = YearText(MVars->LogDate) + sep + MonthText(MVars->LogDate) + sep + t;
     else s = t;
     return readDate(s).isValid();
 }
 
-bool TMVars::CheckDateEdit(QLineEdit* edit) const {
+bool CheckDateEdit(QLineEdit* edit) {
     // A rejected entry leaves what the operator typed, so that it can be corrected.
     QString text = edit->text();
     if (!CheckDateText(text)) return false;
@@ -391,13 +392,13 @@ bool TMVars::CheckDateEdit(QLineEdit* edit) const {
 
 // --- Key filters
 
-bool TMVars::RejectNumKey(QChar key, const QString& text) const {
+bool RejectNumKey(QChar key, const QString& text) {
     const bool accepted = key == QChar(8) || key == QChar(13) || (key >= '0' && key <= '9') ||
                           (key == '.' && !text.contains('.'));
     return !accepted;
 }
 
-bool TMVars::RejectSignedKey(QChar key, const QString& text) const {
+bool RejectSignedKey(QChar key, const QString& text) {
     if (key == '-') return text.contains('-');
     return RejectNumKey(key, text);
 }
@@ -411,12 +412,12 @@ bool TNumKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (typed.size() != 1 || !typed[0].isPrint()) return false;   // editing keys pass
     auto* edit = qobject_cast<QLineEdit*>(watched);
     const QString text = edit ? edit->text() : QString();
-    return allowSign_ ? MVars->RejectSignedKey(typed[0], text) : MVars->RejectNumKey(typed[0], text);
+    return allowSign_ ? RejectSignedKey(typed[0], text) : RejectNumKey(typed[0], text);
 }
 
 // --- Codes and texts
 
-QString TMVars::NextCode(const QString& code) const {
+QString NextCode(const QString& code) {
     const QString t = code.trimmed();
     if (t.isEmpty()) return QString();
     bool ok = false;
@@ -425,7 +426,7 @@ QString TMVars::NextCode(const QString& code) const {
     return QString::number(n + 1).rightJustified(t.size(), '0');
 }
 
-QString TMVars::NextCodePad(const QString& code, int width) const {
+QString NextCodePad(const QString& code, int width) {
     const QString t = code.trimmed().isEmpty() ? QStringLiteral("0") : code.trimmed();
     bool ok = false;
     const qint64 n = t.toLongLong(&ok);
@@ -434,7 +435,7 @@ QString TMVars::NextCodePad(const QString& code, int width) const {
 }
 
 // Widths are printed widths: GBK bytes, a Chinese character taking two.
-QString TMVars::PadText(const QString& s, char mode, int width) const {
+QString PadText(const QString& s, char mode, int width) {
     const int spaces = width - GbkLength(s);
     if (spaces <= 0) return s;
     if (mode == 'R') return QString(spaces, ' ') + s;
@@ -442,20 +443,20 @@ QString TMVars::PadText(const QString& s, char mode, int width) const {
     return s + QString(spaces, ' ');
 }
 
-QString TMVars::RemoveChar(const QString& s, QChar ch) const { return QString(s).remove(ch); }
-QString TMVars::RemoveSpaces(const QString& s) const { return QString(s).remove(' '); }
+QString RemoveChar(const QString& s, QChar ch) { return QString(s).remove(ch); }
+QString RemoveSpaces(const QString& s) { return QString(s).remove(' '); }
 
-QString TMVars::StripQuotes(const QString& s) const {
+QString StripQuotes(const QString& s) {
     QString t = s;
     for (QChar c : {QChar('\''), QChar('('), QChar(')'), QChar(',')}) t.remove(c);
     return t;
 }
 
-QString TMVars::ReplaceAll(const QString& s, const QString& oldText, const QString& newText) const {
+QString ReplaceAll(const QString& s, const QString& oldText, const QString& newText) {
     return oldText.isEmpty() ? s : QString(s).replace(oldText, newText, Qt::CaseSensitive);
 }
 
-QString TMVars::ToQuotedList(const QString& s) const {
+QString ToQuotedList(const QString& s) {
     QStringList items;
     for (const QString& item : s.split(',', Qt::SkipEmptyParts)) items << QuotedStr(item);
     return items.join(',');

@@ -1,7 +1,12 @@
 #pragma once
+#include <QDate>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <stdexcept>
+
+class QLineEdit;
+class QSqlQueryModel;
 
 // A typed value that cannot be used: the save that checked it stops here.
 class InputError : public std::runtime_error {
@@ -28,7 +33,7 @@ QString FormatFloatPicture(double value, const QString& picture);
 // The header-data role under which SetQueryFormats leaves each number column's picture.
 constexpr int kDisplayFormatRole = 0x0100 + 40;
 
-// Discards the keys that a number edit must not take (TMVars::RejectNumKey, or
+// Discards the keys that a number edit must not take (RejectNumKey, or
 // RejectSignedKey when signed); editing keys without text pass.
 class TNumKeyFilter : public QObject {
     Q_OBJECT
@@ -39,3 +44,53 @@ public:
 private:
     bool allowSign_;
 };
+
+// Amounts and quantities shown in the formats the login chose (AmtFormat, QtyFormat); a zero
+// is blank where the parameters say so.
+QString FormatAmt(const QVariant& v);
+QString FormatAmtSep(const QVariant& v);
+QString FormatAmtSepVar(const QVariant& v);
+QString FormatQty(const QVariant& v);
+QString FormatQtyRaw(const QVariant& v);
+QString FormatShort(const QVariant& v);
+QString FormatRate(double x);
+QString ZeroToBlank(const QString& s);
+QString VarToNumText(const QVariant& v);
+QString AmountToCapital(const QVariant& v);
+bool IsMoneyCaption(const QString& caption);
+void SetQueryFormats(QSqlQueryModel* query);
+
+// Numbers typed by the operator: what cannot be read counts as 0.
+double StrToFloatSafe(const QString& s);
+int StrToIntSafe(const QString& s);
+QString CheckNumText(const QString& s);
+void CheckNumLimit(const QString& s);   // throws InputError
+
+// Dates in the login's date format; an empty text is the login date.
+QDate TextToDate(const QString& s);   // throws InputError
+QString DateToYMD(const QDate& date);
+QString DateCode(int len, const QDate& date);
+QString YearText(const QDate& date);
+QString MonthText(const QDate& date);
+QString DayText(const QDate& date);
+QString HourText();
+QString WeekdayText(const QDate& date);
+QString QuoteDateText(const QString& s);   // throws InputError
+QString DateOrDefault(const QString& s);
+bool CheckDateEdit(QLineEdit* edit);
+bool CheckDateText(QString& s);
+QString StripDateSeparators(const QString& s);
+
+// The keys a number edit refuses.
+bool RejectNumKey(QChar key, const QString& text);
+bool RejectSignedKey(QChar key, const QString& text);
+
+// Codes and small text operations.
+QString NextCode(const QString& code);   // throws InputError
+QString NextCodePad(const QString& code, int width);
+QString PadText(const QString& s, char mode, int width);
+QString RemoveChar(const QString& s, QChar ch);
+QString RemoveSpaces(const QString& s);
+QString StripQuotes(const QString& s);
+QString ReplaceAll(const QString& s, const QString& oldText, const QString& newText);
+QString ToQuotedList(const QString& s);

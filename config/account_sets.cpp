@@ -2,12 +2,12 @@
 // leaving a set never loses it; a new set is the current data under a new unit name.
 #include "config/account_sets.h"
 
+#include "common/message_boxes.h"
 #include "common/window_registry.h"
 #include "config/backup.h"
 #include "core/app_setup.h"
 #include "core/connection.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/prn_infor.h"
 #include "core/sql_exec.h"
 #include "platform/dialog_host.h"
@@ -39,7 +39,7 @@ namespace {
 // Backups and restores of whole sets run where the database file lives.
 bool onServer(const QString& action) {
     if (IsLocalServer()) return true;
-    MVars->ShowWarning(QStringLiteral("对不起，客户端不能执行此操作，请在服务器上进行") + action + QStringLiteral("！"));
+    ShowWarning(QStringLiteral("对不起，客户端不能执行此操作，请在服务器上进行") + action + QStringLiteral("！"));
     return false;
 }
 
@@ -80,7 +80,7 @@ TZTao_F::TZTao_F(QWidget* parent) : QDialog(parent) {
     layout->addWidget(btnClose, 0, Qt::AlignRight);
 
     AskSetName = [](QString& name) {
-        return MVars->InputBox(QStringLiteral("帐套名"), name, 'T', 40) == 1;
+        return InputBox(QStringLiteral("帐套名"), name, 'T', 40) == 1;
     };
     connect(btnNew, &QPushButton::clicked, this, &TZTao_F::btnNewClick);
     connect(btnSwitch, &QPushButton::clicked, this, &TZTao_F::btnSwitchClick);
@@ -91,7 +91,7 @@ TZTao_F::TZTao_F(QWidget* parent) : QDialog(parent) {
 bool TZTao_F::saveCurrentSet() {
     const QString file = AccountSetFile(DBVarObj->CurComUnitName);
     if (BackupDatabase(file, false)) return true;
-    MVars->ShowWarning(QStringLiteral("保存当前帐套失败，操作已停止！\r\n") + file);
+    ShowWarning(QStringLiteral("保存当前帐套失败，操作已停止！\r\n") + file);
     return false;
 }
 
@@ -113,20 +113,20 @@ void TZTao_F::btnNewClick() {
         name = name.trimmed();
         const QString refusal = AccountSetNameRefusal(name);
         if (refusal.isEmpty()) break;
-        MVars->ShowWarning(refusal);
+        ShowWarning(refusal);
     }
     if (!ExecBound(QStringLiteral("update cComUnit set ComUnit_Name=? where ComUnit_ID=?"),
                           {name, DBVarObj->CurComUnitID})) {
-        MVars->ShowError(QStringLiteral("新建失败，请重试"));
+        ShowError(QStringLiteral("新建失败，请重试"));
         return;
     }
     DBVarObj->CurComUnitName = name;
     if (!BackupDatabase(AccountSetFile(name), false)) {
-        MVars->ShowError(QStringLiteral("新建失败，请重试"));
+        ShowError(QStringLiteral("新建失败，请重试"));
         return;
     }
     ReloadAfterDatabaseChange();
-    MVars->ShowInfo(QStringLiteral("新建成功！为了区分各帐套，单位信息中的单位名已改为：") + name);
+    ShowInfo(QStringLiteral("新建成功！为了区分各帐套，单位信息中的单位名已改为：") + name);
 }
 
 void TZTao_F::btnSwitchClick() {
@@ -138,7 +138,7 @@ void TZTao_F::btnSwitchClick() {
     // Under Firebird a restore that succeeds starts the program again itself.
     if (!RestoreDatabase(file, false)) return;
     ReloadAfterDatabaseChange();
-    MVars->ShowInfo(QStringLiteral("帐套切换成功！"));
+    ShowInfo(QStringLiteral("帐套切换成功！"));
 }
 
 namespace {

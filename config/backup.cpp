@@ -5,6 +5,7 @@
 // under another name, the new one put in its place and the program started again.
 #include "config/backup.h"
 
+#include "common/message_boxes.h"
 #include "config/version_check.h"
 #include "core/app_setup.h"
 #include "core/background_query.h"
@@ -13,7 +14,6 @@
 #include "core/dbvar.h"
 #include "core/fb_service_login.h"
 #include "core/local_files.h"
-#include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/prn_infor.h"
 #include "core/sql_exec.h"
@@ -206,13 +206,13 @@ QString swapIn(const FbServiceLogin& login, const QString& database, const QStri
 
 bool restoreFirebird(const QString& file) {
     const auto fail = [](const QString& why) {
-        MVars->ShowWarning(QStringLiteral("操作失败！\r\n") + why + QStringLiteral("\r\n当前数据库未作任何修改。"));
+        ShowWarning(QStringLiteral("操作失败！\r\n") + why + QStringLiteral("\r\n当前数据库未作任何修改。"));
         return false;
     };
     if (!QFileInfo(file).isFile()) return fail(QStringLiteral("备份文件不存在：") + file);
     if (!IsFirebirdBackupFile(file)) return fail(QStringLiteral("所选文件不是本软件的备份文件：") + file);
     if (othersAttached()) {
-        MVars->ShowWarning(QStringLiteral("数据库正被使用，请先关闭连接数据库的程序！"));
+        ShowWarning(QStringLiteral("数据库正被使用，请先关闭连接数据库的程序！"));
         return false;
     }
     const FbServiceLogin login = FirebirdServiceLogin();
@@ -226,7 +226,7 @@ bool restoreFirebird(const QString& file) {
     if (!why.isEmpty()) return fail(why);
     if (CompareVersions(mark, AppSetup.Version) > 0) {
         QFile::remove(fresh);
-        MVars->ShowError(QStringLiteral("数据库版本不一致，高版本的不能恢复到低版本当中！"));
+        ShowError(QStringLiteral("数据库版本不一致，高版本的不能恢复到低版本当中！"));
         return false;
     }
     StepProgress(10);
@@ -249,8 +249,8 @@ bool restoreFirebird(const QString& file) {
         return fail(why);
     }
     const bool accountSet = QFileInfo(file).fileName().contains('.' + PrnInfor.ZtFileExt);
-    MVars->ShowInfo((accountSet ? QStringLiteral("切换成功，") : QStringLiteral("恢复成功，")) +
-                    QStringLiteral("需要重新登录，请点击确定") + (note.isEmpty() ? QString() : QStringLiteral("\r\n") + note));
+    ShowInfo((accountSet ? QStringLiteral("切换成功，") : QStringLiteral("恢复成功，")) +
+             QStringLiteral("需要重新登录，请点击确定") + (note.isEmpty() ? QString() : QStringLiteral("\r\n") + note));
     RestartApplication(AppSetup.AppPath);
     TerminateApplication();
     return false;
@@ -314,13 +314,13 @@ bool BackupDatabase(const QString& fileName, bool report) {
     if (!why.isEmpty()) {
         WriteErrorLog(QStringLiteral("backup ") + fileName, why);
         if (report)
-            MVars->ShowWarning(AppSetup.IsFirebird()
+            ShowWarning(AppSetup.IsFirebird()
                                    ? QStringLiteral("备份失败！\r\n") + why
                                    : QStringLiteral("备份失败！请检查目标磁盘的空间是否足够？或尝试备份到其它磁盘。"));
         return false;
     }
     if (report) {
-        MVars->ShowInfo(QStringLiteral("备份成功！"));
+        ShowInfo(QStringLiteral("备份成功！"));
         try {
             WriteLineFile(QStringLiteral("LastBakDate.emd"), now());
             WriteLineFile(QStringLiteral("LastBakPath.emd"), fileName);
@@ -341,15 +341,15 @@ bool RestoreDatabase(const QString& fileName, bool report) {
         if (why.isEmpty()) why = runOutsideTransaction(SqlServerRestoreText(AppSetup.DBName), {fileName});
         if (why.isEmpty()) why = runOutsideTransaction(QStringLiteral("use ") + sqlServerName(AppSetup.DBName));
         if (why.contains(QLatin1String("Database in use")) || why.contains(QStringLiteral("使用")))
-            MVars->ShowWarning(QStringLiteral("数据库正被使用，请先关闭连接数据库的程序！"));
+            ShowWarning(QStringLiteral("数据库正被使用，请先关闭连接数据库的程序！"));
         else if (why.contains(QLatin1String("upgraddb.cpp:214")))
-            MVars->ShowError(QStringLiteral("数据库版本不一致，高版本的不能恢复到低版本当中！"));
+            ShowError(QStringLiteral("数据库版本不一致，高版本的不能恢复到低版本当中！"));
         else if (!why.isEmpty())
-            MVars->ShowError(QStringLiteral("恢复失败！") + why);
+            ShowError(QStringLiteral("恢复失败！") + why);
         else if (CheckVersion() == 0) {
             restored = DM_F && DM_F->CheckDBStruct();
-            if (!restored) MVars->ShowError(QStringLiteral("升级数据库结构出错，请运行系统菜单下升级数据库结构重试"));
-            else if (report) MVars->ShowInfo(QStringLiteral("恢复成功！"));
+            if (!restored) ShowError(QStringLiteral("升级数据库结构出错，请运行系统菜单下升级数据库结构重试"));
+            else if (report) ShowInfo(QStringLiteral("恢复成功！"));
         }
     }
     HideProgress();
@@ -373,7 +373,7 @@ QString ChooseBackupFile(const QString& proposedName) {
 }
 
 bool OfferBackup(const QString& question) {
-    if (MVars->AskWarning(question) != IDYES) return true;
+    if (AskWarning(question) != IDYES) return true;
     const QString file = ChooseBackupFile(BackupFileName(QDate::currentDate()));
     return !file.isEmpty() && BackupDatabase(file, true);
 }
@@ -381,7 +381,7 @@ bool OfferBackup(const QString& question) {
 bool ConfirmOthersClosed() {
     const QString& letter = AppSetup.SeriesLetter;
     if (letter != QLatin1String("L") && letter != QLatin1String("E")) return true;
-    return MVars->AskWarning(QStringLiteral("请先关闭其他计算机中使用的本软件，否则会出现数据错误！继续吗？")) == IDYES;
+    return AskWarning(QStringLiteral("请先关闭其他计算机中使用的本软件，否则会出现数据错误！继续吗？")) == IDYES;
 }
 
 bool LogNeedsShrinking(double logMegabytes) { return logMegabytes > 921.6; }

@@ -1,5 +1,6 @@
 #include "config/clear_secrets.h"
 
+#include "common/message_boxes.h"
 #include "config/backup.h"
 #include "common/secret_hash.h"
 #include "core/app_setup.h"
@@ -42,7 +43,7 @@ void ReplaceClearSecrets() {
     if (!TakeClearSecretReplaced() || !AppSetup.IsFirebird()) return;
     const QString why = RewriteDatabase();
     if (!why.isEmpty())
-        MVars->ShowWarning(QStringLiteral("口令已改为加密保存，但数据库文件中可能仍留有旧的明文口令：\r\n") + why);
+        ShowWarning(QStringLiteral("口令已改为加密保存，但数据库文件中可能仍留有旧的明文口令：\r\n") + why);
 }
 
 namespace {

@@ -3,6 +3,9 @@
 #include "config/code_editor.h"
 
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
+#include "common/pinyin.h"
+#include "common/value_format.h"
 #include "core/product_series.h"
 #include "core/code_result.h"
 #include "common/form_preparation.h"
@@ -12,7 +15,6 @@
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "platform/dialog_host.h"
@@ -101,7 +103,7 @@ TCodeIn_F::TCodeIn_F(QWidget* parent) : TRecordWindow(kCodeSpec, parent) {
 
     QLineEdit* name = Edit(QStringLiteral("eCode_Name"));
     connect(name, &QLineEdit::textChanged, this,
-            [this](const QString& t) { Edit(QStringLiteral("eCom_Abbr"))->setText(TMVars::GetAbbr(t)); });
+            [this](const QString& t) { Edit(QStringLiteral("eCom_Abbr"))->setText(GetAbbr(t)); });
     connect(Edit(QStringLiteral("eCode_ID")), &QLineEdit::textChanged, this, [this](const QString& code) {
         // The names of the system client types are fixed; their short names are not.
         if (kind_ == Kind::ClientType && ActionCode == 'E')
@@ -118,7 +120,7 @@ TCodeIn_F::TCodeIn_F(QWidget* parent) : TRecordWindow(kCodeSpec, parent) {
     });
     connect(eMidType_ID, &TComboSMEdit::ButtonClick, this, [this] {
         if (eMaterial_BigType->text().trimmed().isEmpty()) {
-            MVars->ShowWarning(QStringLiteral("请先选择大类"));
+            ShowWarning(QStringLiteral("请先选择大类"));
             eMaterial_BigType->setFocus();
             return;
         }
@@ -134,7 +136,7 @@ TCodeIn_F::TCodeIn_F(QWidget* parent) : TRecordWindow(kCodeSpec, parent) {
         if (ActionCode != 'A') LoadCurrentRow();
     });
     resize(640, 520);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 }
 
 bool TCodeIn_F::fourDir() const { return SysPara.FourDir.on(); }
@@ -387,7 +389,7 @@ void TCodeIn_F::NextCode() {
     } catch (const SqlError&) {
         largest.clear();   // codes that are not numbers
     }
-    proposed_ = largest.isEmpty() ? QStringLiteral("01") : MVars->NextCodePad(largest, width.toInt());
+    proposed_ = largest.isEmpty() ? QStringLiteral("01") : NextCodePad(largest, width.toInt());
     codeEdit->setText(proposed_);
 }
 
@@ -432,7 +434,7 @@ void TCodeIn_F::btnAddClick() {
 // is missing (the refusal already shown).
 std::optional<QString> TCodeIn_F::CurrentRowCode() {
     if (DBVarObj->CheckPower(QStringLiteral("XV"))) {
-        MVars->ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
+        ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
         return std::nullopt;
     }
     if (DBGrid1->RecordCount() == 0) return std::nullopt;
@@ -448,7 +450,7 @@ void TCodeIn_F::btnModifyClick() {
     btnOK->setEnabled(true);
     ActionCode = 'E';
     SetOprHint(QStringLiteral("修改"));
-    MVars->EnableByTag(pBack, false, 0);
+    EnableByTag(pBack, false, 0);
     Edit(QStringLiteral("eCode_ID"))->setEnabled(false);
     if (kind_ == Kind::ClientType)
         Edit(QStringLiteral("eCode_Name"))->setReadOnly(FindCodeTable(TableName)->isSystemCode(code));
@@ -461,13 +463,13 @@ void TCodeIn_F::btnModifyClick() {
 bool TCodeIn_F::Validate() {
     auto empty = [&](QLineEdit* e, const QString& word) {
         if (!e->text().trimmed().isEmpty()) return false;
-        MVars->ShowInfo(word + QStringLiteral("不能为空！"));
+        ShowInfo(word + QStringLiteral("不能为空！"));
         e->setFocus();
         return true;
     };
     auto missing = [&](const QString& sql, const QVariantList& v, QLineEdit* e, const QString& word) {
         if (SqlValue(sql, v) != QLatin1String("0")) return false;
-        MVars->ShowError(word + QStringLiteral("输入错误！"));
+        ShowError(word + QStringLiteral("输入错误！"));
         e->setFocus();
         return true;
     };
@@ -494,18 +496,18 @@ bool TCodeIn_F::Validate() {
     }
     const QString c = code->text().trimmed();
     if (is(TableName, "cSupplyType") && code->text().size() != 2) {
-        MVars->ShowInfo(QStringLiteral("类别编号必须为两位！如不足两位，可在第2位补上0"));
+        ShowInfo(QStringLiteral("类别编号必须为两位！如不足两位，可在第2位补上0"));
         code->setFocus();
         return true;
     }
     if (SysPara.SelfMateTypeNo.on() && isClass()) {
         if (c.size() != 2) {
-            MVars->ShowInfo(QStringLiteral("编号必须为两位！如不足，可补0"));
+            ShowInfo(QStringLiteral("编号必须为两位！如不足，可补0"));
             code->setFocus();
             return true;
         }
         if (kind_ == Kind::BigType && c.compare(QLatin1String("FW"), Qt::CaseInsensitive) == 0) {
-            MVars->ShowInfo(QStringLiteral("FW已被系统使用，请输入别的编号"));
+            ShowInfo(QStringLiteral("FW已被系统使用，请输入别的编号"));
             code->setFocus();
             return true;
         }
@@ -562,13 +564,13 @@ bool TCodeIn_F::SaveRecord(SqlTransaction& tx, char action) {
             codeEdit->setText(code);
         }
         if (count(IDField + QStringLiteral("=? "), {code}) != 0) {
-            MVars->ShowWarning(QStringLiteral("此编号已存在或非法"));
+            ShowWarning(QStringLiteral("此编号已存在或非法"));
             codeEdit->setEnabled(true);
             codeEdit->setFocus();
             return false;
         }
         if (count(NameField + QStringLiteral("=? "), {name}) != 0) {
-            MVars->ShowWarning(QStringLiteral("此代码名称已存在！"));
+            ShowWarning(QStringLiteral("此代码名称已存在！"));
             Edit(QStringLiteral("eCode_Name"))->setFocus();
             return false;
         }
@@ -597,7 +599,7 @@ bool TCodeIn_F::SaveRecord(SqlTransaction& tx, char action) {
         return true;
     }
     if (count(NameField + QStringLiteral("=? and ") + IDField + QStringLiteral("<>? "), {name, code}) > 0) {
-        MVars->ShowWarning(QStringLiteral("此代码名称已存在!"));
+        ShowWarning(QStringLiteral("此代码名称已存在!"));
         Edit(QStringLiteral("eCode_Name"))->setFocus();
         return false;
     }
@@ -660,8 +662,8 @@ bool TCodeIn_F::deleteCurrent() {
     }
     if (!goodsWhere.isEmpty() &&
         SqlValue(QStringLiteral("select count(*) from aMaterial where ") + goodsWhere, goodsValues) != QLatin1String("0")) {
-        if (MVars->AskWarning(QStringLiteral("严重警告！！！此") + word + QStringLiteral("下的所有") + goods +
-                              QStringLiteral("字典都将被删除，继续吗？")) != IDYES)
+        if (AskWarning(QStringLiteral("严重警告！！！此") + word + QStringLiteral("下的所有") + goods +
+                       QStringLiteral("字典都将被删除，继续吗？")) != IDYES)
             return false;
         const QString used = SqlValue(
             QStringLiteral("select") + SQLLang.TopWord + QStringLiteral("1 m.Material_ID from aMaterial m where ") +
@@ -673,7 +675,7 @@ bool TCodeIn_F::deleteCurrent() {
             goodsValues);
         if (!used.isEmpty() && MaterialInUse(used)) return false;
     } else if (kind_ == Kind::Province &&
-               MVars->AskWarning(QStringLiteral("警告！！！此省份下的城市都将被删除，继续吗？")) != IDYES) {
+               AskWarning(QStringLiteral("警告！！！此省份下的城市都将被删除，继续吗？")) != IDYES) {
         return false;
     }
     try {
@@ -709,7 +711,7 @@ void TCodeIn_F::btnDelClick() {
     if (CodeInUse(TableName, byName ? Text(QStringLiteral("eCode_Name")).trimmed() : code)) return;
     if (kind_ == Kind::StorePos && StorePosInUse(code, DBVarObj->CurComUnitID)) return;
     SetOprHint(QStringLiteral("删除"));
-    if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) == IDYES && !deleteCurrent()) return;
+    if (AskYesNo(QStringLiteral("确实要删除这条记录吗？")) == IDYES && !deleteCurrent()) return;
     ToIdle();
 }
 
@@ -722,7 +724,7 @@ void TCodeIn_F::ToIdle() {
 }
 
 void TCodeIn_F::btnCancelClick() {
-    if (btnOK->isEnabled() && !Text(QStringLiteral("eCode_Name")).trimmed().isEmpty() && MVars->KeepChanges(ActionCode)) return;
+    if (btnOK->isEnabled() && !Text(QStringLiteral("eCode_Name")).trimmed().isEmpty() && KeepChanges(ActionCode)) return;
     TRecordWindow::ToIdle();
     eMaterial_BigType->setEnabled(false);
     eMidType_ID->setEnabled(false);
@@ -732,17 +734,17 @@ void TCodeIn_F::EnterIn(QLineEdit* edit) {
     const QString n = edit->objectName();
     if (edit->text().trimmed().isEmpty() && n != QLatin1String("eCom_Abbr") && n != QLatin1String("eCAbbr")) return;
     if (n == QLatin1String("eMaterial_BigType") || n == QLatin1String("eCode_ID"))
-        MVars->FocusTo(Edit(QStringLiteral("eCode_Name")), true);
+        FocusTo(Edit(QStringLiteral("eCode_Name")), true);
     else if (n == QLatin1String("eCode_Name") && Edit(QStringLiteral("eCAbbr"))->isVisible())
-        MVars->FocusTo(Edit(QStringLiteral("eCAbbr")), true);
+        FocusTo(Edit(QStringLiteral("eCAbbr")), true);
     else if (n == QLatin1String("eCode_Name") && Edit(QStringLiteral("eCom_Abbr"))->isVisible() && btnUpdateAbbr->isVisible())
-        MVars->FocusTo(Edit(QStringLiteral("eCom_Abbr")), true);
+        FocusTo(Edit(QStringLiteral("eCom_Abbr")), true);
     else
-        MVars->FocusTo(btnOK, false);
+        FocusTo(btnOK, false);
 }
 
 void TCodeIn_F::btnUpdateAbbrClick() {
-    if (MVars->AskYesNo(QStringLiteral("确实要更新简码吗？")) != IDYES) return;
+    if (AskYesNo(QStringLiteral("确实要更新简码吗？")) != IDYES) return;
     struct Abbr { const char* select; const char* update; bool unit; };
     const Abbr a = kind_ == Kind::City       ? Abbr{"select City_ID, City_Name, Province_ID from cCity", "update cCity set City_Abbr=? where City_ID=? and Province_ID=?", false}
                    : kind_ == Kind::Province ? Abbr{"select Province_ID, Province_Name, '' from cProvince", "update cProvince set Province_Abbr=? where Province_ID=? and ''=?", false}
@@ -752,7 +754,7 @@ void TCodeIn_F::btnUpdateAbbrClick() {
             QSqlQuery rows = tx.Exec(QLatin1String(a.select), a.unit ? QVariantList{DBVarObj->CurComUnitID} : QVariantList{});
             QList<QVariantList> updates;
             while (rows.next())
-                updates << QVariantList{TMVars::GetAbbr(rows.value(1).toString().trimmed()), rows.value(0), rows.value(2).toString()};
+                updates << QVariantList{GetAbbr(rows.value(1).toString().trimmed()), rows.value(0), rows.value(2).toString()};
             for (const QVariantList& u : updates) tx.Exec(QLatin1String(a.update), u);
         });
     } catch (const SqlError& e) {
@@ -760,17 +762,17 @@ void TCodeIn_F::btnUpdateAbbrClick() {
         return;
     }
     LoadList();
-    MVars->ShowInfo(QStringLiteral("更新完毕！"));
+    ShowInfo(QStringLiteral("更新完毕！"));
 }
 
 void TCodeIn_F::ChangeCode(const QString& newCode) {
     if (DBGrid1->RecordCount() == 0) return;
     if (newCode.isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("请输入新编号，最长两位！"));
+        ShowInfo(QStringLiteral("请输入新编号，最长两位！"));
         return;
     }
     if (newCode.size() >= 3) {
-        MVars->ShowInfo(QStringLiteral("编号超长，最长两位！"));
+        ShowInfo(QStringLiteral("编号超长，最长两位！"));
         return;
     }
     LoadCurrentRow();
@@ -786,7 +788,7 @@ void TCodeIn_F::ChangeCode(const QString& newCode) {
         ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
-    MVars->ShowInfo(QStringLiteral("编号修改完毕！"));
+    ShowInfo(QStringLiteral("编号修改完毕！"));
     Edit(QStringLiteral("eCode_ID"))->setText(newCode);
     LoadList();
     LoadCurrentRow();

@@ -2,6 +2,8 @@
 // that mirror each unit in the current unit, written in the unit's own transaction.
 #include "config/company_units.h"
 
+#include "common/message_boxes.h"
+#include "common/pinyin.h"
 #include "core/product_series.h"
 #include "core/code_result.h"
 #include "common/form_preparation.h"
@@ -89,9 +91,9 @@ TcComUnitIn_F::TcComUnitIn_F(QWidget* parent) : TRecordWindow(kUnitSpec, parent)
     buildFormats();
     QLineEdit* name = Edit(QStringLiteral("eComUnit_Name"));
     connect(name, &QLineEdit::textChanged, this,
-            [this](const QString& t) { Edit(QStringLiteral("eCom_Abbr"))->setText(TMVars::GetAbbr(t)); });
+            [this](const QString& t) { Edit(QStringLiteral("eCom_Abbr"))->setText(GetAbbr(t)); });
     resize(760, 560);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 }
 
 void TcComUnitIn_F::buildFormats() {
@@ -201,7 +203,7 @@ QString TcComUnitIn_F::NextComUnitID() {
 }
 
 void TcComUnitIn_F::btnAddClick() {
-    MVars->DisableByTag(pBack, true, 0);   // the unit last saved may still be on show
+    DisableByTag(pBack, true, 0);   // the unit last saved may still be on show
     TRecordWindow::btnAddClick();
     for (const FormatKind& k : kFormats) FormatList(QLatin1String(k.column))->setCurrentText(QLatin1String(k.defaultFormat));
     proposedID_ = NextComUnitID();
@@ -242,7 +244,7 @@ void TcComUnitIn_F::btnModifyClick() {
     }
     ActionCode = 'E';
     SetOprHint(Level == QLatin1String("00") ? QStringLiteral("编辑") : QStringLiteral("修改"));
-    MVars->EnableByTag(pBack, false, 0);
+    EnableByTag(pBack, false, 0);
     Edit(QStringLiteral("eComUnit_ID"))->setEnabled(false);
     SetEditState(false);
     btnOK->setEnabled(true);
@@ -254,7 +256,7 @@ void TcComUnitIn_F::LoadForModify(const QString& filter) {
     if (!loadUnit(QStringLiteral(" select * from cComUnit where 1=1 ") + filter, {})) return;
     ActionCode = 'E';
     SetOprHint(QStringLiteral("修改"));
-    MVars->EnableByTag(pBack, false, 0);
+    EnableByTag(pBack, false, 0);
     Edit(QStringLiteral("eComUnit_ID"))->setEnabled(false);
     SetEditState(false);
     btnOK->setEnabled(true);
@@ -359,7 +361,7 @@ bool TcComUnitIn_F::SaveRecord(SqlTransaction& tx, char action) {
                                                                              "cComUnit")).toString()
                                                    : QString();
             if (next.isEmpty() || exists(next)) {
-                MVars->ShowError(QStringLiteral("此单位编号已存在！"));
+                ShowError(QStringLiteral("此单位编号已存在！"));
                 idEdit->setFocus();
                 return false;
             }
@@ -424,7 +426,7 @@ bool TcComUnitIn_F::CanClose() {
     if (SqlValue(QStringLiteral("select count(*) from cComUnit")) == QLatin1String("0")) {
         if (ActionCode != 'A') btnAddClick();
         if (Text(QStringLiteral("eComUnit_Name")).trimmed().isEmpty()) {
-            MVars->ShowWarning(QStringLiteral("请先填写单位名称！"));
+            ShowWarning(QStringLiteral("请先填写单位名称！"));
             return false;
         }
         btnOKClick();

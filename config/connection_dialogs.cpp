@@ -1,12 +1,12 @@
 // The sa-password and cash-drawer password dialog and the server dialog.
 #include "config/connection_dialogs.h"
 
+#include "common/message_boxes.h"
 #include "common/secret_hash.h"
 #include "core/app_setup.h"
 #include "core/connection.h"
 #include "core/dbvar.h"
 #include "core/local_files.h"
-#include "core/mvars.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
 #include "platform/dialog_host.h"
@@ -95,7 +95,7 @@ void TInputPwd_F::btnInstallClick() {
             return;
         }
         ResultFlag = true;
-        MVars->ShowError(QStringLiteral("密码错误"));
+        ShowError(QStringLiteral("密码错误"));
         EInPwd->setFocus();
         return;
     }
@@ -107,25 +107,25 @@ void TInputPwd_F::btnInstallClick() {
         accept();
         return;
     }
-    MVars->ShowInfo(IsLocalServer() ? QStringLiteral("密码不正确")
+    ShowInfo(IsLocalServer() ? QStringLiteral("密码不正确")
                                            : QStringLiteral("密码不正确，或者版本不正确，单机版只能连接默认的服务器。"));
     EInPwd->setFocus();
 }
 
 void TInputPwd_F::reject() {
     if (Mode == 'S' && !accepted_) {
-        if (MVars->AskYesNo(QStringLiteral("系统尚未登录，确实要退出吗？")) != IDYES) return;
+        if (AskYesNo(QStringLiteral("系统尚未登录，确实要退出吗？")) != IDYES) return;
         TerminateApplication();
     }
     QDialog::reject();
 }
 
 void TInputPwd_F::lPwdClick() {
-    if (MVars->AskWarning(QStringLiteral("警告：此操作将卸载数据库服务器(MSDE/SQL SERVER)，以便于重新安装，继续吗？")) == IDNO)
+    if (AskWarning(QStringLiteral("警告：此操作将卸载数据库服务器(MSDE/SQL SERVER)，以便于重新安装，继续吗？")) == IDNO)
         return;
     RemoveSqlServerKey();
-    MVars->ShowInfo(QStringLiteral("卸载完毕！请重启计算机，然后备份") + AppSetup.AppPath +
-                    QStringLiteral("Data下的文件，再重新运行安装程序"));
+    ShowInfo(QStringLiteral("卸载完毕！请重启计算机，然后备份") + AppSetup.AppPath +
+             QStringLiteral("Data下的文件，再重新运行安装程序"));
     accepted_ = true;
     TerminateApplication();
     QDialog::reject();
@@ -164,7 +164,7 @@ TServerLink_F::TServerLink_F(QWidget* parent) : QDialog(parent) {
 
 void TServerLink_F::btnOKClick() {
     if (eDBServerName->text().trimmed().isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("服务器名称不能为空！"));
+        ShowInfo(QStringLiteral("服务器名称不能为空！"));
         eDBServerName->setFocus();
         return;
     }
@@ -177,11 +177,11 @@ void TServerLink_F::btnOKClick() {
     QGuiApplication::restoreOverrideCursor();
     if (SharedDb.Connection->Connected() && DBVarObj->SaveServerName()) {
         if (!AppSetup.IsFirebird()) {
-            MVars->ShowInfo(QStringLiteral("服务器连接设置成功！"));
+            ShowInfo(QStringLiteral("服务器连接设置成功！"));
             accept();
             return;
         }
-        MVars->ShowInfo(QStringLiteral("服务器连接设置成功,需要重新启动，请点击确定"));
+        ShowInfo(QStringLiteral("服务器连接设置成功,需要重新启动，请点击确定"));
         accept();
         RestartApplication(AppSetup.AppPath);
         TerminateApplication();
@@ -189,28 +189,28 @@ void TServerLink_F::btnOKClick() {
     }
     if (AppSetup.ConnError == QLatin1String("DS")) {
         eDBServerName->setFocus();
-        MVars->ShowInfo(QStringLiteral(
+        ShowInfo(QStringLiteral(
             "请重新输入服务器名称，或者点击配置工具按钮来配置网络协议和服务器别名。\r\n一般情况下，网络协议要启用TCP/IP，服务器别名的网络库选择TCP/"
             "IP，连接参数的服务器名称中输入服务器的IP地址。\r\n如还不通，可试试其他的协议如：Multiprotocol、Named "
             "Pipes等。\r\n\r\n注：如客户端有win98/XP Home版的计算机，数据库服务器中的本地用户和组的guest权限需要打开！\r\n\r\n注："
             "所有连通的前提是局域网必须是连通的，即通过网上邻居能访问服务器！"));
     } else {
-        MVars->ShowError(QStringLiteral("配置失败！请检查网络是否畅通以及连接协议或服务器别名设置是否正确。"));
+        ShowError(QStringLiteral("配置失败！请检查网络是否畅通以及连接协议或服务器别名设置是否正确。"));
     }
 }
 
 void TServerLink_F::btnHelpClick() {
     const QString port = AppSetup.IsFirebird() ? QStringLiteral("3050") : QStringLiteral("1433");
-    MVars->ShowHelp(QStringLiteral("首先：要能ping通服务器的IP地址。\r\n注：服务器的IP地址必须是固定不变的，不能设置为“自动获得IP地址”的方式。\r\n") +
-                    QStringLiteral("服务器连接不上的解决办法：") + QStringLiteral("\r\n\r\n") +
-                    QStringLiteral("方案1：关闭服务器上的控制面板->window防火墙") + QStringLiteral("\r\n") +
-                    QStringLiteral("方案2：设置服务器上的window防火墙->例外->添加端口->名称：vtx 端口号：") + port +
-                    QStringLiteral(" 协议：TCP") + QStringLiteral("\r\n") +
-                    QStringLiteral("方案3：设置服务器上的window防火墙->例外->添加程序->浏览->选择") + ApplicationTitle());
+    ShowHelp(QStringLiteral("首先：要能ping通服务器的IP地址。\r\n注：服务器的IP地址必须是固定不变的，不能设置为“自动获得IP地址”的方式。\r\n") +
+             QStringLiteral("服务器连接不上的解决办法：") + QStringLiteral("\r\n\r\n") +
+             QStringLiteral("方案1：关闭服务器上的控制面板->window防火墙") + QStringLiteral("\r\n") +
+             QStringLiteral("方案2：设置服务器上的window防火墙->例外->添加端口->名称：vtx 端口号：") + port +
+             QStringLiteral(" 协议：TCP") + QStringLiteral("\r\n") +
+             QStringLiteral("方案3：设置服务器上的window防火墙->例外->添加程序->浏览->选择") + ApplicationTitle());
 }
 
 void TServerLink_F::RunClientConfig() {
-    if (MVars->AskYesNo(QStringLiteral("确实要使用SQL配置工具吗？\r\n注：此工具一般使用于SQL服务可以正常启动，但无法连接服务器的情况。")) ==
+    if (AskYesNo(QStringLiteral("确实要使用SQL配置工具吗？\r\n注：此工具一般使用于SQL服务可以正常启动，但无法连接服务器的情况。")) ==
         IDNO)
         return;
     const QString tool = AppSetup.SysPath + QStringLiteral("/cliconfg.exe");
@@ -218,7 +218,7 @@ void TServerLink_F::RunClientConfig() {
         ShellOpen(tool);
         return;
     }
-    if (MVars->AskYesNo(tool + QStringLiteral(" 文件丢失，要自己查找吗？")) != IDYES) return;
+    if (AskYesNo(tool + QStringLiteral(" 文件丢失，要自己查找吗？")) != IDYES) return;
     const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), AppSetup.SysPath,
                                                         QStringLiteral("exe文件(*.exe)"));
     if (!chosen.isEmpty()) ShellOpen(chosen);

@@ -1,5 +1,6 @@
 #include "config/exchange_import.h"
 
+#include "common/message_boxes.h"
 #include "config/company_units.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -462,7 +463,7 @@ bool ImportExchangeFile(const QString& fileName, ExchangeKind kind, bool receive
     const QString failed = QStringLiteral("数据导入失败！");
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        MVars->ShowError(failed + QStringLiteral("\r\n文件") + fileName + QStringLiteral("丢失！"));
+        ShowError(failed + QStringLiteral("\r\n文件") + fileName + QStringLiteral("丢失！"));
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -473,7 +474,7 @@ bool ImportExchangeFile(const QString& fileName, ExchangeKind kind, bool receive
     const QString refusal = fileRefusal(bytes, kind, &parsed, &end);
     const auto refuse = [](const QString& message) {
         HideProgress();
-        MVars->ShowError(message);
+        ShowError(message);
         return false;
     };
     if (!refusal.isEmpty()) {
@@ -483,7 +484,7 @@ bool ImportExchangeFile(const QString& fileName, ExchangeKind kind, bool receive
     }
     if (receiveMode && parsed.unit != DBVarObj->CurComUnitID) {
         HideProgress();
-        MVars->ShowWarning(QStringLiteral("接收失败：单位编号不一致，不是本单位的数据，请与分发数据的单位联系！"));
+        ShowWarning(QStringLiteral("接收失败：单位编号不一致，不是本单位的数据，请与分发数据的单位联系！"));
         return false;
     }
     if (const QString other = unitRefusal(parsed, kind, end.from, MainDatabase()); !other.isEmpty())
@@ -506,6 +507,6 @@ bool ImportExchangeFile(const QString& fileName, ExchangeKind kind, bool receive
         return refuse(failed + QStringLiteral("\r\n") + e.message);
     }
     HideProgress();
-    MVars->ShowInfo(QStringLiteral("数据导入成功！"));
+    ShowInfo(QStringLiteral("数据导入成功！"));
     return true;
 }

@@ -1,6 +1,8 @@
 #include "config/export_form.h"
 
 #include "common/button_edit.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/code_result.h"
@@ -147,7 +149,7 @@ TExportData_F::TExportData_F(ExchangeKind kind, QWidget* parent) : QDialog(paren
         eComUnit_ID->setText(DBVarObj->CurComUnitID);
         unitChanged();
     }
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 }
 
 char TExportData_F::Mode() const {
@@ -235,7 +237,7 @@ ExportChoice TExportData_F::choice() const {
 
 void TExportData_F::btnExportFileClick() {
     if (kind_ == ExchangeKind::System && !isAdmin()) {
-        MVars->ShowWarning(QStringLiteral("对不起，只有以超级管理员登录才能使用此功能！"));
+        ShowWarning(QStringLiteral("对不起，只有以超级管理员登录才能使用此功能！"));
         return;
     }
     if (kind_ == ExchangeKind::Code) {
@@ -246,19 +248,19 @@ void TExportData_F::btnExportFileClick() {
     }
     if (kind_ == ExchangeKind::Distribution) {
         if (eComUnit_ID->text().trimmed().isEmpty()) {
-            MVars->ShowWarning(QStringLiteral("请选择要分发的单位"));
+            ShowWarning(QStringLiteral("请选择要分发的单位"));
             eComUnit_ID->setFocus();
             return;
         }
         Box(QStringLiteral("aAuditor"))->setChecked(true);
     }
     if (eComUnit_Name->text().trimmed().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("单位名称不正确！"));
+        ShowWarning(QStringLiteral("单位名称不正确！"));
         eComUnit_ID->setFocus();
         return;
     }
     if (!anyTicked(currentTab())) {
-        MVars->ShowInfo(QStringLiteral("请先选择要导出的表！"));
+        ShowInfo(QStringLiteral("请先选择要导出的表！"));
         return;
     }
     const QString ext = ExchangeExtension(kind_, AppSetup.IsFirebird());
@@ -293,12 +295,12 @@ void TExportData_F::ExportAll(const QString& file) {
     } catch (const std::exception& e) {
         HideProgress();
         StatusBar->setText(QStringLiteral("数据导出失败！"));
-        MVars->ShowError(QStringLiteral("数据导出失败！\r\n") + QString::fromUtf8(e.what()));
+        ShowError(QStringLiteral("数据导出失败！\r\n") + QString::fromUtf8(e.what()));
         return;
     }
     HideProgress();
     StatusBar->setText(QStringLiteral("数据导出完毕！"));
-    MVars->ShowInfo(written ? QStringLiteral("数据导出完毕！") : QStringLiteral("数据导出完毕！\r\n所选的表中没有数据，未生成文件。"));
+    ShowInfo(written ? QStringLiteral("数据导出完毕！") : QStringLiteral("数据导出完毕！\r\n所选的表中没有数据，未生成文件。"));
 }
 
 namespace {

@@ -2,12 +2,12 @@
 // goods and every business table.
 #include "config/import_commands.h"
 
+#include "common/message_boxes.h"
 #include "config/backup.h"
 #include "core/connection.h"
 #include "shell/business_tables.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/prn_infor.h"
 #include "core/sql_transaction.h"
@@ -30,7 +30,7 @@ QString chooseImportFile(ExchangeKind kind) {
         {.folder = AppSetup.WorkPath, .filter = what + QStringLiteral("(*.") + ext + ')'});
     if (file.isEmpty()) return QString();
     if (!file.endsWith('.' + ext, Qt::CaseInsensitive)) {
-        MVars->ShowWarning(QStringLiteral("请选择扩展名为 .") + ext + QStringLiteral(" 的文件！"));
+        ShowWarning(QStringLiteral("请选择扩展名为 .") + ext + QStringLiteral(" 的文件！"));
         return QString();
     }
     return file;
@@ -39,7 +39,7 @@ QString chooseImportFile(ExchangeKind kind) {
 
 bool RunImportCommand(ExchangeKind kind) {
     if (kind == ExchangeKind::System && CurOperator.OperatorID != QLatin1String("ADMIN")) {
-        MVars->ShowWarning(QStringLiteral("对不起，只有以超级管理员登录才能使用此功能！"));
+        ShowWarning(QStringLiteral("对不起，只有以超级管理员登录才能使用此功能！"));
         return false;
     }
     const QString file = chooseImportFile(kind);
@@ -47,7 +47,7 @@ bool RunImportCommand(ExchangeKind kind) {
     const bool receive = kind == ExchangeKind::Distribution;
     const QString question = receive ? QStringLiteral("确实要接收入库数据吗？文件：") + file
                                      : QStringLiteral("确实要将文件 ") + file + QStringLiteral(" 导入本数据库吗？");
-    if (MVars->AskYesNo(question) != IDYES) return false;
+    if (AskYesNo(question) != IDYES) return false;
     if (receive && !OfferBackup(QStringLiteral("建议您先备份数据库，备份吗？"))) return false;
     if (!ImportExchangeFile(file, kind, receive)) return false;
     if (receive) {
@@ -61,9 +61,9 @@ bool ImportCodeFile() {
     if (!DBVarObj->CheckPower(QStringLiteral("AZ"))) return false;
     const QString file = chooseImportFile(ExchangeKind::Code);
     if (file.isEmpty()) return false;
-    if (MVars->AskYesNo(QStringLiteral("确实要将文件 ") + file + QStringLiteral(" 导入本数据库吗？") +
-                        QStringLiteral("\r\n注：如果库中有代码，将会在现有代码基础上进行更新（即：不存在的代码则添加，已存在的代码则保留）") +
-                        QStringLiteral("\r\n继续导入吗？")) != IDYES)
+    if (AskYesNo(QStringLiteral("确实要将文件 ") + file + QStringLiteral(" 导入本数据库吗？") +
+                 QStringLiteral("\r\n注：如果库中有代码，将会在现有代码基础上进行更新（即：不存在的代码则添加，已存在的代码则保留）") +
+                 QStringLiteral("\r\n继续导入吗？")) != IDYES)
         return false;
     ImportExchangeFile(file, ExchangeKind::Code, false);
     return true;
@@ -71,29 +71,29 @@ bool ImportCodeFile() {
 
 bool ClearCodes() {
     if (!IsLocalServer()) {
-        MVars->ShowWarning(QStringLiteral("对不起，基于安全的考虑，客户端不能执行此操作，请在服务器上执行！"));
+        ShowWarning(QStringLiteral("对不起，基于安全的考虑，客户端不能执行此操作，请在服务器上执行！"));
         return false;
     }
     if (!DBVarObj->CheckPower(QStringLiteral("AX"))) return false;
     const QString goods = SysPara.GoodsTitle;
-    if (MVars->AskWarning(QStringLiteral("您确实要清除") + goods + QStringLiteral("类别、") + goods +
-                          QStringLiteral("字典中的数据吗？警告！业务数据也将被清除！")) != IDYES)
+    if (AskWarning(QStringLiteral("您确实要清除") + goods + QStringLiteral("类别、") + goods +
+                   QStringLiteral("字典中的数据吗？警告！业务数据也将被清除！")) != IDYES)
         return false;
     if (!OfferBackup(QStringLiteral("警告！入库、出库、财务数据也将被清除，清除的数据将不能恢复（除非您已进行了数据库备份，"
                                     "才可通过数据库恢复来还原数据，如果库中存在有用的入库/出库数据，建议先进行数据库备份），备份吗？")))
         return false;
-    if (MVars->AskYesNo(QStringLiteral("建议您先进行代码导出，以便以后可以通过代码导入来恢复现有的代码，要导出代码吗？")) == IDYES)
+    if (AskYesNo(QStringLiteral("建议您先进行代码导出，以便以后可以通过代码导入来恢复现有的代码，要导出代码吗？")) == IDYES)
         OpenCodeExport();
     StepProgress(40);
     try {
         RunSave([](SqlTransaction& tx) { ClearBusinessTables(tx, 'M'); });
     } catch (const SqlError& e) {
         HideProgress();
-        MVars->ShowError(QStringLiteral("代码初始化失败！\r\n") + e.message);
+        ShowError(QStringLiteral("代码初始化失败！\r\n") + e.message);
         return false;
     }
     HideProgress();
-    MVars->ShowInfo(QStringLiteral("代码初始化成功！"));
+    ShowInfo(QStringLiteral("代码初始化成功！"));
     return true;
 }
 

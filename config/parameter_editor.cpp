@@ -2,6 +2,8 @@
 // the click rules as a table, and one transaction for the whole save.
 #include "config/parameter_editor.h"
 
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/value_format.h"
 #include "common/window_registry.h"
 #include "config/parameter_keys.h"
@@ -236,7 +238,7 @@ public:
         if (e->type() != QEvent::KeyPress) return false;
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k != Qt::Key_Return && k != Qt::Key_Enter) return false;
-        MVars->NextControl(qobject_cast<QWidget*>(o));
+        NextControl(qobject_cast<QWidget*>(o));
         return true;
     }
 };
@@ -254,7 +256,7 @@ TsPara_F::TsPara_F(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("参数设置"));
     resize(614, 488);
     build();
-    MVars->PrepareForm(this);
+    PrepareForm(this);
     loading_ = true;
     load();
     applySeries();
@@ -497,13 +499,13 @@ void TsPara_F::build() {
         try {
             RunCommand<void()>(QStringLiteral("OpenCashBox"));
         } catch (const std::runtime_error& e) {
-            MVars->ShowError(QString::fromUtf8(e.what()));
+            ShowError(QString::fromUtf8(e.what()));
         }
         SysPara.CashBoxCMD = saved;
     });
     connect(BitBtn1, &QPushButton::clicked, this, [] {
         QString amount = QStringLiteral("123.00");
-        if (MVars->InputBox(QStringLiteral("请输入要显示的金额"), amount, 'N', 12) == IDOK)
+        if (InputBox(QStringLiteral("请输入要显示的金额"), amount, 'N', 12) == IDOK)
             RunCommand<bool(const QString&, const QString&)>(QStringLiteral("CustomerDisplay"), QStringLiteral("CS"), amount);
     });
     connect(PageControlPOS, &QTabWidget::currentChanged, this, [this](int index) {
@@ -657,7 +659,7 @@ void TsPara_F::runRules(QAbstractButton* source) {
     }
     if (loading_) return;
     if (name == QLatin1String("cbHideScore") && !checked && Box(QStringLiteral("HideClient"))->isChecked()) {
-        MVars->ShowWarning(QStringLiteral("隐含客户管理时，会员积分管理必须隐含！"));
+        ShowWarning(QStringLiteral("隐含客户管理时，会员积分管理必须隐含！"));
         tickSilently(Box(QStringLiteral("HideScore")), true);
     } else if (name == QLatin1String("cbPermitOut") && !checked) {
         if (!confirmNoNegativeStock()) tickSilently(Box(QStringLiteral("PermitOut")), true);
@@ -672,7 +674,7 @@ bool TsPara_F::confirmNoNegativeStock() {
     if (PageControl1->currentIndex() != 5) return true;
     if (SqlValue(QStringLiteral("select count(*) from aAuditor where In_Num<Out_Num and Out_Num>0")) == QLatin1String("0"))
         return true;
-    return MVars->AskWarning(QStringLiteral("已经存在负库存数据，确实要禁止负库存吗？\r\n警告：原来的负库存数据在出库时会仍然显示")) == IDYES;
+    return AskWarning(QStringLiteral("已经存在负库存数据，确实要禁止负库存吗？\r\n警告：原来的负库存数据在出库时会仍然显示")) == IDYES;
 }
 
 void TsPara_F::ApplyOutArith() {
@@ -720,7 +722,7 @@ bool TsPara_F::titlesFilled() {
         if (!c->currentText().trimmed().isEmpty()) continue;
         PageControl1->setCurrentIndex(2);
         c->setFocus();
-        MVars->ShowInfo((c == eGoodsTitle ? QStringLiteral("商品称谓") : QStringLiteral("业务员称谓")) + QStringLiteral("不能为空！"));
+        ShowInfo((c == eGoodsTitle ? QStringLiteral("商品称谓") : QStringLiteral("业务员称谓")) + QStringLiteral("不能为空！"));
         return false;
     }
     return true;
@@ -736,21 +738,21 @@ bool TsPara_F::validate() {
             QLatin1String("0")) {
         PageControl1->setCurrentIndex(2);
         fourDir->setFocus();
-        MVars->ShowInfo(goods + QStringLiteral("字典中已建立了") + goods + QStringLiteral("代码，不能再更改目录级别！"));
+        ShowInfo(goods + QStringLiteral("字典中已建立了") + goods + QStringLiteral("代码，不能再更改目录级别！"));
         return false;
     }
     auto* scoreRate = qobject_cast<QLineEdit*>(Field(QStringLiteral("ScoreRate")));
-    if (MVars->StrToFloatSafe(scoreRate->text()) <= 0.00001) {
+    if (StrToFloatSafe(scoreRate->text()) <= 0.00001) {
         PageControl1->setCurrentIndex(0);
         scoreRate->setFocus();
-        MVars->ShowInfo(goods + QStringLiteral("会员积分比率不能小于等于0"));
+        ShowInfo(goods + QStringLiteral("会员积分比率不能小于等于0"));
         return false;
     }
     QCheckBox* permit = Box(QStringLiteral("PermitOut"));
     if (!permit->isHidden() && permit->isChecked() &&
         !IsYes(SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='PermitOut'")))) {
         PageControl1->setCurrentIndex(5);
-        if (MVars->AskWarning(QStringLiteral("确实要允许负库存吗？\r\n注：允许负库存时库存容易乱，建议慎用！！！")) != IDYES) {
+        if (AskWarning(QStringLiteral("确实要允许负库存吗？\r\n注：允许负库存时库存容易乱，建议慎用！！！")) != IDYES) {
             permit->setFocus();
             return false;
         }
@@ -809,7 +811,7 @@ bool TsPara_F::Save() {
     if (!validate()) return false;
     if (seriesIn("135") && !Box(QStringLiteral("ViewBatch_No"))->isChecked()) {
         PageControl1->setCurrentIndex(4);
-        MVars->ShowWarning(QStringLiteral("入库时录入批号必须选中"));
+        ShowWarning(QStringLiteral("入库时录入批号必须选中"));
         Box(QStringLiteral("ViewBatch_No"))->setChecked(true);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "config/record_openers.h"
 
 #include "common/code_maintenance.h"
+#include "common/message_boxes.h"
 #include "common/record_window.h"
 #include "common/window_registry.h"
 #include "config/company_units.h"
@@ -76,7 +77,7 @@ void EditMaterial(char mode, const QString& filter, char kind) {
     // The filter names the goods: " and Material_ID='…' ".
     const QString code = SqlValue(QStringLiteral("select Material_ID from aMaterial where 1=1 ") + filter);
     if (code.isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("此") + GoodsWord() + QStringLiteral("不存在！"));
+        ShowInfo(QStringLiteral("此") + GoodsWord() + QStringLiteral("不存在！"));
         return;
     }
     // The card belongs to the goods subsystem, which registers it.

@@ -1,5 +1,6 @@
 #include "config/series_conversion.h"
 
+#include "common/message_boxes.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -89,7 +90,7 @@ bool RunSqlLinesFile(const QString& fileName) {
     ParsedExchange parsed;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        MVars->ShowError(QStringLiteral("文件") + fileName + QStringLiteral("丢失！"));
+        ShowError(QStringLiteral("文件") + fileName + QStringLiteral("丢失！"));
         return false;
     }
     QString text;
@@ -100,14 +101,14 @@ bool RunSqlLinesFile(const QString& fileName) {
     tables.removeDuplicates();
     if (!decoded || !ParseSeriesText(text, tables, MainDatabase(), &parsed)) {
         HideProgress();
-        MVars->ShowError(QStringLiteral("文件里含有非法数据，导入未进行！\r\n") + parsed.refusal);
+        ShowError(QStringLiteral("文件里含有非法数据，导入未进行！\r\n") + parsed.refusal);
         return false;
     }
     try {
         RunSave([&](SqlTransaction& tx) { RunExchangeActions(tx, parsed.actions); });
     } catch (const SqlError& e) {
         HideProgress();
-        MVars->ShowError(QStringLiteral("导入失败，数据库未作改动！\r\n") + e.message);
+        ShowError(QStringLiteral("导入失败，数据库未作改动！\r\n") + e.message);
         return false;
     }
     HideProgress();
@@ -161,30 +162,30 @@ void TselVxvt_F::btnExportClick() {
         }
     } catch (const std::exception& e) {
         HideProgress();
-        MVars->ShowError(QStringLiteral("导出失败！\r\n") + QString::fromUtf8(e.what()));
+        ShowError(QStringLiteral("导出失败！\r\n") + QString::fromUtf8(e.what()));
         return;
     }
     HideProgress();
-    MVars->ShowInfo(QStringLiteral("转换文件已保存到") + written.join(QStringLiteral("\r\n")));
+    ShowInfo(QStringLiteral("转换文件已保存到") + written.join(QStringLiteral("\r\n")));
 }
 
 void ImportFromOtherSeries() {
     if (CurOperator.OperatorID != QLatin1String("ADMIN")) {
-        MVars->ShowWarning(QStringLiteral("对不起，只有以超级管理员登录才能使用此功能！"));
+        ShowWarning(QStringLiteral("对不起，只有以超级管理员登录才能使用此功能！"));
         return;
     }
-    if (MVars->AskWarning(QStringLiteral("严重警告！当前数据库的所有信息将被整个清除，且无法恢复，确实要导入新数据吗？")) != IDYES)
+    if (AskWarning(QStringLiteral("严重警告！当前数据库的所有信息将被整个清除，且无法恢复，确实要导入新数据吗？")) != IDYES)
         return;
     const QString file = DialogHost::current().chooseFile(
         {.folder = AppSetup.WorkPath, .filter = QStringLiteral("软件系列转换文件文件(*.vxvt)")});
     if (file.isEmpty()) return;
     if (!file.contains(QLatin1String("vxvt"), Qt::CaseInsensitive)) {
-        MVars->ShowWarning(QStringLiteral("请选择扩展名为 .vxvt 的文件！"));
+        ShowWarning(QStringLiteral("请选择扩展名为 .vxvt 的文件！"));
         return;
     }
-    if (MVars->AskYesNo(QStringLiteral("确实要将文件 ") + file + QStringLiteral(" 导入本数据库吗？")) != IDYES) return;
+    if (AskYesNo(QStringLiteral("确实要将文件 ") + file + QStringLiteral(" 导入本数据库吗？")) != IDYES) return;
     if (RunSqlLinesFile(file))
-        MVars->ShowInfo(QStringLiteral("当前文件导入完毕！\r\n注：所有文件都导入完毕后必须重新登录本系统才能刷新数据！"));
+        ShowInfo(QStringLiteral("当前文件导入完毕！\r\n注：所有文件都导入完毕后必须重新登录本系统才能刷新数据！"));
 }
 
 namespace {

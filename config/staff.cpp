@@ -2,6 +2,8 @@
 #include "config/staff.h"
 
 #include "common/button_edit.h"
+#include "common/form_preparation.h"
+#include "common/pinyin.h"
 #include "core/code_result.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -41,10 +43,10 @@ TStuff_F::TStuff_F(QWidget* parent) : TRecordWindow(kStaffSpec, parent) {
     auto* name = static_cast<TComboSMEdit*>(Edit(QStringLiteral("eStuff_Name")));
     name->Button->setVisible(false);
     connect(name, &QLineEdit::textChanged, this,
-            [this](const QString& text) { Edit(QStringLiteral("eStuff_Abbr"))->setText(TMVars::GetAbbr(text)); });
+            [this](const QString& text) { Edit(QStringLiteral("eStuff_Abbr"))->setText(GetAbbr(text)); });
     connect(name, &TComboSMEdit::ButtonClick, this, &TStuff_F::pickOperatorName);
     resize(640, 300);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 }
 
 QStringList TStuff_F::Values() const {
@@ -89,7 +91,7 @@ void TStuff_F::LoadForModify(const QString& stuffID) {
     ActionCode = 'E';
     SetOprHint(QStringLiteral("修改"));
     loadStaff(stuffID);
-    MVars->EnableByTag(pBack, false, 0);
+    EnableByTag(pBack, false, 0);
     SetEditState(false);
     btnOK->setEnabled(true);
 }

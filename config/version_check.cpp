@@ -1,6 +1,7 @@
 // The program's version against the mark the newest program left in the database.
 #include "config/version_check.h"
 
+#include "common/message_boxes.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -49,7 +50,7 @@ int CheckVersion() {
                              QStringLiteral("\r\n原因：计算机：") + computer + QStringLiteral(" 于 ") + time +
                              QStringLiteral(" 将版本升级到了 ") + mark + QStringLiteral(" ，不能再使用比 ") + mark +
                              QStringLiteral(" 低的版本，否则会出现数据不一致");
-    if (MVars->AskYesNo(question) == IDYES) DesktopOpen(QString::fromLatin1(kUpdatePage));
+    if (AskYesNo(question) == IDYES) DesktopOpen(QString::fromLatin1(kUpdatePage));
     TerminateApplication();
     return 1;
 }

@@ -6,7 +6,10 @@
 #include "common/button_edit.h"
 #include "common/document_reopeners.h"
 #include "common/entry_grid.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -88,7 +91,7 @@ TAllotWindow::TAllotWindow(const AllotWindowSpec& spec, QWidget* parent) : TReco
     });
     connect(Edit(QStringLiteral("eInvoice_No")), &QLineEdit::textEdited, this, [this](const QString& no) {
         for (int r = 1; r < StringGrid1->RowCount(); ++r)
-            if (!text(StringGrid1->Cells(cDate, r)).isEmpty() && MVars->StrToFloatSafe(StringGrid1->Cells(cReal, r)) != 0)
+            if (!text(StringGrid1->Cells(cDate, r)).isEmpty() && StrToFloatSafe(StringGrid1->Cells(cReal, r)) != 0)
                 StringGrid1->SetCells(cInvoice, r, no);
     });
     setKind('A');
@@ -268,9 +271,9 @@ void TAllotWindow::setKind(char type) {
     }
 }
 
-double TAllotWindow::amount(const QLineEdit* e) const { return e ? MVars->StrToFloatSafe(QString(e->text()).remove(',')) : 0; }
+double TAllotWindow::amount(const QLineEdit* e) const { return e ? StrToFloatSafe(QString(e->text()).remove(',')) : 0; }
 
-void TAllotWindow::setAmount(QLineEdit* e, double x) { e->setText(MVars->FormatAmtSep(x)); }
+void TAllotWindow::setAmount(QLineEdit* e, double x) { e->setText(FormatAmtSep(x)); }
 
 void TAllotWindow::SetOprHint(const QString& word) {
     TRecordWindow::SetOprHint(word);
@@ -296,18 +299,18 @@ void TAllotWindow::ChooseParty(const QString& code, const QString& name) {
 void TAllotWindow::LoadOpenBills() {
     if (PartyName().isEmpty()) return;
     const MoneySide& s = *spec_.side;
-    MVars->EnableByTag(pBack, false, 0);
+    EnableByTag(pBack, false, 0);
     Edit(QLatin1String(spec_.partyEdit))->setReadOnly(true);
     btnOK->setEnabled(false);
     const QString unit = DBVarObj->CurComUnitID, party = PartyCode();
     const QString prepayment = u(s.prepayment);
-    const double balance = MVars->StrToFloatSafe(SqlValue(
+    const double balance = StrToFloatSafe(SqlValue(
         QStringLiteral("select sum(%1-coalesce(%2,0)) from %3 where ComUnit_ID=? and %4=%5 and %6=?")
             .arg(s.Col(s.rowReal), s.Col(s.rowRid), s.Col(s.rows), s.Col(s.rowType))
             .arg(s.prepaymentType)
             .arg(s.Col(s.rowParty)),
         {unit, party}));
-    if (balance > 0.005 && MVars->AskYesNo(QStringLiteral("该%1有%2 %3 ，要抵消%2吗？").arg(u(spec_.partyWord), prepayment, MVars->FormatAmtSep(balance))) ==
+    if (balance > 0.005 && AskYesNo(QStringLiteral("该%1有%2 %3 ，要抵消%2吗？").arg(u(spec_.partyWord), prepayment, FormatAmtSep(balance))) ==
                                IDYES) {
         setKind('B');
         setAmount(eThisSum, balance);
@@ -319,13 +322,13 @@ void TAllotWindow::LoadOpenBills() {
         if (box.exec() != QDialog::Accepted) return;
         const QString answer = box.textValue();
         if (answer.trimmed().isEmpty()) {
-            MVars->ShowInfo(QStringLiteral("请输入%1！").arg(u(spec_.moneyCaption)));
+            ShowInfo(QStringLiteral("请输入%1！").arg(u(spec_.moneyCaption)));
             return;
         }
         bool ok = false;
         const double x = QString(answer).remove(',').trimmed().toDouble(&ok);
         if (!ok) {
-            MVars->ShowError(QStringLiteral("输入错误，请输入正确的金额！"));
+            ShowError(QStringLiteral("输入错误，请输入正确的金额！"));
             return;
         }
         setAmount(eThisSum, x);
@@ -366,7 +369,7 @@ QTreeWidgetItem* TAllotWindow::addNode(const QString& no, const QString& date, c
     node->setText(lNo, no);
     node->setText(lDate, date);
     node->setText(lSeller, seller);
-    node->setText(lOwe, MVars->FormatAmt(owe));
+    node->setText(lOwe, FormatAmt(owe));
     node->setTextAlignment(lOwe, Qt::AlignRight | Qt::AlignVCenter);
     node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
     node->setCheckState(lMark, marked ? Qt::Checked : Qt::Unchecked);
@@ -379,7 +382,7 @@ void TAllotWindow::ToggleBill(int node, bool mark) {
     const int r = node + 1;
     double have = amount(eHaveSum);
     if (mark) {
-        const double q = MVars->StrToFloatSafe(QString(item->text(lOwe)).remove(','));
+        const double q = StrToFloatSafe(QString(item->text(lOwe)).remove(','));
         have += q;
         double real = q;
         const double total = amount(eThisSum);
@@ -389,17 +392,17 @@ void TAllotWindow::ToggleBill(int node, bool mark) {
         }
         StringGrid1->SetCells(cOutNo, r, item->text(lNo));
         StringGrid1->SetCells(cDate, r, MVars->LogDateText);
-        StringGrid1->SetCells(cDue, r, MVars->FormatAmt(q));
-        StringGrid1->SetCells(cReal, r, MVars->FormatAmt(real));
+        StringGrid1->SetCells(cDue, r, FormatAmt(q));
+        StringGrid1->SetCells(cReal, r, FormatAmt(real));
         StringGrid1->SetCells(cHandle, r, CurOperator.OperatorName);
         StringGrid1->SetCells(cSeller, r, item->text(lSeller));
         StringGrid1->SetCells(cInvoice, r, spec_.sellers ? item->text(lInvoices) : Text(QStringLiteral("eInvoice_No")));
         if (IsOffset()) {
-            StringGrid1->SetCells(cRid, r, MVars->FormatAmt(real));
+            StringGrid1->SetCells(cRid, r, FormatAmt(real));
             StringGrid1->SetCells(cRidMark, r, QStringLiteral("Y"));
         }
     } else {
-        have -= MVars->StrToFloatSafe(StringGrid1->Cells(cReal, r));
+        have -= StrToFloatSafe(StringGrid1->Cells(cReal, r));
         for (int c : {cOutNo, cDate, cDue, cReal, cRid, cInvoice, cHandle, cRidMark, cSeller}) StringGrid1->SetCells(c, r, QString());
     }
     setAmount(eHaveSum, have);
@@ -425,8 +428,8 @@ Allotment TAllotWindow::Current() const {
         c.document = text(StringGrid1->Cells(cOutNo, row));
         if (c.document == u(spec_.side->prepayment)) c.document = QStringLiteral("-1");
         c.date = text(StringGrid1->Cells(cDate, row));
-        c.due = MVars->StrToFloatSafe(QString(StringGrid1->Cells(cDue, row)).remove(','));
-        c.real = MVars->StrToFloatSafe(QString(StringGrid1->Cells(cReal, row)).remove(','));
+        c.due = StrToFloatSafe(QString(StringGrid1->Cells(cDue, row)).remove(','));
+        c.real = StrToFloatSafe(QString(StringGrid1->Cells(cReal, row)).remove(','));
         c.invoice = StringGrid1->Cells(cInvoice, row);
         c.handleMan = StringGrid1->Cells(cHandle, row);
         c.remark = StringGrid1->Cells(cRemark, row);
@@ -440,34 +443,34 @@ bool TAllotWindow::Validate() {
     const QString date = text(Text(QLatin1String(spec_.dateEdit)));
     const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid()) {
-        MVars->ShowError(MVars->DateErrorMsg.isEmpty() ? QStringLiteral("日期输入错误！") : MVars->DateErrorMsg);
+        ShowError(MVars->DateErrorMsg.isEmpty() ? QStringLiteral("日期输入错误！") : MVars->DateErrorMsg);
         Edit(QLatin1String(spec_.dateEdit))->setFocus();
         return true;
     }
     if (d > MVars->LogDate &&
-        MVars->AskWarning(QStringLiteral("%1 大于 系统日期%2，保存吗？").arg(u(spec_.dateWord), MVars->LogDateText)) != IDYES)
+        AskWarning(QStringLiteral("%1 大于 系统日期%2，保存吗？").arg(u(spec_.dateWord), MVars->LogDateText)) != IDYES)
         return true;
     if (PartyCode().isEmpty()) {
-        MVars->ShowInfo(u(spec_.partyWord) + QStringLiteral("不能为空！"));
+        ShowInfo(u(spec_.partyWord) + QStringLiteral("不能为空！"));
         return true;
     }
     if (PartyName().isEmpty()) {
-        MVars->ShowError(u(spec_.partyWord) + QStringLiteral("输入错误！"));
+        ShowError(u(spec_.partyWord) + QStringLiteral("输入错误！"));
         return true;
     }
     if (amount(eRemainSum) < -0.005) {
-        MVars->ShowWarning(QStringLiteral("剩余金额不足，请重新标记！"));
+        ShowWarning(QStringLiteral("剩余金额不足，请重新标记！"));
         dxTreeList1->setFocus();
         return true;
     }
     if (std::abs(amount(eThisSum)) > 9999999999999.0) {
-        MVars->ShowError(QStringLiteral("金额输入错误！"));
+        ShowError(QStringLiteral("金额输入错误！"));
         eThisSum->setFocus();
         return true;
     }
     const double rest = amount(eRemainSum);
     if (rest > 0.005 &&
-        MVars->AskYesNo(QStringLiteral("剩余金额 %1 将被自动转为%2，保存吗？").arg(eRemainSum->text(), u(spec_.remainderWord))) != IDYES)
+        AskYesNo(QStringLiteral("剩余金额 %1 将被自动转为%2，保存吗？").arg(eRemainSum->text(), u(spec_.remainderWord))) != IDYES)
         return true;
     return false;
 }
@@ -476,7 +479,7 @@ bool TAllotWindow::SaveRecord(SqlTransaction& tx, char) {
     try {
         WriteAllotment(tx, Current());
     } catch (const AllotRefused& e) {
-        MVars->ShowWarning(e.message);
+        ShowWarning(e.message);
         return false;
     }
     return true;
@@ -526,7 +529,7 @@ bool TAllotWindow::LoadForModify(int no) {
     // The reopened instance does one thing, so it shows no hint of what to press.
     pOprHint->setVisible(false);
     SetEditState(false);
-    MVars->EnableByTag(pBack, false, 0);
+    EnableByTag(pBack, false, 0);
     QLineEdit* party = Edit(QLatin1String(spec_.partyEdit));
     party->setEnabled(false);
     party->setText(h.value(0).toString().trimmed());
@@ -562,9 +565,9 @@ bool TAllotWindow::LoadForModify(int no) {
     double have = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList& r = rows[i];
-        const double real = MVars->StrToFloatSafe(r[4]);
+        const double real = StrToFloatSafe(r[4]);
         addNode(r[1], r[2], r[10], real, true);
-        const QString cells[] = {r[0], r[1], r[2], MVars->FormatAmt(real), MVars->FormatAmt(real), MVars->FormatAmt(MVars->StrToFloatSafe(r[5])),
+        const QString cells[] = {r[0], r[1], r[2], FormatAmt(real), FormatAmt(real), FormatAmt(StrToFloatSafe(r[5])),
                                  QString(), r[6], r[7], r[8], r[9], r[10]};
         for (int c = cOrder; c < kCols; ++c) StringGrid1->SetCells(c, i + 1, cells[c - 1]);
         have += real;
@@ -581,7 +584,7 @@ void TAllotWindow::ToBrowse() {
     setWindowTitle(QStringLiteral("浏览%1录入明细").arg(u(spec_.side->money)));
     btnOK->setVisible(false);
     btnCancel->setVisible(false);
-    MVars->DisableByTag(pBack, false, 0);
+    DisableByTag(pBack, false, 0);
     dxTreeList1->setEnabled(false);
     ActionCode = '0';
 }
@@ -594,12 +597,12 @@ void RegisterAllotmentReopener(const QString& name, const MoneySide& s, const st
         if (!r.PassesOwnData(inputMan)) return false;
         std::unique_ptr<TAllotWindow> w(make());
         if (!w->LoadForModify(no)) {
-            MVars->ShowInfo(QStringLiteral("此%1记录不存在！").arg(u(s.money)));
+            ShowInfo(QStringLiteral("此%1记录不存在！").arg(u(s.money)));
             return false;
         }
         if (r.mode != 'E') w->ToBrowse();
         DBVarObj->DataChanged = false;
-        MVars->PrepareForm(w.get());
+        PrepareForm(w.get());
         w->ShowModal();
         return true;
     });

@@ -1,7 +1,7 @@
 // The payment state (AmtMode_ID) of a stock-out or stock-in document from its due and paid
 // amounts, as SQL Server text for the document's save batch.
+#include "common/value_format.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "finance/finance_services.h"
 
@@ -21,7 +21,7 @@ void InAmtModeSql(const QString& inWareNo, const QString& due, const QString& pa
 namespace {
 void amtModeSql(const QString& table, const QString& column, const QString& no, const QString& due, const QString& paid,
                         QString& sql) {
-    auto amount = [](QString s) { return MVars->StrToFloatSafe(s.remove(',')); };
+    auto amount = [](QString s) { return StrToFloatSafe(s.remove(',')); };
     const double d = amount(due), p = amount(paid);
     const QString where = QStringLiteral(" where ") + column + QStringLiteral(" =") + QuotedStr(no) + QStringLiteral(" and ComUnit_ID=") +
                           QuotedStr(DBVarObj->CurComUnitID);

@@ -4,8 +4,10 @@
 
 #include "common/button_edit.h"
 #include "common/excel_export.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/result_grid.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -284,7 +286,7 @@ bool TSupplyStat_F::runDetail() {
     for (int kind = 0; kind < 2; ++kind)
         for (int p = 0; p < 4; ++p) {
             fieldNames << QLatin1String(fields[kind][p]);
-            captions << MVars->DateCode(4, periods[p].from) + QStringLiteral("至") + MVars->DateCode(4, periods[p].to) +
+            captions << DateCode(4, periods[p].from) + QStringLiteral("至") + DateCode(4, periods[p].to) +
                             (kind == 0 ? QStringLiteral("销售") : QStringLiteral("欠款"));
         }
     dxDBGrid1->SetCaptions(fieldNames, captions);
@@ -308,7 +310,7 @@ bool TSupplyStat_F::runSummary() {
 void TSupplyStat_F::showResult(TResultGrid* grid, const QString& sql, const QString& title, const QDate& date) {
     shown_[grid == dxDBGrid1 ? 0 : 1] = {title, date};
     // The print is titled by the window, its cut-off day beside it.
-    grid->ReportTitle = windowTitle() + QStringLiteral("  截止日期：") + MVars->DateToYMD(date);
+    grid->ReportTitle = windowTitle() + QStringLiteral("  截止日期：") + DateToYMD(date);
     grid->Open(sql);
     // The period titles are long: each column as wide as its title or its figures.
     grid->resizeColumnsToContents();
@@ -321,10 +323,10 @@ void TSupplyStat_F::showResult(TResultGrid* grid, const QString& sql, const QStr
 void TSupplyStat_F::exportPage(TResultGrid* grid) {
     if (grid->RecordCount() == 0) return;
     const Shown& s = shown_[grid == dxDBGrid1 ? 0 : 1];
-    const QString day = MVars->DateToYMD(s.date);
+    const QString day = DateToYMD(s.date);
     const QString file = AskExportFile(this, s.title + day, false);
     if (file.isEmpty()) return;
-    MVars->ExportGridToExcel(grid, file, s.title, QStringLiteral("截止日期：") + day, QString(), QStringLiteral("    表格结束"));
+    ExportGridToExcel(grid, file, s.title, QStringLiteral("截止日期：") + day, QString(), QStringLiteral("    表格结束"));
 }
 
 // The settings file: "1", the two days, when 上月 is chosen; "2" when 本月 is.
@@ -345,7 +347,7 @@ void TSupplyStat_F::writeSettings() const {
     try {
         WriteTextFile(kSettingsFile, text);
     } catch (const std::exception& e) {
-        MVars->ShowWarning(QString::fromUtf8(e.what()));
+        ShowWarning(QString::fromUtf8(e.what()));
     }
 }
 

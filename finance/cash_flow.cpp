@@ -2,6 +2,7 @@
 #include "finance/cash_flow.h"
 
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/result_grid.h"
 #include "common/value_format.h"
@@ -151,7 +152,7 @@ bool TCashFlow_F::btnOKClick() {
     const QDate from = eStartDate->date(), to = eEndDate->date();
     if (from > to) {
         eEndDate->setFocus();
-        MVars->ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
+        ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
         btnOK->setEnabled(true);
         return false;
     }
@@ -174,15 +175,15 @@ bool TCashFlow_F::btnOKClick() {
 
 bool TCashFlow_F::BitBtn1Click() {
     const QString typed = eChange_Amt->text().trimmed();
-    const double amount = MVars->StrToFloatSafe(typed);
+    const double amount = StrToFloatSafe(typed);
     if (amount == 0) {
-        MVars->ShowInfo(QStringLiteral("请输入金额"));
+        ShowInfo(QStringLiteral("请输入金额"));
         eChange_Amt->setFocus();
         return false;
     }
     const bool adding = rbAddAmt->isChecked();
-    if (MVars->AskYesNo(QStringLiteral("确实要 ") + (adding ? QStringLiteral("增加") : QStringLiteral("减少")) + QStringLiteral(" 金额(") + typed +
-                        QStringLiteral(")吗？")) != IDYES)
+    if (AskYesNo(QStringLiteral("确实要 ") + (adding ? QStringLiteral("增加") : QStringLiteral("减少")) + QStringLiteral(" 金额(") + typed +
+                 QStringLiteral(")吗？")) != IDYES)
         return false;
     const QString unit = DBVarObj->CurComUnitID, remark = eRemark->currentText();
     try {
@@ -194,7 +195,7 @@ bool TCashFlow_F::BitBtn1Click() {
         ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
-    MVars->ShowInfo(QStringLiteral("调整成功！"));
+    ShowInfo(QStringLiteral("调整成功！"));
     eRemark->setCurrentText(QString());
     eChange_Amt->clear();
     return true;

@@ -2,6 +2,7 @@
 // payments.
 #include "finance/daily_money.h"
 
+#include "common/message_boxes.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "core/command_registry.h"
@@ -105,7 +106,7 @@ bool TQryMoneyDay_F::btnRptDayClick() {
     }
     UserPrompts().HideProgress();
     if (rows.count() == 0) {
-        MVars->ShowInfo(QStringLiteral("没有满足条件的记录！"));
+        ShowInfo(QStringLiteral("没有满足条件的记录！"));
         return false;
     }
     // The maker and the date the report launcher set; without it, whoever prints it today.

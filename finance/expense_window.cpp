@@ -3,9 +3,12 @@
 #include "finance/expense_window.h"
 
 #include "common/button_edit.h"
+#include "common/form_preparation.h"
 #include "common/lookup_table.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/record_pickers.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -52,7 +55,7 @@ const RecordWindowSpec kSpec{
 // A restriction the operator holds (the administrator holds none).
 bool restricted(const char* code) { return DBVarObj->CheckPower(QLatin1String(code)); }
 
-QString amountText(const QString& s) { return MVars->CheckNumText(QString(s).remove(',').trimmed()); }
+QString amountText(const QString& s) { return CheckNumText(QString(s).remove(',').trimmed()); }
 
 QPushButton* barButton(QWidget* parent, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
@@ -169,8 +172,8 @@ bool TSupplierPay_F::LoadListNo(const QString& listNo) {
     Edit(QStringLiteral("ePayType_ID"))->setText(q.value(2).toString());
     Edit(QStringLiteral("eSupplier_Com"))->setText(q.value(3).toString().trimmed());
     Edit(QStringLiteral("epHandleMan"))->setText(q.value(4).toString());
-    Edit(QStringLiteral("esPay_Amt"))->setText(MVars->FormatAmt(q.value(5)));
-    Edit(QStringLiteral("epReal_Amt"))->setText(MVars->FormatAmt(q.value(6)));
+    Edit(QStringLiteral("esPay_Amt"))->setText(FormatAmt(q.value(5)));
+    Edit(QStringLiteral("epReal_Amt"))->setText(FormatAmt(q.value(6)));
     Edit(QStringLiteral("eSupRemark"))->setText(q.value(7).toString());
     return true;
 }
@@ -180,7 +183,7 @@ void TSupplierPay_F::btnModifyClick() {
     if (ActionCode != 'E') return;
     if (isStockInPayable()) {
         showInDate();
-        MVars->DisableByTag(pBack, false, 0);
+        DisableByTag(pBack, false, 0);
         for (const char* name : {"epReal_Amt", "eCheQue_No", "epHandleMan", "eSupRemark", "esPay_Date"})
             Edit(QLatin1String(name))->setEnabled(true);
     }
@@ -208,12 +211,12 @@ bool TSupplierPay_F::Validate() {
     if (ActionCode == 'D') return false;
     const QDate date = QDate::fromString(Text(QStringLiteral("esPay_Date")).trimmed(), QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid()) {
-        MVars->ShowError(MVars->DateErrorMsg.isEmpty() ? QStringLiteral("日期输入错误！") : MVars->DateErrorMsg);
+        ShowError(MVars->DateErrorMsg.isEmpty() ? QStringLiteral("日期输入错误！") : MVars->DateErrorMsg);
         Edit(QStringLiteral("esPay_Date"))->setFocus();
         return true;
     }
     if (date > MVars->LogDate &&
-        MVars->AskWarning(QStringLiteral("付款日期 大于 系统日期%1，保存吗？").arg(MVars->LogDateText)) != IDYES)
+        AskWarning(QStringLiteral("付款日期 大于 系统日期%1，保存吗？").arg(MVars->LogDateText)) != IDYES)
         return true;
     if (RequireFields({"ePayType_ID"})) return true;
     for (const auto& [name, message] : {std::pair{"esPay_Amt", "应付金额输入错误！"}, std::pair{"epReal_Amt", "实付金额输入错误！"}}) {
@@ -221,19 +224,19 @@ bool TSupplierPay_F::Validate() {
         bool ok = t.isEmpty();
         if (!ok) t.toDouble(&ok);
         if (!ok || std::abs(t.toDouble()) >= 1e10) {
-            MVars->ShowError(QString::fromUtf8(message));
+            ShowError(QString::fromUtf8(message));
             Edit(QLatin1String(name))->setFocus();
             Edit(QLatin1String(name))->selectAll();
             return true;
         }
     }
     if (NamePanel(QStringLiteral("ePayType_ID"))->text().isEmpty()) {
-        MVars->ShowError(QStringLiteral("支出类型输入错误！"));
+        ShowError(QStringLiteral("支出类型输入错误！"));
         Edit(QStringLiteral("ePayType_ID"))->setFocus();
         return true;
     }
     if (!Text(QStringLiteral("eSupplier_Com")).trimmed().isEmpty() && NamePanel(QStringLiteral("eSupplier_Com"))->text().isEmpty()) {
-        MVars->ShowError(QStringLiteral("供应商输入错误！"));
+        ShowError(QStringLiteral("供应商输入错误！"));
         Edit(QStringLiteral("eSupplier_Com"))->setFocus();
         Edit(QStringLiteral("eSupplier_Com"))->selectAll();
         return true;
@@ -256,7 +259,7 @@ bool TSupplierPay_F::SaveRecord(SqlTransaction& tx, char action) {
     if (action == 'A') {
         if (!cheque.isEmpty() &&
             tx.Value(QStringLiteral("select count(*) from aSupplierPay where Supplier_Com=? and CheQue_No=?"), {supplier, cheque}).toInt() > 0) {
-            MVars->ShowError(QStringLiteral("已给此供应商用此支票号付过款！"));
+            ShowError(QStringLiteral("已给此供应商用此支票号付过款！"));
             Edit(QStringLiteral("eSupplier_Com"))->setFocus();
             Edit(QStringLiteral("eSupplier_Com"))->selectAll();
             return false;

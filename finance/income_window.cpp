@@ -5,7 +5,9 @@
 
 #include "common/button_edit.h"
 #include "common/entry_grid.h"
+#include "common/form_preparation.h"
 #include "common/lookup_table.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/record_pickers.h"
 #include "common/string_grid.h"
@@ -159,7 +161,7 @@ TSupplierGet_F::TSupplierGet_F(QWidget* parent) : TRecordWindow(kSpec, parent) {
             resetGrid(2);
             return;
         }
-        ChooseDocument(CodeResult.crFields[0], CodeResult.crFields[1].left(10), MVars->StrToFloatSafe(CodeResult.crFields[2]));
+        ChooseDocument(CodeResult.crFields[0], CodeResult.crFields[1].left(10), StrToFloatSafe(CodeResult.crFields[2]));
     });
     typeLayout();
     SetOprHint(QString());
@@ -248,10 +250,10 @@ bool TSupplierGet_F::keyRefused(int c, int r, const QKeyEvent* e) const {
     const QChar key = back || del || typed.isEmpty() ? QChar() : typed.at(0);
     const QString now = Entry->typedBase();
     switch (c) {
-    case cDue: return !key.isNull() && MVars->RejectNumKey(key, now);
+    case cDue: return !key.isNull() && RejectNumKey(key, now);
     case cReal:
         if (!StringGrid1->Cells(cOrder, r).trimmed().isEmpty() && DBVarObj->CheckPower(QStringLiteral("WV"))) return true;
-        return !key.isNull() && MVars->RejectSignedKey(key, now);
+        return !key.isNull() && RejectSignedKey(key, now);
     case cRidMark: return !back && !del;
     case cDate:
         if (DBVarObj->CheckPower(QStringLiteral("W8"))) return true;
@@ -277,7 +279,7 @@ void TSupplierGet_F::gridEnter() {
     case cDate: {
         QString date = value;
         if (date.isEmpty()) date = MVars->LogDateText;
-        else if (!MVars->CheckDateText(date)) return MVars->ShowError(MVars->DateErrorMsg);
+        else if (!CheckDateText(date)) return ShowError(MVars->DateErrorMsg);
         StringGrid1->SetCells(cDate, r, date);
         if (StringGrid1->ColWidths(cDue) < 0) {
             if (StringGrid1->ColWidths(cReal) >= 0) Entry->focusCell(cReal, r);
@@ -294,7 +296,7 @@ void TSupplierGet_F::gridEnter() {
     case cDue:
     case cReal:
         if (value.isEmpty()) return;
-        if (!amountFits(value)) return MVars->ShowWarning(QStringLiteral("金额录入错误！"));
+        if (!amountFits(value)) return ShowWarning(QStringLiteral("金额录入错误！"));
         roundAmount(c, r);
         Entry->focusCell(cInvoice, r);
         return;
@@ -375,7 +377,7 @@ void TSupplierGet_F::StartClientEntry() {
     if (NamePanel(QStringLiteral("eEarnType_ID"))->text().isEmpty() || Text(QStringLiteral("eClient_Name")).isEmpty()) return;
     pPreAmt->setVisible(false);
     for (const char* name : {"eOutListNo", "esGet_Amt", "eOut_Date", "eCo_Seller"}) Edit(QLatin1String(name))->clear();
-    MVars->EnableByTag(pBack, false, 0);
+    EnableByTag(pBack, false, 0);
     StringGrid1->setEnabled(true);
     btnOK->setEnabled(true);
     if (Type() != QLatin1String("1")) {
@@ -390,7 +392,7 @@ void TSupplierGet_F::StartClientEntry() {
 
 void TSupplierGet_F::ChooseDocument(const QString& no, const QString& date, double due) {
     Edit(QStringLiteral("eOutListNo"))->setText(no);
-    Edit(QStringLiteral("esGet_Amt"))->setText(MVars->FormatAmt(due));
+    Edit(QStringLiteral("esGet_Amt"))->setText(FormatAmt(due));
     Edit(QStringLiteral("eOut_Date"))->setText(date);
     Edit(QStringLiteral("eCo_Seller"))->setText(SqlValue(QStringLiteral("select Co_Seller from aOutMemo where OutBase_No=? and ComUnit_ID=? and RowNo=1"),
                                                                {no, DBVarObj->CurComUnitID}));
@@ -423,8 +425,8 @@ void TSupplierGet_F::LoadRows(const QString& document) {
     while (q.next()) {
         const double due = q.value(2).toDouble(), real = q.value(3).toDouble();
         const bool unpaid = IsZeroAmount(real) && !IsZeroAmount(due);
-        rows << QStringList{q.value(0).toString(), unpaid ? today : ymd(q.value(1)), MVars->FormatAmt(due), MVars->FormatAmt(real),
-                            MVars->FormatAmt(q.value(4)), QString(), q.value(5).toString().trimmed(), q.value(6).toString(),
+        rows << QStringList{q.value(0).toString(), unpaid ? today : ymd(q.value(1)), FormatAmt(due), FormatAmt(real),
+                            FormatAmt(q.value(4)), QString(), q.value(5).toString().trimmed(), q.value(6).toString(),
                             q.value(7).toString(), q.value(8).toString().trimmed()};
     }
     resetGrid(int(rows.size()) + 2);
@@ -455,8 +457,8 @@ void TSupplierGet_F::loadAdvances() {
     while (q.next()) {
         pre += q.value(2).toDouble();
         rid += q.value(3).toDouble();
-        rows << QStringList{q.value(0).toString(), ymd(q.value(1)), QString(), MVars->FormatAmt(q.value(2)), MVars->FormatAmt(q.value(3)),
-                            MVars->FormatAmt(q.value(2).toDouble() - q.value(3).toDouble()), q.value(4).toString(), q.value(5).toString(),
+        rows << QStringList{q.value(0).toString(), ymd(q.value(1)), QString(), FormatAmt(q.value(2)), FormatAmt(q.value(3)),
+                            FormatAmt(q.value(2).toDouble() - q.value(3).toDouble()), q.value(4).toString(), q.value(5).toString(),
                             q.value(6).toString()};
     }
     if (rows.isEmpty()) return;
@@ -469,13 +471,13 @@ void TSupplierGet_F::loadAdvances() {
     }
     StringGridPreAmt->SetColWidths(1, -1);
     StringGridPreAmt->SetColWidths(3, -1);
-    ePre_Amt->setText(MVars->FormatAmtSep(pre));
-    eRid_Amt->setText(MVars->FormatAmtSep(rid));
-    eOdd_Amt->setText(MVars->FormatAmtSep(pre - rid));
+    ePre_Amt->setText(FormatAmtSep(pre));
+    eRid_Amt->setText(FormatAmtSep(rid));
+    eOdd_Amt->setText(FormatAmtSep(pre - rid));
     pPreAmt->setVisible(true);
 }
 
-double TSupplierGet_F::cell(int col, int row) const { return MVars->StrToFloatSafe(QString(StringGrid1->Cells(col, row)).remove(',')); }
+double TSupplierGet_F::cell(int col, int row) const { return StrToFloatSafe(QString(StringGrid1->Cells(col, row)).remove(',')); }
 
 void TSupplierGet_F::CalcTotals() {
     double due = 0, real = 0, rid = 0, odd = 0;
@@ -487,28 +489,28 @@ void TSupplierGet_F::CalcTotals() {
             StringGrid1->blockSignals(false);
             return;
         }
-        if (StringGrid1->ColWidths(cOdd) > 0) StringGrid1->SetCells(cOdd, r, MVars->FormatAmt(cell(cReal, r) - cell(cRid, r)));
+        if (StringGrid1->ColWidths(cOdd) > 0) StringGrid1->SetCells(cOdd, r, FormatAmt(cell(cReal, r) - cell(cRid, r)));
         due += cell(cDue, r);
         real += cell(cReal, r);
         rid += cell(cRid, r);
         odd += cell(cReal, r) - cell(cRid, r);
     }
     StringGrid1->blockSignals(false);
-    esGet_Sum->setText(MVars->FormatAmtSep(due));
-    eReal_Amt->setText(MVars->FormatAmtSep(real));
-    eRemain_Amt->setText(MVars->FormatAmtSep(MVars->StrToFloatSafe(Text(QStringLiteral("esGet_Amt")).remove(',')) - real));
-    eRid_Amt2->setText(MVars->FormatAmtSep(rid));
-    eOdd_Amt2->setText(MVars->FormatAmtSep(odd));
+    esGet_Sum->setText(FormatAmtSep(due));
+    eReal_Amt->setText(FormatAmtSep(real));
+    eRemain_Amt->setText(FormatAmtSep(StrToFloatSafe(Text(QStringLiteral("esGet_Amt")).remove(',')) - real));
+    eRid_Amt2->setText(FormatAmtSep(rid));
+    eOdd_Amt2->setText(FormatAmtSep(odd));
 }
 
 void TSupplierGet_F::deleteRow() {
     const int r = StringGrid1->Row();
     if (r < 1 || r >= StringGrid1->RowCount()) return;
     if (!StringGrid1->Cells(cOrder, r).isEmpty() && !IsZeroAmount(cell(cReal, r))) {
-        MVars->ShowWarning(QStringLiteral("当前行已结算过，不能删除！"));
+        ShowWarning(QStringLiteral("当前行已结算过，不能删除！"));
         return;
     }
-    if (MVars->AskYesNo(QStringLiteral("确实要删除此行吗")) != IDYES) return;
+    if (AskYesNo(QStringLiteral("确实要删除此行吗")) != IDYES) return;
     // The row leaves the grid only: a saved row is then simply not rewritten.
     if (StringGrid1->RowCount() > 2) StringGrid1->removeRow(r - 1);
     else
@@ -520,17 +522,17 @@ void TSupplierGet_F::deleteRow() {
 bool TSupplierGet_F::Validate() {
     if (Text(QStringLiteral("eClient_ID2")).trimmed().isEmpty()) {
         Edit(QStringLiteral("eClient_ID2"))->setFocus();
-        MVars->ShowInfo(QStringLiteral("往来单位不能为空！"));
+        ShowInfo(QStringLiteral("往来单位不能为空！"));
         return true;
     }
     if (Text(QStringLiteral("eClient_Name")).isEmpty()) {
-        MVars->ShowError(QStringLiteral("往来单位输入错误！"));
+        ShowError(QStringLiteral("往来单位输入错误！"));
         return true;
     }
     if (StringGrid1->Cells(cDate, 1).trimmed().isEmpty()) {
         StringGrid1->setFocus();
         StringGrid1->setCurrentCell(0, cDate - 1);
-        MVars->ShowInfo(QStringLiteral("收款日期不能为空！"));
+        ShowInfo(QStringLiteral("收款日期不能为空！"));
         return true;
     }
     const auto stopAt = [this](int c, int r) {
@@ -542,17 +544,17 @@ bool TSupplierGet_F::Validate() {
         if (StringGrid1->Cells(cDate, r).trimmed().isEmpty()) continue;
         for (int c : {cDue, cReal}) {
             if (amountFits(StringGrid1->Cells(c, r))) continue;
-            MVars->ShowError(QStringLiteral("金额输入错误！"));
+            ShowError(QStringLiteral("金额输入错误！"));
             return stopAt(c, r);
         }
         if (!QDate::fromString(StringGrid1->Cells(cDate, r).trimmed(), QStringLiteral("yyyy-MM-dd")).isValid()) {
-            MVars->ShowError(MVars->DateErrorMsg.isEmpty() ? QStringLiteral("日期输入错误！") : MVars->DateErrorMsg);
+            ShowError(MVars->DateErrorMsg.isEmpty() ? QStringLiteral("日期输入错误！") : MVars->DateErrorMsg);
             return stopAt(cDate, r);
         }
         try {
             CheckTexts(MainDatabase(), QStringLiteral("aShouldGet"), rowTexts(r));
         } catch (const TextTooLong& e) {
-            MVars->ShowWarning(e.message);
+            ShowWarning(e.message);
             for (const SavedText& t : rowTexts(r))
                 if (e.message.startsWith(t.caption + QStringLiteral("超长"))) return stopAt(columnOfText(t.column), r);
             return true;
@@ -566,7 +568,7 @@ bool TSupplierGet_F::Validate() {
             const QString question = QStringLiteral("第%1行%2为负数（%3），确实要保存吗？")
                                          .arg(r)
                                          .arg(QString::fromUtf8(kTitles[c]), StringGrid1->Cells(c, r));
-            if (MVars->AskYesNo(question) != IDYES) return stopAt(c, r);
+            if (AskYesNo(question) != IDYES) return stopAt(c, r);
         }
     }
     return false;
@@ -584,7 +586,7 @@ bool TSupplierGet_F::amountFits(const QString& text) const {
 // An amount as it will be stored: rounded to the digits the amount format shows.
 void TSupplierGet_F::roundAmount(int col, int row) {
     if (StringGrid1->Cells(col, row).trimmed().isEmpty() || !amountFits(StringGrid1->Cells(col, row))) return;
-    StringGrid1->SetCells(col, row, MVars->FormatAmt(RoundAmount(cell(col, row))));
+    StringGrid1->SetCells(col, row, FormatAmt(RoundAmount(cell(col, row))));
 }
 
 // The texts of a receipt row as its columns store them; their limits are counted in GBK bytes
@@ -607,7 +609,7 @@ bool TSupplierGet_F::SaveRecord(SqlTransaction& tx, char) {
     const QString document = Type() == QLatin1String("1") ? Text(QStringLiteral("eOutListNo")).trimmed() : QString();
     const bool receivable = IsReceivableType();
     if (type == QLatin1String("2")) EnsureLenderSupplier(tx, unit, Text(QStringLiteral("eClient_Name")), client);
-    const double docDue = MVars->StrToFloatSafe(Text(QStringLiteral("esGet_Amt")).remove(','));
+    const double docDue = StrToFloatSafe(Text(QStringLiteral("esGet_Amt")).remove(','));
     const QString seller = Text(QStringLiteral("eCo_Seller"));
     double received = 0;
     for (int r = 1; r < StringGrid1->RowCount(); ++r) {

@@ -3,6 +3,7 @@
 #include "finance/invoice_form.h"
 
 #include "common/entry_grid.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
@@ -56,12 +57,12 @@ void SaveLineInvoices(SqlTransaction& tx, const InvoiceSide& side, const QString
     tx.Exec(QStringLiteral("delete from %1 where %2=? and %3=? and ComUnit_ID=?").arg(table, key, doc), {lineKey.toInt(), document, unit});
     double total = 0;
     for (const InvoiceRow& r : rows) {
-        const double qty = MVars->StrToFloatSafe(r.quantity);
+        const double qty = StrToFloatSafe(r.quantity);
         total += qty;
         tx.Exec(QStringLiteral("insert into %1(ComUnit_ID,%2,RowNo,%3,Material_ID,InVoice_Date,InVoice_Num,Remark,InVoice_Man,"
                                "Sale_InVoiceNo,Back_AmtDates,InVoice_Type) values(?,?,?,?,?,?,?,?,?,?,?,?)")
                     .arg(table, key, doc),
-                {unit, lineKey.toInt(), r.rowNo, document, material, MVars->TextToDate(r.date), qty, r.remark, r.man, r.number,
+                {unit, lineKey.toInt(), r.rowNo, document, material, TextToDate(r.date), qty, r.remark, r.man, r.number,
                  r.payDates, r.type});
     }
     const QString state = exact(total) == exact(lineQty) ? QStringLiteral("A") : exact(total) != 0 ? QStringLiteral("B") : QStringLiteral("C");
@@ -181,13 +182,13 @@ bool TInvoiceForm::Load(const QString& material, const QString& lineKey, const Q
                      .arg(type, u(side_.lineQty), u(side_.lineView), u(side_.lineKey), u(side_.document)));
     for (const QVariant& v : QVariantList{lineKey.toInt(), document, unit}) line.addBindValue(v);
     if (!line.exec() || !line.next()) {
-        MVars->ShowWarning(QStringLiteral("请选择已保存过的行！"));
+        ShowWarning(QStringLiteral("请选择已保存过的行！"));
         return false;
     }
     eDocument->setText(document);
     eMaterial_ID->setText(material);
     eUnitPrice->setText(unitPrice);
-    price_ = MVars->StrToFloatSafe(unitPrice);
+    price_ = StrToFloatSafe(unitPrice);
     eInvoiceState->setText(line.value(0).toString().trimmed());
     const QString billType = line.value(1).toString().trimmed();
     returnLine_ = billType == u(side_.returnType);
@@ -195,8 +196,8 @@ bool TInvoiceForm::Load(const QString& material, const QString& lineKey, const Q
     eMaterial_Name->setText(line.value(3).toString().trimmed());
     eMaterial_Pattern->setText(line.value(4).toString().trimmed());
     lineQty_ = line.value(5).toDouble();
-    eLineNum->setText(MVars->FormatQty(lineQty_));
-    eLineAmt->setText(MVars->FormatAmt(lineQty_ * price_));
+    eLineNum->setText(FormatQty(lineQty_));
+    eLineAmt->setText(FormatAmt(lineQty_ * price_));
     if (returnLine_) {
         lBillType_Name->setStyleSheet(QStringLiteral("color: blue"));
         lDocument->setText(QStringLiteral("退货单号："));
@@ -217,7 +218,7 @@ bool TInvoiceForm::Load(const QString& material, const QString& lineKey, const Q
     }
     QList<QStringList> rows;
     while (saved.next())
-        rows << QStringList{saved.value(0).toDate().toString(QStringLiteral("yyyy-MM-dd")), MVars->FormatQtyRaw(saved.value(1)),
+        rows << QStringList{saved.value(0).toDate().toString(QStringLiteral("yyyy-MM-dd")), FormatQtyRaw(saved.value(1)),
                             saved.value(2).toString(), saved.value(3).toString(), saved.value(4).toString(), saved.value(6).toString(),
                             saved.value(5).toString()};
     const int n = rows.size();
@@ -255,30 +256,30 @@ void TInvoiceForm::CalcTotals() {
     const QSignalBlocker block(StringGrid1);
     for (int r = 1; r < StringGrid1->RowCount(); ++r) {
         const QString cell = StringGrid1->Cells(cNum, r);
-        typedSoFar += MVars->StrToFloatSafe(cell);
+        typedSoFar += StrToFloatSafe(cell);
         if (StringGrid1->Cells(cDate, r).trimmed().isEmpty()) continue;
         try {
-            MVars->CheckNumLimit(cell);
+            CheckNumLimit(cell);
         } catch (const InputError&) {
-            MVars->ShowWarning(QStringLiteral("数量录入错误！"));
+            ShowWarning(QStringLiteral("数量录入错误！"));
             return;
         }
-        const double q = MVars->StrToFloatSafe(cell);
-        StringGrid1->SetCells(cAmt, r, MVars->FormatAmt(price_ * q));
-        StringGrid1->SetCells(cOpenAmt, r, MVars->FormatAmt(price_ * (lineQty_ - typedSoFar)));
+        const double q = StrToFloatSafe(cell);
+        StringGrid1->SetCells(cAmt, r, FormatAmt(price_ * q));
+        StringGrid1->SetCells(cOpenAmt, r, FormatAmt(price_ * (lineQty_ - typedSoFar)));
         qty += q;
         amount += price_ * q;
     }
     total_ = qty;
-    eSumNum->setText(MVars->FormatQtyRaw(qty));
-    eSumUnNum->setText(MVars->FormatQtyRaw(lineQty_ - qty));
-    eSumBack_Amt->setText(MVars->FormatAmt(amount));
-    eSumUnBack_Amt->setText(MVars->FormatAmt(lineQty_ * price_ - amount));
+    eSumNum->setText(FormatQtyRaw(qty));
+    eSumUnNum->setText(FormatQtyRaw(lineQty_ - qty));
+    eSumBack_Amt->setText(FormatAmt(amount));
+    eSumUnBack_Amt->setText(FormatAmt(lineQty_ * price_ - amount));
 }
 
 bool TInvoiceForm::refuse(int col, int row, const QString& message, bool info) {
     Entry->focusCell(col, row);
-    info ? MVars->ShowInfo(message) : MVars->ShowWarning(message);
+    info ? ShowInfo(message) : ShowWarning(message);
     return true;
 }
 
@@ -291,7 +292,7 @@ bool TInvoiceForm::Validate() {
         const QString qty = StringGrid1->Cells(cNum, r).trimmed();
         if (!qty.isEmpty()) {
             try {
-                MVars->CheckNumLimit(qty);
+                CheckNumLimit(qty);
                 bool ok = false;
                 QString(qty).remove(',').toDouble(&ok);
                 if (!ok) throw InputError(qty);
@@ -300,9 +301,9 @@ bool TInvoiceForm::Validate() {
             }
         }
         QString date = StringGrid1->Cells(cDate, r).trimmed();
-        if (!MVars->CheckDateText(date)) {
+        if (!CheckDateText(date)) {
             Entry->focusCell(cDate, r);
-            MVars->ShowError(MVars->DateErrorMsg);
+            ShowError(MVars->DateErrorMsg);
             return true;
         }
         StringGrid1->SetCells(cDate, r, date);
@@ -313,7 +314,7 @@ bool TInvoiceForm::Validate() {
         if (StringGrid1->Cells(cMan, r).trimmed().isEmpty()) return refuse(cMan, r, QStringLiteral("开票人不能为空！"), true);
         if (tooLong(cMan, 20)) return refuse(cMan, r, QStringLiteral("开票人超长，最长20位！"));
         if (tooLong(cType, 20)) return refuse(cType, r, QStringLiteral("开票类型，最长20位！"));
-        if (returnLine_ && MVars->StrToFloatSafe(qty) > 0) return refuse(cNum, r, QStringLiteral("退票时数量只能录入负数或0！"), true);
+        if (returnLine_ && StrToFloatSafe(qty) > 0) return refuse(cNum, r, QStringLiteral("退票时数量只能录入负数或0！"), true);
     }
     CalcTotals();
     const int row = StringGrid1->Row() > 0 ? StringGrid1->Row() : 1;
@@ -374,7 +375,7 @@ bool TInvoiceForm::keyRefused(int col, const QKeyEvent* e) const {
     const QChar key = typed.at(0);
     const QString now = Entry->typedBase();
     if (col == cDate) return !MVars->DateKeys.contains(key) || now.size() >= 10;
-    if (col == cNum) return returnLine_ ? MVars->RejectSignedKey(key, now) : MVars->RejectNumKey(key, now);
+    if (col == cNum) return returnLine_ ? RejectSignedKey(key, now) : RejectNumKey(key, now);
     return false;
 }
 
@@ -397,7 +398,7 @@ void TInvoiceForm::gridEnter() {
         if (StringGrid1->Col() != cDate) return;   // the picker moved on to the quantity
         QString date = value();
         if (date.isEmpty()) return;
-        if (!MVars->CheckDateText(date)) return MVars->ShowError(MVars->DateErrorMsg);
+        if (!CheckDateText(date)) return ShowError(MVars->DateErrorMsg);
         StringGrid1->SetCells(cDate, r, date);
         Entry->focusCell(cNum, r);
         if (returnLine_) StringGrid1->SetCells(cNum, r, QStringLiteral("-1"));

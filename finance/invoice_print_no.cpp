@@ -1,6 +1,7 @@
 // The running print number of the invoice lists, kept in sPaEx.
 #include "finance/invoice_print_no.h"
 
+#include "common/message_boxes.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -18,7 +19,7 @@ QString TakeInvoiceListPrintNo(SqlTransaction& tx) {
     const QString year = MVars->LogDate.toString(QStringLiteral("yyyy"));
     const QString taken = stored.isNull() || stored.toString().trimmed().isEmpty() ? year + QStringLiteral("000001")
                                                                                   : stored.toString().trimmed();
-    ParaSave(tx, key, stored.isNull() ? year + QStringLiteral("000002") : MVars->NextCodePad(taken, 10));
+    ParaSave(tx, key, stored.isNull() ? year + QStringLiteral("000002") : NextCodePad(taken, 10));
     return taken;
 }
 
@@ -34,7 +35,7 @@ bool TakeInvoiceListPrintNo(QString& number) {
         ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     } catch (const InputError& e) {
-        MVars->ShowError(QStringLiteral("发票清单打印号") + e.message);
+        ShowError(QStringLiteral("发票清单打印号") + e.message);
         return false;
     }
 }

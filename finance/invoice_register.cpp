@@ -3,10 +3,10 @@
 #include "finance/invoice_register.h"
 
 #include "common/line_invoices.h"
+#include "common/message_boxes.h"
 #include "common/window_registry.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "finance/invoice_form.h"
@@ -17,15 +17,15 @@ TInvoiceForm* OpenLineInvoices(const InvoiceSide& side, const QString& caption, 
                                const QString& document, const QString& unitPrice, bool editable) {
     if (!DBVarObj->CheckPower(QString::fromUtf8(side.right))) return nullptr;
     if (material.trimmed().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请选择") + SysPara.GoodsTitle + QStringLiteral("已存在的行！"));
+        ShowWarning(QStringLiteral("请选择") + SysPara.GoodsTitle + QStringLiteral("已存在的行！"));
         return nullptr;
     }
     if (lineKey.trimmed().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请选择已保存过的行！"));
+        ShowWarning(QStringLiteral("请选择已保存过的行！"));
         return nullptr;
     }
     if (document.trimmed().isEmpty()) {
-        MVars->ShowWarning(QString::fromUtf8(side.emptyDocument));
+        ShowWarning(QString::fromUtf8(side.emptyDocument));
         return nullptr;
     }
     const QString unit = DBVarObj->CurComUnitID;
@@ -37,8 +37,8 @@ TInvoiceForm* OpenLineInvoices(const InvoiceSide& side, const QString& caption, 
                                                                   "where o.OutBase_No=? and o.ComUnit_ID=? and o.RowNo=1"),
                                                    {document, unit}, 1);
         if (!client.isEmpty() && client[0][2].toString().trimmed() == QLatin1String("Y")) {
-            MVars->ShowWarning(client[0][0].toString().trimmed() + '[' + client[0][1].toString().trimmed() +
-                               QStringLiteral("] 已被禁止开发票，只能浏览开票信息！"));
+            ShowWarning(client[0][0].toString().trimmed() + '[' + client[0][1].toString().trimmed() +
+                        QStringLiteral("] 已被禁止开发票，只能浏览开票信息！"));
             editable = false;
         }
     }

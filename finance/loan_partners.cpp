@@ -2,6 +2,7 @@
 // in the saving transaction.
 #include "finance/loan_partners.h"
 
+#include "common/pinyin.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -24,7 +25,7 @@ void EnsureLoanClient(SqlTransaction& tx, const QString& unit, const QString& na
                                              : tx.Value(DBVarObj->NewClientIDSql(QStringLiteral("03"), true)).toString().trimmed();
     tx.Exec(QStringLiteral("insert into aClient(ComUnit_ID,Client_ID,ClientType_ID,Client_Name,C_Abbr,Input_Date,Input_Man1,"
                            "Leaguer_Card,Code_Status) values(?,?,'03',?,?,?,'借出款项',?,'使用')"),
-            {unit, id, client, TMVars::GetAbbr(client).left(10), entryDate(), supplierID.trimmed()});
+            {unit, id, client, GetAbbr(client).left(10), entryDate(), supplierID.trimmed()});
 }
 
 void EnsureLenderSupplier(SqlTransaction& tx, const QString& unit, const QString& name, const QString& clientID) {
@@ -37,5 +38,5 @@ void EnsureLenderSupplier(SqlTransaction& tx, const QString& unit, const QString
                                              : tx.Value(DBVarObj->NewSupplierIDSql(true)).toString().trimmed();
     tx.Exec(QStringLiteral("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,S_Abbr,SupplySelf_ID,"
                            "Input_Man,Input_Date,Code_Status) values(?,?,?,'03',?,?,'借入款项',?,'使用')"),
-            {unit, id, lender, TMVars::GetAbbr(lender).left(10), clientID.trimmed(), entryDate()});
+            {unit, id, lender, GetAbbr(lender).left(10), clientID.trimmed(), entryDate()});
 }

@@ -3,6 +3,7 @@
 #include "finance/money_statement.h"
 
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
@@ -233,7 +234,7 @@ bool TMoneyStatement::RunStatement() {
     if (side_.unknownParty && !code.isEmpty() &&
         SqlValue(QStringLiteral("select count(*) from %1 where %2=? and ComUnit_ID=?").arg(u(side_.partyTable), u(side_.partyKey)), {code, unit})
                 .toInt() == 0) {
-        MVars->ShowError(u(side_.unknownParty));
+        ShowError(u(side_.unknownParty));
         eParty->setFocus();
         return false;
     }
@@ -254,7 +255,7 @@ bool TMoneyStatement::RunStatement() {
     UserPrompts().HideProgress();
     const bool rows = dxDBGrid1->RecordCount() > 0;
     showRows(rows);
-    if (!rows) MVars->ShowInfo(QStringLiteral("截至到 ") + upTo.toString(QStringLiteral("yyyy-MM-dd")) + ' ' + u(side_.nothingOwed));
+    if (!rows) ShowInfo(QStringLiteral("截至到 ") + upTo.toString(QStringLiteral("yyyy-MM-dd")) + ' ' + u(side_.nothingOwed));
     return true;
 }
 

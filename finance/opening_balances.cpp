@@ -4,6 +4,8 @@
 
 #include "common/button_edit.h"
 #include "common/entry_grid.h"
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
@@ -40,7 +42,7 @@ const OpeningSide kOpeningPayables{&kPaymentSide, "SupplyType_ID", "供应商", 
 
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
-double amount(const QString& text) { return MVars->StrToFloatSafe(QString(text).remove(',')); }
+double amount(const QString& text) { return StrToFloatSafe(QString(text).remove(',')); }
 }  // namespace
 
 void SaveOpeningRows(SqlTransaction& tx, const OpeningSide& side, const QString& unit, const QList<OpeningRow>& rows,
@@ -222,8 +224,8 @@ bool TOpeningTab::load(const QString& typeID) {
     UserPrompts().HideProgress();
     if (rows.isEmpty()) {
         setEditing(false);
-        MVars->ShowInfo(QStringLiteral("请先录入") + (typeID.isEmpty() ? QString() : QStringLiteral("该类别的")) + u(side_.party) +
-                        QStringLiteral("信息！"));
+        ShowInfo(QStringLiteral("请先录入") + (typeID.isEmpty() ? QString() : QStringLiteral("该类别的")) + u(side_.party) +
+                 QStringLiteral("信息！"));
         return false;
     }
     {
@@ -235,8 +237,8 @@ bool TOpeningTab::load(const QString& typeID) {
             StringGrid1->SetCells(cID, r, v[0].toString().trimmed());
             StringGrid1->SetCells(cName, r, v[1].toString().trimmed());
             StringGrid1->SetCells(cKey, r, v[2].isNull() ? QString() : v[2].toString());
-            StringGrid1->SetCells(cDue, r, MVars->FormatAmt(v[3].toDouble()));
-            StringGrid1->SetCells(cReal, r, MVars->FormatAmt(v[4].toDouble()));
+            StringGrid1->SetCells(cDue, r, FormatAmt(v[3].toDouble()));
+            StringGrid1->SetCells(cReal, r, FormatAmt(v[4].toDouble()));
             StringGrid1->SetCells(cRemark, r, v[5].toString());
         }
     }
@@ -253,17 +255,17 @@ void TOpeningTab::CalcTotals() {
         const QString d = StringGrid1->Cells(cDue, r);
         if (d.trimmed() == QLatin1String("-")) return;
         try {
-            MVars->CheckNumLimit(d);
+            CheckNumLimit(d);
         } catch (const InputError&) {
-            MVars->ShowWarning(u(side_.due) + QStringLiteral("金额录入错误！"));
+            ShowWarning(u(side_.due) + QStringLiteral("金额录入错误！"));
             return;
         }
-        StringGrid1->SetCells(cOwe, r, MVars->FormatAmt(amount(d) - amount(StringGrid1->Cells(cReal, r))));
+        StringGrid1->SetCells(cOwe, r, FormatAmt(amount(d) - amount(StringGrid1->Cells(cReal, r))));
         due += amount(d);
         real += amount(StringGrid1->Cells(cReal, r));
     }
     const bool separated = &side_ == &kOpeningPayables;
-    const auto show = [&](QLineEdit* e, double x) { e->setText(separated ? MVars->FormatAmtSep(x) : MVars->FormatAmt(x)); };
+    const auto show = [&](QLineEdit* e, double x) { e->setText(separated ? FormatAmtSep(x) : FormatAmt(x)); };
     show(eSShould_Amt, due);
     show(eSReal_Amt, real);
     show(eSOwe_Amt, due - real);
@@ -274,7 +276,7 @@ bool TOpeningTab::Validate() {
     const QString party = u(side_.party);
     const auto stop = [&](int col, int row, const QString& message) {
         Entry->focusCell(col, row);
-        MVars->ShowWarning(message);
+        ShowWarning(message);
         return true;
     };
     if (StringGrid1->Cells(cID, 1).trimmed().isEmpty()) return stop(cID, 1, QStringLiteral("请双击光标所在处选择") + party + QStringLiteral("！"));
@@ -288,7 +290,7 @@ bool TOpeningTab::Validate() {
             bool ok = false;
             QString(text).remove(',').toDouble(&ok);
             try {
-                MVars->CheckNumLimit(text);
+                CheckNumLimit(text);
             } catch (const InputError&) {
                 ok = false;
             }
@@ -302,7 +304,7 @@ bool TOpeningTab::Validate() {
             continue;
         }
         const int i = first.value(id);
-        if (MVars->AskWarning(QStringLiteral("第%1行和%2行的%3重复，\n均为%4，继续吗？").arg(i).arg(r).arg(party, StringGrid1->Cells(cName, i).trimmed())) !=
+        if (AskWarning(QStringLiteral("第%1行和%2行的%3重复，\n均为%4，继续吗？").arg(i).arg(r).arg(party, StringGrid1->Cells(cName, i).trimmed())) !=
             IDYES) {
             Entry->focusCell(cID, r);
             return true;
@@ -343,7 +345,7 @@ bool TOpeningTab::Save() {
 }
 
 void TOpeningTab::Cancel() {
-    if (&side_ == &kOpeningReceivables && Editing() && MVars->KeepChanges('A')) return;
+    if (&side_ == &kOpeningReceivables && Editing() && KeepChanges('A')) return;
     SaveInputHistory(eChk_Man);
     eChk_Man->clear();
     setEditing(false);
@@ -353,7 +355,7 @@ void TOpeningTab::locate() {
     CodeResult.ClearRow();
     if (&side_ == &kOpeningReceivables) PickClient(QString(), QString());
     else PickSupplier(QString(), QString());
-    if (!CodeResult.Code().isEmpty()) MVars->LocateInGrid(CodeResult.Code(), StringGrid1, cID);
+    if (!CodeResult.Code().isEmpty()) LocateInGrid(CodeResult.Code(), StringGrid1, cID);
     UserPrompts().SetFunctionCaption(window()->windowTitle());
 }
 
@@ -371,7 +373,7 @@ bool TOpeningTab::eventFilter(QObject* watched, QEvent* event) {
     const int c = StringGrid1->Col();
     EditCellByKey(Entry, e, true, [&] {
         const QString typed = e->text();
-        if ((c == cDue || c == cReal) && !typed.isEmpty() && MVars->RejectNumKey(typed.at(0), Entry->typedBase())) return false;
+        if ((c == cDue || c == cReal) && !typed.isEmpty() && RejectNumKey(typed.at(0), Entry->typedBase())) return false;
         return c == cDue || c == cReal || c == cRemark;
     });
     return true;
@@ -410,7 +412,7 @@ TIniAmt_F::TIniAmt_F(QWidget* parent) : QWidget(parent) {
 void TIniAmt_F::closeEvent(QCloseEvent* event) {
     for (TOpeningTab* tab : {tsClient, tsSupplier}) {
         if (!tab->Editing()) continue;
-        const int answer = MVars->AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"));
+        const int answer = AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"));
         if (answer == IDCANCEL || answer == IDYES) {
             event->ignore();
             if (answer == IDYES) {

@@ -2,6 +2,7 @@
 #include "finance/receipts_summary.h"
 
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
@@ -194,7 +195,7 @@ bool TQryComeSum_F::RunStatistics() {
     btnOK->setEnabled(false);
     if (eStartDate->date() > eEndDate->date()) {
         eEndDate->setFocus();
-        MVars->ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
+        ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
         btnOK->setEnabled(true);
         return false;
     }

@@ -4,6 +4,9 @@
 
 #include "common/button_edit.h"
 #include "common/entry_grid.h"
+#include "common/entry_grid_rows.h"
+#include "common/excel_export.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
@@ -61,7 +64,7 @@ QVariant dateValue(const QString& text) {
     const QDate d = QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
     return d.isValid() ? d : kEmptyDate;
 }
-double number(const QString& text) { return MVars->StrToFloatSafe(MVars->CheckNumText(text)); }
+double number(const QString& text) { return StrToFloatSafe(CheckNumText(text)); }
 
 // The columns a row's values go to, as the save writes them.
 QVariantList savedValues(const SalePrizeRow& r) {
@@ -92,7 +95,7 @@ void SaveSalePrizeRows(SqlTransaction& tx, const QString& unit, const QString& s
 
 QString SalePrizeSqlServerText(const QString& unit, const QString& seller, const QList<SalePrizeRow>& rows) {
     const auto q = [](const QString& s) { return QuotedStr(s); };
-    const auto n = [](const QString& s) { return QuotedStr(MVars->CheckNumText(s)); };
+    const auto n = [](const QString& s) { return QuotedStr(CheckNumText(s)); };
     QString inserts, updates;
     for (const SalePrizeRow& r : rows) {
         const QStringList common{q(r.saleDate), q(r.paybackDate), q(r.clientID), q(r.materialID), n(r.quantity), n(r.price), n(r.tax),
@@ -273,7 +276,7 @@ RewardMode TSalePrize_F::mode() const {
     return style() == PrizeSheetStyle::Plain && eWardSellerMode->currentIndex() == 1 ? RewardMode::BySales : RewardMode::ByPayback;
 }
 
-double TSalePrize_F::cellNum(int col, int row) const { return MVars->StrToFloatSafe(QString(StringGrid1->Cells(col, row)).remove(',')); }
+double TSalePrize_F::cellNum(int col, int row) const { return StrToFloatSafe(QString(StringGrid1->Cells(col, row)).remove(',')); }
 
 int TSalePrize_F::LastDataRow() const { return kFirstRow + loaded_ - 1; }
 
@@ -343,7 +346,7 @@ void TSalePrize_F::InitGrid() {
     }
     for (int c : hidden) StringGrid1->SetColWidths(c, -1);
     StringGrid1->SetFixedCols(cClientID);
-    MVars->NumberRowsFrom(StringGrid1, kFirstRow);
+    NumberRowsFrom(StringGrid1, kFirstRow);
 }
 
 void TSalePrize_F::setEditing(bool on) {
@@ -372,7 +375,7 @@ void TSalePrize_F::clearRows() {
     matchOf_.clear();
     allSums_ = {};
     shownSums_ = {};
-    MVars->ClearGridFrom(StringGrid1, kFirstRow);
+    ClearGridFrom(StringGrid1, kFirstRow);
     StringGrid1->SetRowCount(6);
     for (int r = kFirstRow; r < 6; ++r)
         for (int c = 0; c < kCols; ++c) StringGrid1->SetCells(c, r, QString());
@@ -669,7 +672,7 @@ void TSalePrize_F::showUpTo(int lines) {
         StringGrid1->SetRowCount(next + kFirstRow + 1);
         for (int k = loaded_; k < next; ++k) shownSums_ += fillRow(kFirstRow + k, k);
         loaded_ = next;
-        MVars->NumberRowsFrom(StringGrid1, kFirstRow);
+        NumberRowsFrom(StringGrid1, kFirstRow);
     }
     CalcTotals();
 }
@@ -698,10 +701,10 @@ PrizeFigures TSalePrize_F::reckonSale(const QVariantList& sale, const QVariantLi
     const double shownPrice = RoundAmount(price);
     f.sales = RoundAmount(f.qty * shownPrice);
     f.cost = RoundAmount((lowPrice ? sale[12].toDouble() : sale[10].toDouble()) * qty);
-    const QString perText = paid ? MVars->FormatShort((*stored)[15])
-                            : SysPara.PrizeFromDic.on() ? MVars->FormatShort(sale[13])
+    const QString perText = paid ? FormatShort((*stored)[15])
+                            : SysPara.PrizeFromDic.on() ? FormatShort(sale[13])
                                                         : SysPara.PercentPrize.text;
-    f.per = MVars->StrToFloatSafe(perText);
+    f.per = StrToFloatSafe(perText);
     f.fix = RoundAmount(paid ? (*stored)[16].toDouble() : lowPrice ? price - sale[12].toDouble() : sale[11].toDouble());
     f.deduct = stored0(12);
     f.back = stored0(7);
@@ -723,7 +726,7 @@ PrizeFigures TSalePrize_F::reckonSale(const QVariantList& sale, const QVariantLi
 
     QStringList& c = *cells;
     c = QStringList(kCols);
-    const auto amount = [&](int i) { return stored && !(*stored)[i].isNull() ? MVars->FormatAmt((*stored)[i]) : QString(); };
+    const auto amount = [&](int i) { return stored && !(*stored)[i].isNull() ? FormatAmt((*stored)[i]) : QString(); };
     const auto text = [](const QVariant& v) { return v.toString().trimmed(); };
     c[cSaleDate] = dateText(sale[0]);
     c[cBackDate] = dateText(sale[1]);
@@ -733,28 +736,28 @@ PrizeFigures TSalePrize_F::reckonSale(const QVariantList& sale, const QVariantLi
     c[cGoods] = text(sale[5]);
     c[cUnit] = text(sale[6]);
     c[cPattern] = text(sale[7]);
-    c[cQty] = MVars->FormatQty(qty);
-    c[cPrice] = MVars->FormatAmt(price);
-    c[cSales] = MVars->FormatAmt(f.sales);
-    c[cCost] = MVars->FormatAmt(f.cost);
+    c[cQty] = FormatQty(qty);
+    c[cPrice] = FormatAmt(price);
+    c[cSales] = FormatAmt(f.sales);
+    c[cCost] = FormatAmt(f.cost);
     c[cListNo] = stored ? (*stored)[0].toString() : QString();
     c[cIsFix] = isFix;
     c[cPer] = perText;
-    c[cFix] = MVars->FormatAmt(f.fix);
+    c[cFix] = FormatAmt(f.fix);
     c[cDeduct] = amount(12);
     c[cBack] = amount(7);
     c[cSellerSign] = stored ? (*stored)[8].toString() : QString();
     c[cLeaderSign] = stored ? (*stored)[9].toString() : QString();
     c[cDeposit] = amount(13);
     c[cRemark] = stored ? (*stored)[14].toString() : QString();
-    c[cAward] = award ? MVars->FormatAmt(*award) : QString();
-    c[cForfeit] = forfeit ? MVars->FormatAmt(*forfeit) : QString();
+    c[cAward] = award ? FormatAmt(*award) : QString();
+    c[cForfeit] = forfeit ? FormatAmt(*forfeit) : QString();
     c[cGiveDate] = paid ? dateText((*stored)[11]) : style() == PrizeSheetStyle::Plain ? QString() : MVars->LogDateText;
     if (payback.isValid()) {
-        c[cTax] = MVars->FormatAmt(f.tax);
-        c[cDeduct] = MVars->FormatAmt(f.deduct);
-        c[cReal] = MVars->FormatAmt(f.real);
-        c[cPay] = MVars->FormatAmt(f.pay);
+        c[cTax] = FormatAmt(f.tax);
+        c[cDeduct] = FormatAmt(f.deduct);
+        c[cReal] = FormatAmt(f.real);
+        c[cPay] = FormatAmt(f.pay);
     }
     return f;
 }
@@ -782,10 +785,10 @@ void TSalePrize_F::CalcTotals() {
             const bool typed = StringGrid1->Cells(cIsFix, r).trimmed().toUpper() == QLatin1String("Y");
             ReckonLine(s, typed, f);
             const bool kept = typed && s.style == PrizeSheetStyle::Plain && s.mode == RewardMode::ByPayback;
-            StringGrid1->SetCells(cTax, r, MVars->FormatAmt(f.tax));
-            if (!kept) StringGrid1->SetCells(cDeduct, r, MVars->FormatAmt(f.deduct));
-            StringGrid1->SetCells(cReal, r, MVars->FormatAmt(f.real));
-            StringGrid1->SetCells(cPay, r, MVars->FormatAmt(f.pay));
+            StringGrid1->SetCells(cTax, r, FormatAmt(f.tax));
+            if (!kept) StringGrid1->SetCells(cDeduct, r, FormatAmt(f.deduct));
+            StringGrid1->SetCells(cReal, r, FormatAmt(f.real));
+            StringGrid1->SetCells(cPay, r, FormatAmt(f.pay));
             // What the cells now show is what the totals add.
             for (auto [figure, col] : {std::pair{&f.tax, int(cTax)}, {&f.deduct, cDeduct}, {&f.real, cReal}, {&f.pay, cPay}})
                 *figure = cellNum(col, r);
@@ -806,7 +809,7 @@ void TSalePrize_F::CalcTotals() {
     for (auto [figure, col] : {std::pair{sum.qty, int(cQty)}, {sum.sales, cSales}, {sum.tax, cTax}, {sum.cost, cCost},
                                {sum.deduct, cDeduct}, {sum.award, cAward}, {sum.forfeit, cForfeit}, {sum.real, cReal},
                                {sum.back, cBack}, {sum.pay, cPay}, {sum.deposit, cDeposit}})
-        StringGrid1->SetCells(col, totals, col == cQty ? MVars->FormatQty(figure) : MVars->FormatAmt(figure));
+        StringGrid1->SetCells(col, totals, col == cQty ? FormatQty(figure) : FormatAmt(figure));
     StringGrid1->SetCells(cSaleDate, totals, QStringLiteral("  合  计"));
     StringGrid1->SetCells(cNo, totals, QString());
 }
@@ -814,27 +817,27 @@ void TSalePrize_F::CalcTotals() {
 bool TSalePrize_F::Validate() {
     if (seller().isEmpty()) {
         eCo_Seller->setFocus();
-        MVars->ShowInfo(SysPara.SellerTitle + QStringLiteral("不能为空！"));
+        ShowInfo(SysPara.SellerTitle + QStringLiteral("不能为空！"));
         return false;
     }
     for (int r = kFirstRow; r <= LastDataRow(); ++r) {
         if (StringGrid1->Cells(cBackDate, r).trimmed().isEmpty()) continue;
         for (int c : {cAward, cForfeit, cBack, cDeposit}) {
             try {
-                MVars->CheckNumLimit(StringGrid1->Cells(c, r));
+                CheckNumLimit(StringGrid1->Cells(c, r));
             } catch (const InputError&) {
                 Entry->focusCell(c, r);
-                MVars->ShowError(QStringLiteral("金额输入错误！"));
+                ShowError(QStringLiteral("金额输入错误！"));
                 return false;
             }
         }
         for (int c : {cQty, cPrice, cSales, cTax, cCost, cDeduct, cAward, cForfeit, cReal, cBack, cDeposit})
-            StringGrid1->SetCells(c, r, MVars->CheckNumText(StringGrid1->Cells(c, r)));
+            StringGrid1->SetCells(c, r, CheckNumText(StringGrid1->Cells(c, r)));
         QString give = StringGrid1->Cells(cGiveDate, r).trimmed();
         if (give.isEmpty() || !Entry->Shown(cGiveDate)) continue;
-        if (!MVars->CheckDateText(give)) {
+        if (!CheckDateText(give)) {
             Entry->focusCell(cGiveDate, r);
-            MVars->ShowError(MVars->DateErrorMsg);
+            ShowError(MVars->DateErrorMsg);
             return false;
         }
         StringGrid1->SetCells(cGiveDate, r, give);
@@ -884,7 +887,7 @@ bool TSalePrize_F::btnOKClick() {
 }
 
 void TSalePrize_F::btnCancelClick() {
-    if (btnOK->isEnabled() && MVars->KeepChanges('A')) return;
+    if (btnOK->isEnabled() && KeepChanges('A')) return;
     setEditing(false);
     btnAdd->setFocus();
 }
@@ -916,7 +919,7 @@ bool TSalePrize_F::gridKey(QKeyEvent* e) {
         if (!Entry->Shown(c) || c == cNo) return false;
         if (typed.isEmpty()) return true;   // Backspace, Delete
         const QChar k = typed.at(0);
-        if ((c >= cQty && c <= cCost) || (c >= cPer && c <= cPay) || c == cDeposit) return !MVars->RejectNumKey(k, Entry->typedBase());
+        if ((c >= cQty && c <= cCost) || (c >= cPer && c <= cPay) || c == cDeposit) return !RejectNumKey(k, Entry->typedBase());
         if (c == cGiveDate) return MVars->DateKeys.contains(k) && Entry->typedBase().size() <= 10;
         if (c == cIsFix) return k == 'Y' || k == 'y';
         return true;
@@ -930,8 +933,8 @@ void TSalePrize_F::gridEnter() {
     if (c == cGiveDate) {
         QString text = StringGrid1->Cells(c, r).trimmed();
         if (text.isEmpty()) text = MVars->LogDateText;
-        if (!MVars->CheckDateText(text)) {
-            MVars->ShowError(MVars->DateErrorMsg);
+        if (!CheckDateText(text)) {
+            ShowError(MVars->DateErrorMsg);
             return;
         }
         StringGrid1->SetCells(c, r, text);
@@ -950,18 +953,18 @@ void TSalePrize_F::exportToExcel() {
     showAll();
     const QString period = QString::number(eYear->value()) + (cbIsMonth->isChecked() ? '-' + QString::number(eMonth->value()) : QString());
     const QString title = SysPara.SellerTitle;
-    MVars->ExportStringGridReport(StringGrid1, period + QStringLiteral("年度") + title + QStringLiteral("收入提成-") + seller(),
-                                  period + QStringLiteral("年度") + title + QStringLiteral("收入提成台帐"), title + QStringLiteral("：") + seller(),
-                                  QString(), QString());
+    ExportStringGridReport(StringGrid1, period + QStringLiteral("年度") + title + QStringLiteral("收入提成-") + seller(),
+                           period + QStringLiteral("年度") + title + QStringLiteral("收入提成台帐"), title + QStringLiteral("：") + seller(),
+                           QString(), QString());
 }
 
 void TSalePrize_F::showRules() {
     const PrizeSheetStyle s = style();
-    if (s == PrizeSheetStyle::Fixed) return MVars->ShowHelp(QStringLiteral("提成金额=数量*固定提成\r\n固定提成的值在字典中设置"));
+    if (s == PrizeSheetStyle::Fixed) return ShowHelp(QStringLiteral("提成金额=数量*固定提成\r\n固定提成的值在字典中设置"));
     if (s == PrizeSheetStyle::Percent)
-        return MVars->ShowHelp(QStringLiteral("提成金额=销售额*提成比例\r\n提成比例可以在字典中设不同值，也可在设置界面中设为一个值"));
-    if (mode() == RewardMode::BySales) return MVars->ShowHelp(QStringLiteral("提成=销售额*提成比例\r\n奖励=销售额*奖励比例\r\n"));
-    MVars->ShowHelp(QStringLiteral("       奖励/惩罚金额＝底价×比例\r\n比例%根据回款日期和销售日期的差计算：\r\n  1个月内回款的按照2%的比例奖励，\r\n"
+        return ShowHelp(QStringLiteral("提成金额=销售额*提成比例\r\n提成比例可以在字典中设不同值，也可在设置界面中设为一个值"));
+    if (mode() == RewardMode::BySales) return ShowHelp(QStringLiteral("提成=销售额*提成比例\r\n奖励=销售额*奖励比例\r\n"));
+    ShowHelp(QStringLiteral("       奖励/惩罚金额＝底价×比例\r\n比例%根据回款日期和销售日期的差计算：\r\n  1个月内回款的按照2%的比例奖励，\r\n"
                                    "  2个月内回款的按照1%的比例奖励，\r\n  3个月+7天 内回款的不奖不罚，  \r\n  3个月+7天 后 1个月内回款的罚款2%，\r\n"
                                    "  3个月+7天 后 2个月内回款的罚款3%， \r\n  3个月+7天 后 3个月内回款的罚款4%，\r\n  6个月+7天 后 回款的罚款5%，"));
 }
@@ -977,7 +980,7 @@ void TSalePrize_F::setPercents() {
 
 void TSalePrize_F::closeEvent(QCloseEvent* event) {
     if (btnOK->isEnabled() && btnOK->isVisible() && !seller().isEmpty()) {
-        const int answer = MVars->AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"));
+        const int answer = AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"));
         if (answer == IDCANCEL || answer == IDYES) {
             event->ignore();
             if (answer == IDYES) btnOKClick();
@@ -1079,7 +1082,7 @@ bool TSetPercent_F::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         const QString typed = e->text();
-        if (edit && !typed.isEmpty() && typed.at(0).isPrint() && MVars->RejectNumKey(typed.at(0), edit->text())) return true;
+        if (edit && !typed.isEmpty() && typed.at(0).isPrint() && RejectNumKey(typed.at(0), edit->text())) return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -2,7 +2,6 @@
 #include "finance/sale_prize_rules.h"
 
 #include "common/value_format.h"
-#include "core/mvars.h"
 
 #include <functional>
 
@@ -32,7 +31,7 @@ AwardForfeitAmounts AwardForfeitOf(RewardMode mode, const QDate& saleDate, const
 AwardForfeit CalcAwardForfeit(RewardMode mode, const QDate& saleDate, const QDate& paybackDate, double floorAmount, double salesAmount,
                               double percentAward) {
     const AwardForfeitAmounts a = AwardForfeitOf(mode, saleDate, paybackDate, floorAmount, salesAmount, percentAward);
-    const auto text = [](const std::optional<double>& v) { return v ? MVars->FormatAmt(*v) : QString(); };
+    const auto text = [](const std::optional<double>& v) { return v ? FormatAmt(*v) : QString(); };
     return {text(a.award), text(a.forfeit)};
 }
 

@@ -2,6 +2,7 @@
 // line reckoned inside the database by the same rules and bands as the grid reckons a line.
 #include "finance/sale_prize_statements.h"
 
+#include "common/value_format.h"
 #include "core/mvars.h"
 #include "core/sys_para.h"
 
@@ -125,7 +126,7 @@ PrizeRun PrizeRunOf(const PrizeSheet& sheet, PrizeRun::Shown shown) {
     r.sheet = sheet;
     r.lowPrice = SysPara.SellerLowPrice.on();
     r.fromDic = SysPara.PrizeFromDic.on();
-    r.percentPrize = MVars->StrToFloatSafe(SysPara.PercentPrize.text);
+    r.percentPrize = StrToFloatSafe(SysPara.PercentPrize.text);
     r.percentAward = SysPara.PercentAward.toDouble();
     r.shown = shown;
     return r;

@@ -1,6 +1,9 @@
 // The cashier's shift handover: the drawer's takings booked into the till cash journal.
 #include "finance/shift_handover.h"
 
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -97,7 +100,7 @@ TChangeCasher_F::TChangeCasher_F(QWidget* parent) : QDialog(parent) {
     }
     if (Main_F) StatusPanels[0]->setText(Main_F->StatusPanel(1));
     v->addWidget(StatusBar1);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -123,19 +126,19 @@ TChangeCasher_F::TChangeCasher_F(QWidget* parent) : QDialog(parent) {
     eRidAmt->setFocus();
 }
 
-double TChangeCasher_F::amountOf(const QLineEdit* e) const { return MVars->StrToFloatSafe(MVars->CheckNumText(e->text())); }
+double TChangeCasher_F::amountOf(const QLineEdit* e) const { return StrToFloatSafe(CheckNumText(e->text())); }
 
-void TChangeCasher_F::ShowRemainder() { eRemainAmt->setText(MVars->FormatAmt(amountOf(eNowAmt) - amountOf(eRidAmt))); }
+void TChangeCasher_F::ShowRemainder() { eRemainAmt->setText(FormatAmt(amountOf(eNowAmt) - amountOf(eRidAmt))); }
 
 void TChangeCasher_F::btnOKClick() {
     if (amountOf(eRemainAmt) < 0) {
-        MVars->ShowWarning(QStringLiteral("余额不能为负数"));
+        ShowWarning(QStringLiteral("余额不能为负数"));
         eRidAmt->setFocus();
         return;
     }
-    for (QLineEdit* e : {eNowAmt, eRidAmt, eRemainAmt}) e->setText(MVars->CheckNumText(e->text()));
+    for (QLineEdit* e : {eNowAmt, eRidAmt, eRemainAmt}) e->setText(CheckNumText(e->text()));
     ShowRemainder();
-    const int slip = MVars->AskYesNoCancel(QStringLiteral("显示交班条吗？"));
+    const int slip = AskYesNoCancel(QStringLiteral("显示交班条吗？"));
     if (slip == IDCANCEL) return;
     if (slip == IDYES) btnPrnBarClick();
     const TShiftHandover h{DBVarObj->CurComUnitID, amountOf(eRidAmt), eRemainAmt->text(), CurOperator.OperatorName,
@@ -150,9 +153,9 @@ void TChangeCasher_F::btnOKClick() {
     try {
         SetDrawerCash(eRemainAmt->text());
     } catch (const std::exception& e) {
-        MVars->ShowError(QString::fromStdString(e.what()));
+        ShowError(QString::fromStdString(e.what()));
     }
-    MVars->ShowInfo(QStringLiteral("处理金额已加到流水帐"));
+    ShowInfo(QStringLiteral("处理金额已加到流水帐"));
     ResultFlag = true;
     accept();
     // The next cashier logs in once this dialog is gone.
@@ -165,7 +168,7 @@ void TChangeCasher_F::btnPrnBarClick() {
     try {
         WriteShiftSlip(eNowAmt->text(), eRidAmt->text(), eRemainAmt->text());
     } catch (const std::exception& e) {
-        MVars->ShowError(QString::fromStdString(e.what()));
+        ShowError(QString::fromStdString(e.what()));
     }
     btnPrnBar->setEnabled(true);
     HideProgress();
@@ -176,7 +179,7 @@ void TChangeCasher_F::btnOpenCashBoxClick() {
     try {
         OpenCashBox();
     } catch (const std::exception& e) {
-        MVars->ShowError(QString::fromStdString(e.what()));
+        ShowError(QString::fromStdString(e.what()));
     }
 }
 
@@ -190,18 +193,18 @@ void TChangeCasher_F::btnGoChangeClick() {
 
 void TChangeCasher_F::btnChangeAmtClick() {
     if (eChangedAmt->text().trimmed().isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("请输入调整金额"));
+        ShowInfo(QStringLiteral("请输入调整金额"));
         eChangedAmt->setFocus();
         return;
     }
     try {
         SetDrawerCash(eChangedAmt->text().trimmed());
     } catch (const std::exception& e) {
-        MVars->ShowError(QString::fromStdString(e.what()));
+        ShowError(QString::fromStdString(e.what()));
         return;
     }
     eNowAmt->setText(eChangedAmt->text().trimmed());
-    MVars->ShowInfo(QStringLiteral("调整成功"));
+    ShowInfo(QStringLiteral("调整成功"));
 }
 
 bool TChangeCasher_F::eventFilter(QObject* watched, QEvent* event) {
@@ -219,7 +222,7 @@ bool TChangeCasher_F::eventFilter(QObject* watched, QEvent* event) {
     }
     // Amounts only: digits and one point.
     const QString text = k->text();
-    if (text.size() == 1 && text[0].isPrint() && MVars->RejectNumKey(text[0], e->text())) return true;
+    if (text.size() == 1 && text[0].isPrint() && RejectNumKey(text[0], e->text())) return true;
     return QDialog::eventFilter(watched, event);
 }
 

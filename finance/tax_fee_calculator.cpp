@@ -3,7 +3,6 @@
 
 #include "common/value_format.h"
 #include "common/window_registry.h"
-#include "core/mvars.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -63,8 +62,8 @@ QGroupBox* group(const QString& title, const QList<std::pair<QString, QWidget*>>
     for (const auto& [label, w] : rows) form->addRow(label, w);
     return box;
 }
-void showAmount(QLineEdit* e, double value) { e->setText(MVars->FormatAmtSep(value)); }
-double valueOf(const QLineEdit* e) { return MVars->StrToFloatSafe(e->text()); }
+void showAmount(QLineEdit* e, double value) { e->setText(FormatAmtSep(value)); }
+double valueOf(const QLineEdit* e) { return StrToFloatSafe(e->text()); }
 }  // namespace
 
 TTaxFeeCal_F::TTaxFeeCal_F(QWidget* parent) : QDialog(parent) {
@@ -129,7 +128,7 @@ void TTaxFeeCal_F::businessTax() {
         for (QLineEdit* e : {eSaleTax, eCityTax, eEduFee, eEarnTaxSun}) e->clear();
         return;
     }
-    const BusinessTax t = BusinessTaxOf(valueOf(eEarnAmt), MVars->StrToFloatSafe(ecess->currentText()));
+    const BusinessTax t = BusinessTaxOf(valueOf(eEarnAmt), StrToFloatSafe(ecess->currentText()));
     showAmount(eSaleTax, t.tax);
     showAmount(eCityTax, t.cityTax);
     showAmount(eEduFee, t.eduFee);

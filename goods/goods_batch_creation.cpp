@@ -2,7 +2,11 @@
 #include "goods/goods_batch_creation.h"
 
 #include "common/entry_grid.h"
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
+#include "common/pinyin.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/code_names.h"
 #include "core/code_result.h"
@@ -59,7 +63,7 @@ QList<SheetColumn> batchColumns() {
     return columns + SheetPriceColumns(C::cFirst_Price) + SheetCommissionColumns(C::cmFix_Per);
 }
 
-double number(const QString& text) { return MVars->StrToFloatSafe(QString(text).remove(',')); }
+double number(const QString& text) { return StrToFloatSafe(QString(text).remove(',')); }
 
 // The counter of a code of the class: its last four characters when they are digits, else -1.
 int counterOf(const QString& code, const QString& prefix) {
@@ -145,13 +149,13 @@ QStringList SaveGoodsBatch(QSqlDatabase db, const GoodsBatch& b, const std::func
             });
             const QString name = c(C::cName).trimmed();
             tx.RepeatValue(insert, {code, name, b.big, b.tiny, unit, c(C::cPattern), number(c(C::cCost_Price)), number(c(C::cRetail_Price)),
-                                    number(c(C::cJob_Price)), number(c(C::cLowest_Amt)), TMVars::GetAbbrN(name, 30),
+                                    number(c(C::cJob_Price)), number(c(C::cLowest_Amt)), GetAbbrN(name, 30),
                                     number(c(C::cLowest_Num)), number(c(C::cTop_Num)), colour.toInt(), c(C::cBar_No), c(C::cCreate_Addr),
                                     c(C::cWare_No), c(C::cGen_Name), c(C::cAuthorize_No),
                                     reagent.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(reagent.toInt()), number(c(C::cM_Weight)),
                                     b.mid, number(c(C::cDef_Num)), number(c(C::cValid_Year)), c(C::cReg_Mark), number(c(C::cPack_Num)),
                                     number(c(C::cMidPack_Num)), number(c(C::cFirst_Price)), c(C::cSelfDef_No),
-                                    TMVars::GetAbbrN(c(C::cGen_Name), 10), number(c(C::cIn_Agio)), number(c(C::cWork_Price)),
+                                    GetAbbrN(c(C::cGen_Name), 10), number(c(C::cIn_Agio)), number(c(C::cWork_Price)),
                                     number(c(C::cRetailPrice_Per)), number(c(C::cmFix_Per)), entered.isValid() ? entered : QDate::currentDate(),
                                     c(C::cMediInsure_No), c(C::cCertValidDate), c(C::cSelfPay_Type), number(c(C::cSelfPay_Rate)),
                                     number(c(C::cMate_ScoreRate)), number(c(C::cMate_ScoreFix)), number(c(C::cMate_PrizeFix)),
@@ -300,7 +304,7 @@ void TWareBat_F::gridEnter() {
 
 void TWareBat_F::GotoNextRow() {
     const int r = StringGrid1->Row();
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     focusCell(cName, r < LastDataRow() ? r + 1 : r);
 }
 
@@ -317,7 +321,7 @@ void TWareBat_F::PickCodeCell() {
 }
 
 void TWareBat_F::btnAutoLowestAmtClick() {
-    if (MVars->AskWarning(QStringLiteral("确实要使所有的最低售价=进货价吗？")) == IDNO) return;
+    if (AskWarning(QStringLiteral("确实要使所有的最低售价=进货价吗？")) == IDNO) return;
     for (int r = 1; r <= LastDataRow(); ++r) setCell(cLowest_Amt, r, cell(cCost_Price, r));
     CalcTotals();
 }
@@ -325,7 +329,7 @@ void TWareBat_F::btnAutoLowestAmtClick() {
 bool TWareBat_F::Validate() {
     if (!RowNamed(1)) {
         focusCell(cName, 1);
-        MVars->ShowWarning(QStringLiteral("第一行必须输入") + GoodsWord() + QStringLiteral("！"));
+        ShowWarning(QStringLiteral("第一行必须输入") + GoodsWord() + QStringLiteral("！"));
         return true;
     }
     BeginValidation();

@@ -3,12 +3,14 @@
 
 #include "common/button_edit.h"
 #include "common/form_preparation.h"
+#include "common/message_boxes.h"
+#include "common/pinyin.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/code_names.h"
 #include "core/code_result.h"
 #include "core/code_vocabulary.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/product_series.h"
 #include "core/sql_exec.h"
@@ -263,10 +265,10 @@ TWareHouseIn_F::TWareHouseIn_F(QWidget* parent) : TRecordWindow(cardSpec(), pare
             connect(b, &TComboSMEdit::ButtonClick, this, [this, name = QLatin1String(f.name)] { pick(name); });
     }
     connect(Edit(QStringLiteral("eMaterial_Name")), &QLineEdit::textEdited, this, [this](const QString& name) {
-        Edit(QStringLiteral("eM_Abbr"))->setText(TMVars::GetAbbrN(name, 30));
+        Edit(QStringLiteral("eM_Abbr"))->setText(GetAbbrN(name, 30));
     });
     connect(Edit(QStringLiteral("eGen_Name")), &QLineEdit::textEdited, this, [this](const QString& name) {
-        Edit(QStringLiteral("eGen_Abbr"))->setText(TMVars::GetAbbr(name));
+        Edit(QStringLiteral("eGen_Abbr"))->setText(GetAbbr(name));
     });
     connect(eSelfPay_Type, &QComboBox::currentTextChanged, this, [this](const QString& kind) {
         QLineEdit* rate = Edit(QStringLiteral("eSelfPay_Rate"));
@@ -280,7 +282,7 @@ TWareHouseIn_F::TWareHouseIn_F(QWidget* parent) : TRecordWindow(cardSpec(), pare
     });
     Edit(QStringLiteral("eSelfPay_Rate"))->setReadOnly(true);
     resize(900, 560);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 }
 
 void TWareHouseIn_F::buildClassButtons() {
@@ -321,17 +323,17 @@ void TWareHouseIn_F::buildClassButtons() {
         ShowSamePatternStock(Text(QStringLiteral("eMaterial_ID")).trimmed(), Text(QStringLiteral("ePattern_Same")));
     });
     connect(btnHelp, &QPushButton::clicked, this,
-            [this] { MVars->ShowHelp(QString::fromUtf8(kHelpText).arg(GoodsWord())); });
+            [this] { ShowHelp(QString::fromUtf8(kHelpText).arg(GoodsWord())); });
 }
 
 // A new mid or small class belongs to a big class: one must exist and stand on the card.
 bool TWareHouseIn_F::classChosen() {
     if (SqlValue(QStringLiteral(" select count(*) from cMaterialBigType where 1=1 ")) == QLatin1String("0")) {
-        MVars->ShowInfo(QStringLiteral("请先新建大类！"));
+        ShowInfo(QStringLiteral("请先新建大类！"));
         return false;
     }
     if (Text(QStringLiteral("eMaterial_BigType")).trimmed().isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("请先选择一个大类！"));
+        ShowInfo(QStringLiteral("请先选择一个大类！"));
         Edit(QStringLiteral("eMaterial_BigType"))->setFocus();
         return false;
     }
@@ -419,7 +421,7 @@ void TWareHouseIn_F::pick(const QString& name) {
         PickBigType(QString(), QStringLiteral(" and MaterialBigType_ID<>'FW' "));
     } else if (name == QLatin1String("eMidType_ID") || name == QLatin1String("eMaterial_TinyType")) {
         if (big.isEmpty()) {
-            MVars->ShowInfo(QStringLiteral("请先选择大类"));
+            ShowInfo(QStringLiteral("请先选择大类"));
             Edit(QStringLiteral("eMaterial_BigType"))->setFocus();
             return;
         }
@@ -437,14 +439,14 @@ void TWareHouseIn_F::pick(const QString& name) {
         Edit(QStringLiteral("eMidType_ID"))->setText(SysPara.FourDir.on() ? QString() : QStringLiteral("-"));
         Edit(QStringLiteral("eMaterial_TinyType"))->clear();
     }
-    MVars->NextControl(e);
+    NextControl(e);
 }
 
 void TWareHouseIn_F::NewRecord() {
     EditMode = 'A';
     ActionCode = 'A';
     SetOprHint(QStringLiteral("新建"));
-    MVars->EnableByTag(pBack, false, 0);
+    EnableByTag(pBack, false, 0);
     SetEditState(false);
     btnOK->setEnabled(false);
     QLineEdit* code = Edit(QStringLiteral("eMaterial_ID"));
@@ -472,7 +474,7 @@ void TWareHouseIn_F::LoadMaterial(char mode) {
     if (mode == 'E') {
         ActionCode = 'E';
         SetOprHint(QStringLiteral("修改"));
-        MVars->EnableByTag(pBack, false, 0);
+        EnableByTag(pBack, false, 0);
         SetEditState(false);
         btnOK->setEnabled(true);
     } else {
@@ -492,7 +494,7 @@ void TWareHouseIn_F::LoadRecord(const QSqlRecord& row) {
         const QVariant v = row.value(i);
         QString text = v.toString().trimmed();
         if (f.value == Value::Number)
-            text = v.isNull() ? QString() : f.maxLength == 15 && f.entry == Entry::Number ? MVars->FormatQty(v) : MVars->FormatQty(v);
+            text = v.isNull() ? QString() : f.maxLength == 15 && f.entry == Entry::Number ? FormatQty(v) : FormatQty(v);
         if (f.value == Value::Int && v.toInt() == 0) text.clear();
         Edit(QLatin1String(f.name))->setText(text);
     }
@@ -548,7 +550,7 @@ void TWareHouseIn_F::EnterIn(QLineEdit* edit) {
         if (ActionCode != '0') btnOK->setEnabled(true);
     }
     if (name == QLatin1String("emRemark")) {
-        MVars->FocusTo(btnOK, false);
+        FocusTo(btnOK, false);
         return;
     }
     if (name == QLatin1String("eMaterial_Name") || name == QLatin1String("eM_Abbr") ||
@@ -560,12 +562,12 @@ void TWareHouseIn_F::EnterIn(QLineEdit* edit) {
         next->selectAll();
         return;
     }
-    MVars->NextControl(edit);
+    NextControl(edit);
 }
 
 bool TWareHouseIn_F::refuse(const QString& edit, const QString& message, bool error) {
-    if (error) MVars->ShowError(message);
-    else MVars->ShowWarning(message);
+    if (error) ShowError(message);
+    else ShowWarning(message);
     if (QLineEdit* e = Edit(edit)) {
         e->setFocus();
         e->selectAll();
@@ -574,7 +576,7 @@ bool TWareHouseIn_F::refuse(const QString& edit, const QString& message, bool er
 }
 
 bool TWareHouseIn_F::doubtful(const QString& edit, const QString& question) {
-    if (MVars->AskWarning(question) == IDYES) return false;
+    if (AskWarning(question) == IDYES) return false;
     Edit(edit)->setFocus();
     return true;
 }
@@ -582,11 +584,11 @@ bool TWareHouseIn_F::doubtful(const QString& edit, const QString& question) {
 bool TWareHouseIn_F::Validate() {
     auto text = [this](const char* name) { return Text(QLatin1String(name)).trimmed(); };
     auto empty = [this](const char* edit, const QString& word) {
-        MVars->ShowInfo(word + QStringLiteral("不能为空！"));
+        ShowInfo(word + QStringLiteral("不能为空！"));
         Edit(QLatin1String(edit))->setFocus();
         return true;
     };
-    auto number = [this](const char* name) { return MVars->StrToFloatSafe(Text(QLatin1String(name))); };
+    auto number = [this](const char* name) { return StrToFloatSafe(Text(QLatin1String(name))); };
     if (text("eMaterial_ID").isEmpty()) return empty("eMaterial_ID", QStringLiteral("编号"));
     if (text("eMaterial_Name").isEmpty()) return empty("eMaterial_Name", QStringLiteral("名称"));
     if (EditMode == 'E') {
@@ -675,8 +677,8 @@ QList<QVariant> TWareHouseIn_F::values() const {
                     : text);
             break;
         }
-        case Value::Number: v << MVars->StrToFloatSafe(text); break;
-        case Value::Int: v << int(MVars->StrToFloatSafe(text)); break;
+        case Value::Number: v << StrToFloatSafe(text); break;
+        case Value::Int: v << int(StrToFloatSafe(text)); break;
         }
     }
     v << (eIsAgentSale->currentText() == QStringLiteral("是") ? QStringLiteral("是") : QStringLiteral("否"))
@@ -747,7 +749,7 @@ void TWareHouseIn_F::ToIdle() {
 }
 
 void TWareHouseIn_F::prepareNextNew() {
-    MVars->DisableByTag(pBack, true, 0);
+    DisableByTag(pBack, true, 0);
     btnOK->setEnabled(false);
     const bool withName = cbPriorNameOnNew->isChecked();
     for (int i = 0; i < int(std::size(kRemembered)); ++i) {
@@ -764,7 +766,7 @@ void TWareHouseIn_F::prepareNextNew() {
 
 bool TWareHouseIn_F::CanClose() {
     if (!(btnOK->isEnabled() && btnOK->isVisible())) return true;
-    switch (MVars->AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"))) {
+    switch (AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"))) {
     case IDYES: btnOKClick(); return false;
     case IDNO: return true;
     default: return false;
@@ -788,7 +790,7 @@ TWareHouseIn_F* MakeGoodsCard(const QString& code, char mode) {
                                              "where Material_ID=?"),
                               {id});
         if (!q.next()) {
-            MVars->ShowInfo(QStringLiteral("没有找到编号为") + id + QStringLiteral("的记录！"));
+            ShowInfo(QStringLiteral("没有找到编号为") + id + QStringLiteral("的记录！"));
             return nullptr;
         }
         big = q.value(0).toString().trimmed();
@@ -808,7 +810,7 @@ TWareHouseIn_F* MakeGoodsCard(const QString& code, char mode) {
     card->Edit(QStringLiteral("eMaterial_ID"))->setText(id);
     card->LoadMaterial(modify ? 'E' : mode);
     card->ApplyServiceLayout();
-    if (!modify) MVars->DisableByTag(card, false, 0);   // a card to look at: nothing can be changed
+    if (!modify) DisableByTag(card, false, 0);   // a card to look at: nothing can be changed
     if (mode == 'J') card->Edit(QStringLiteral("eRetail_Price"))->setFocus();
     if (modify && CurOperator.WM) {
         QLineEdit* low = card->Edit(QStringLiteral("eLowest_Num"));

@@ -2,13 +2,13 @@
 #include "goods/goods_code_change.h"
 
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
 #include "common/result_grid.h"
 #include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/code_names.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/schema_catalogue.h"
 #include "core/sql_exec.h"
@@ -176,7 +176,7 @@ void TModiMateID_F::PickTinyType() {
 }
 
 void TModiMateID_F::refuse(const QString& message, QWidget* focus) {
-    MVars->ShowWarning(message);
+    ShowWarning(message);
     focus->setFocus();
 }
 
@@ -190,9 +190,9 @@ void TModiMateID_F::ProposeOrderNo() {
                                         {prefix + '%'})
                             .trimmed();
     try {
-        eOrderID_N->setText(max.isEmpty() ? QStringLiteral("0001") : MVars->NextCode(max));
+        eOrderID_N->setText(max.isEmpty() ? QStringLiteral("0001") : NextCode(max));
     } catch (const InputError& e) {
-        MVars->ShowError(QString::fromUtf8(e.what()));
+        ShowError(QString::fromUtf8(e.what()));
     }
     updateNewCode();
 }
@@ -224,11 +224,11 @@ bool TModiMateID_F::eventFilter(QObject* watched, QEvent* event) {
 
 void TModiMateID_F::btnOKClick() {
     const QString oldCode = eMaterial_ID->text().trimmed(), newCode = eMaterial_ID_N->text().trimmed();
-    if (eMaterial_BigType->text().isEmpty()) return MVars->ShowInfo(QStringLiteral("请选择新大类！")), eMaterial_BigType->setFocus();
-    if (fourDir() && eMidType_ID->text().isEmpty()) return MVars->ShowInfo(QStringLiteral("请选择新中类！")), eMidType_ID->setFocus();
-    if (eMaterial_TinyType->text().isEmpty()) return MVars->ShowInfo(QStringLiteral("请选择新小类！")), eMaterial_TinyType->setFocus();
+    if (eMaterial_BigType->text().isEmpty()) return ShowInfo(QStringLiteral("请选择新大类！")), eMaterial_BigType->setFocus();
+    if (fourDir() && eMidType_ID->text().isEmpty()) return ShowInfo(QStringLiteral("请选择新中类！")), eMidType_ID->setFocus();
+    if (eMaterial_TinyType->text().isEmpty()) return ShowInfo(QStringLiteral("请选择新小类！")), eMaterial_TinyType->setFocus();
     const auto refuseCode = [this](const QString& message) {
-        MVars->ShowInfo(message);
+        ShowInfo(message);
         eOrderID_N->setFocus();
     };
     if (eOrderID_N->text().size() != 4) return refuseCode(QStringLiteral("新顺序号必须为4位！"));
@@ -241,8 +241,8 @@ void TModiMateID_F::btnOKClick() {
         QSqlQuery row = tx.Exec(QStringLiteral("select MaterialBigType_Name,MaterialTinyType_Name,Material_Name from V_aMaterial where Material_ID=?"),
                                 {newCode});
         if (row.next()) {
-            MVars->ShowWarning(QStringLiteral("已有(") + row.value(0).toString().trimmed() + ' ' + row.value(1).toString().trimmed() + ' ' +
-                               row.value(2).toString().trimmed() + QStringLiteral(")的编号与新编号重复！"));
+            ShowWarning(QStringLiteral("已有(") + row.value(0).toString().trimmed() + ' ' + row.value(1).toString().trimmed() + ' ' +
+                        row.value(2).toString().trimmed() + QStringLiteral(")的编号与新编号重复！"));
             eOrderID_N->setFocus();
             return;
         }
@@ -250,7 +250,7 @@ void TModiMateID_F::btnOKClick() {
         ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
-    if (MVars->AskWarning(QStringLiteral("您确实要修改[") + eMaterial_Name->text() + QStringLiteral("]的编号吗？请慎重考虑！\r\n"
+    if (AskWarning(QStringLiteral("您确实要修改[") + eMaterial_Name->text() + QStringLiteral("]的编号吗？请慎重考虑！\r\n"
                                                                                    "如果您的其它库房/分部/历史数据/已打印数据也使用了该编号\r\n"
                                                                                    "，请务必同时修改其编号，否则会造成数据的不一致！")) != IDYES)
         return;
@@ -259,17 +259,17 @@ void TModiMateID_F::btnOKClick() {
                         eMaterial_TinyType->text());
     } catch (const SqlError& e) {
         ReportSaveError(e);
-        MVars->ShowError(QStringLiteral("编号修改失败，请重试！"));
+        ShowError(QStringLiteral("编号修改失败，请重试！"));
         return;
     }
-    MVars->ShowInfo(QStringLiteral("编号修改成功！"));
+    ShowInfo(QStringLiteral("编号修改成功！"));
     Changed = true;
     accept();
 }
 
 bool ChangeMaterialID(TResultGrid* grid) {
     if (CurOperator.OperatorID != QLatin1String("ADMIN")) {
-        MVars->ShowInfo(QStringLiteral("权限不够，只有超级管理员才能修改！"));
+        ShowInfo(QStringLiteral("权限不够，只有超级管理员才能修改！"));
         return false;
     }
     if (!grid->IsOpen() || grid->RecordCount() == 0 || !grid->currentIndex().isValid()) return false;

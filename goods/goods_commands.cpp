@@ -2,8 +2,8 @@
 // deletion of goods nobody uses.
 #include "goods/goods_commands.h"
 
+#include "common/pinyin.h"
 #include "common/result_grid.h"
-#include "core/mvars.h"
 #include "core/product_series.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -60,7 +60,7 @@ int UpdateGoodsAbbreviations(QSqlDatabase db, const QString& kindFilter) {
         while (q.next()) rows.append({q.value(0).toString().trimmed(), q.value(1).toString(), q.value(2).toString()});
         for (const QStringList& r : rows) {
             tx.RepeatValue(QStringLiteral("update aMaterial set M_Abbr=?,Gen_Abbr=? where Material_ID=?"),
-                           {TMVars::GetAbbr30(r[1]), TMVars::GetAbbrN(r[2], 10), r[0]});
+                           {GetAbbr30(r[1]), GetAbbrN(r[2], 10), r[0]});
             ++count;
         }
     });

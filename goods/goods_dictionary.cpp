@@ -2,9 +2,13 @@
 // commands, for goods and for service items.
 #include "goods/goods_dictionary.h"
 
+#include "common/form_preparation.h"
 #include "common/goods_text_search.h"
+#include "common/message_boxes.h"
+#include "common/pinyin.h"
 #include "common/result_grid.h"
 #include "common/sql_conditions.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
@@ -520,14 +524,14 @@ bool TWareIni_F::ResolveCategory() {
                                QStringLiteral(" order by MaterialBigType_ID"),
                            {});
         if (CurBigType.isEmpty()) {
-            MVars->ShowInfo(QStringLiteral("请先新建大类！"));
+            ShowInfo(QStringLiteral("请先新建大类！"));
             return false;
         }
     }
     if (fourDir && CurMidType.isEmpty()) {
         CurMidType = first(QStringLiteral("MidType_ID from cMidType where MaterialBigType_ID=? order by MidType_ID"), {CurBigType});
         if (CurMidType.isEmpty()) {
-            MVars->ShowInfo(QStringLiteral("请先新建中类！"));
+            ShowInfo(QStringLiteral("请先新建中类！"));
             return false;
         }
     }
@@ -536,7 +540,7 @@ bool TWareIni_F::ResolveCategory() {
                                            "order by MaterialTinyType_ID"),
                             {CurBigType, fourDir ? CurMidType : QStringLiteral("-")});
         if (CurTinyType.isEmpty()) {
-            MVars->ShowInfo(QStringLiteral("请先新建小类！"));
+            ShowInfo(QStringLiteral("请先新建小类！"));
             return false;
         }
     }
@@ -597,7 +601,7 @@ void TWareIni_F::btnAddClick() {
     if (dxDBGrid1->RecordCount() > 0 && dxDBGrid1->currentIndex().isValid()) {
         // New goods are most often like the one under the cursor.
         if (RowValue(QStringLiteral("Material_BigType")).toUpper() == QLatin1String("FW")) {
-            MVars->ShowWarning(QStringLiteral("不能在服务大类中新建") + GoodsWord() + QStringLiteral("，请选择其它大类！"));
+            ShowWarning(QStringLiteral("不能在服务大类中新建") + GoodsWord() + QStringLiteral("，请选择其它大类！"));
             return;
         }
         set("eMaterial_BigType", RowValue(QStringLiteral("Material_BigType")));
@@ -607,7 +611,7 @@ void TWareIni_F::btnAddClick() {
         const TResultModel* m = dxDBGrid1->Model();
         for (const char* limit : {"Lowest_Num", "Top_Num"}) {
             const QVariant v = m->Value(dxDBGrid1->currentIndex().row(), m->FieldIndex(QLatin1String(limit)));
-            set(limit[0] == 'L' ? "eLowest_Num" : "eTop_Num", v.isNull() ? QString() : MVars->FormatQtyRaw(v));
+            set(limit[0] == 'L' ? "eLowest_Num" : "eTop_Num", v.isNull() ? QString() : FormatQtyRaw(v));
         }
         set("eMaterial_Pattern", RowValue(QStringLiteral("Material_Pattern")));
         set("eCreate_Addr", RowValue(QStringLiteral("Create_Addr")));
@@ -624,7 +628,7 @@ void TWareIni_F::btnAddClick() {
         IsYes(DBVarObj->ReadAPara(QStringLiteral("LocalPara"), QStringLiteral("PriorNameOnNew"), QStringLiteral("N"))));
     if (card->cbPriorNameOnNew->isChecked() && dxDBGrid1->currentIndex().isValid()) {
         set("eMaterial_Name", RowValue(QStringLiteral("Material_Name")));
-        set("eM_Abbr", MVars->GetAbbr(RowValue(QStringLiteral("Material_Name"))));
+        set("eM_Abbr", GetAbbr(RowValue(QStringLiteral("Material_Name"))));
     }
     afterCard(card.get(), proposed);
 }
@@ -660,7 +664,7 @@ void TWareIni_F::AddServiceItem() {
 
 void TWareIni_F::btnModifyClick() {
     if (DBVarObj->CheckPower(QStringLiteral("XX"))) {
-        MVars->ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
+        ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
         return;
     }
     const QString code = RowValue(QStringLiteral("Material_ID"));
@@ -681,12 +685,12 @@ void TWareIni_F::Browse() {
 
 void TWareIni_F::btnDelClick() {
     if (DBVarObj->CheckPower(QStringLiteral("XY"))) {
-        MVars->ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
+        ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
         return;
     }
     const QString code = RowValue(QStringLiteral("Material_ID"));
     if (code.isEmpty() || MaterialInUse(code)) return;
-    if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
+    if (AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
     try {
         RunSave([&](SqlTransaction& tx) {
             tx.Exec(QStringLiteral("delete from aMaterial where Material_ID=?"), {code});
@@ -713,11 +717,11 @@ void TWareIni_F::btnAddBigClick() {
 
 bool TWareIni_F::bigClassChosen() const {
     if (SqlValue(QStringLiteral("select count(*) from cMaterialBigType")).toInt() == 0) {
-        MVars->ShowInfo(QStringLiteral("请先新建大类！"));
+        ShowInfo(QStringLiteral("请先新建大类！"));
         return false;
     }
     if (CurBigType.isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("请从") + GoodsWord() + QStringLiteral("类别中选择一个大类！"));
+        ShowInfo(QStringLiteral("请从") + GoodsWord() + QStringLiteral("类别中选择一个大类！"));
         return false;
     }
     return true;
@@ -734,11 +738,11 @@ void TWareIni_F::btnAddSmallClick() {
     if (!bigClassChosen()) return;
     if (SysPara.FourDir.on()) {
         if (SqlValue(QStringLiteral("select count(*) from cMidType where MaterialBigType_ID=?"), {CurBigType}).toInt() == 0) {
-            MVars->ShowInfo(QStringLiteral("请先新建中类！"));
+            ShowInfo(QStringLiteral("请先新建中类！"));
             return;
         }
         if (CurMidType.isEmpty()) {
-            MVars->ShowInfo(QStringLiteral("请从") + GoodsWord() + QStringLiteral("类别中选择一个中类！"));
+            ShowInfo(QStringLiteral("请从") + GoodsWord() + QStringLiteral("类别中选择一个中类！"));
             return;
         }
     }
@@ -773,7 +777,7 @@ void TWareIni_F::btnQryClick() {
     MVars->FuncCaption = caption;
     QWidget* query = MakeWindow(QStringLiteral("TMaterialQuery_F"), role);
     if (!query) return;
-    MVars->PrepareForm(query);
+    PrepareForm(query);
     ShowModalWindow(query);
     if (DBVarObj->DataChanged) Reopen(RowValue(QStringLiteral("Material_ID")));
 }
@@ -846,7 +850,7 @@ void TWareIni_F::showEvent(QShowEvent* event) {
     if (shownOnce_) return;
     shownOnce_ = true;
     FillTree();
-    MVars->PrepareForm(this);
+    PrepareForm(this);
     if (ItemKind == 'F') {
         ApplyServiceColumns();
     } else {

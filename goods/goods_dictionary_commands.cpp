@@ -2,6 +2,7 @@
 // views, use states, price conditions and code change; 显示库存; the mass maintenance items.
 #include "goods/goods_dictionary_commands.h"
 
+#include "common/message_boxes.h"
 #include "common/result_grid.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -40,7 +41,7 @@ bool run(const std::function<void()>& change) {
 void setUseFlagAll(TWareIni_F* f, const QString& flag) {
     if (!hasRows(f)) return;
     const QString word = flag == QLatin1String("S") ? QStringLiteral("禁用") : QStringLiteral("使用");
-    if (MVars->AskYesNo(QStringLiteral("当前显示的所有") + GoodsWord() + QStringLiteral("都将被设置为 ") + word + QStringLiteral(" 状态，继续吗？")) != IDYES)
+    if (AskYesNo(QStringLiteral("当前显示的所有") + GoodsWord() + QStringLiteral("都将被设置为 ") + word + QStringLiteral(" 状态，继续吗？")) != IDYES)
         return;
     if (!DBVarObj->CheckPower(QStringLiteral("W7"))) return;
     if (run([&] { SetGoodsUseFlags(MainDatabase(), ListedGoodsCodes(f->dxDBGrid1), flag); })) f->Reopen(f->RowValue(QStringLiteral("Material_ID")));
@@ -51,28 +52,28 @@ void setUseFlagOne(TWareIni_F* f) {
     const QString code = f->RowValue(QStringLiteral("Material_ID"));
     if (code.isEmpty()) return;
     const bool inUse = f->RowValue(QStringLiteral("Use_Flag")) == QStringLiteral("使用");
-    if (MVars->AskYesNo(QStringLiteral("确实要将") + code + QStringLiteral("( ") + f->RowValue(QStringLiteral("Material_Name")) +
-                        (inUse ? QStringLiteral(" )设置为禁用状态吗？") : QStringLiteral(" )设置为使用状态吗？"))) != IDYES)
+    if (AskYesNo(QStringLiteral("确实要将") + code + QStringLiteral("( ") + f->RowValue(QStringLiteral("Material_Name")) +
+                 (inUse ? QStringLiteral(" )设置为禁用状态吗？") : QStringLiteral(" )设置为使用状态吗？"))) != IDYES)
         return;
     if (run([&] { SetGoodsUseFlags(MainDatabase(), {code}, inUse ? QStringLiteral("S") : QStringLiteral("Y")); })) f->Reopen(code);
 }
 
 void updateAbbreviations(TWareIni_F* f) {
     if (DBVarObj->CheckPower(QStringLiteral("XX"))) {
-        MVars->ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
+        ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
         return;
     }
-    if (MVars->AskYesNo(QStringLiteral("确实要更新简码吗？")) != IDYES) return;
-    if (MVars->AskWarning(QStringLiteral("严重警告！手工修改过的简码将被还原为系统默认简码，继续吗？\r\n注：如果手工修改过简码，建议您不要执行此命令！")) != IDYES) return;
+    if (AskYesNo(QStringLiteral("确实要更新简码吗？")) != IDYES) return;
+    if (AskWarning(QStringLiteral("严重警告！手工修改过的简码将被还原为系统默认简码，继续吗？\r\n注：如果手工修改过简码，建议您不要执行此命令！")) != IDYES) return;
     if (!run([&] { UpdateGoodsAbbreviations(MainDatabase(), f->KindFilter); })) return;
     f->Reopen(f->RowValue(QStringLiteral("Material_ID")));
-    MVars->ShowInfo(QStringLiteral("更新完毕！"));
+    ShowInfo(QStringLiteral("更新完毕！"));
 }
 
 // Deletes the goods of the current row's small class (or all goods) that nothing uses.
 void deleteGoods(TWareIni_F* f, bool wholeDictionary) {
     if (DBVarObj->CheckPower(QStringLiteral("XY"))) {
-        MVars->ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
+        ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
         return;
     }
     const bool fourDir = SysPara.FourDir.on();
@@ -91,18 +92,18 @@ void deleteGoods(TWareIni_F* f, bool wholeDictionary) {
     }
     const QString lost = QStringLiteral("\r\n注：删除的") + GoodsWord() + QStringLiteral("信息将永久丢失，不能修复！");
     if (wholeDictionary) {
-        if (MVars->AskYesNo(QStringLiteral("确实要删除字典中所有") + GoodsWord() + QStringLiteral("吗？")) != IDYES) return;
-        if (MVars->AskWarning(QStringLiteral("严重警告！字典中的所有") + GoodsWord() + QStringLiteral("都将被删除，只保留类代码，继续吗？") + lost) != IDYES) return;
+        if (AskYesNo(QStringLiteral("确实要删除字典中所有") + GoodsWord() + QStringLiteral("吗？")) != IDYES) return;
+        if (AskWarning(QStringLiteral("严重警告！字典中的所有") + GoodsWord() + QStringLiteral("都将被删除，只保留类代码，继续吗？") + lost) != IDYES) return;
     } else {
-        if (MVars->AskYesNo(QStringLiteral("确实要删除 ") + path + QStringLiteral(" 中所有") + GoodsWord() + QStringLiteral("吗？")) != IDYES) return;
-        if (MVars->AskWarning(QStringLiteral("严重警告！") + path + QStringLiteral(" 下的所有") + GoodsWord() + QStringLiteral("都将被删除，继续吗？") + lost) != IDYES)
+        if (AskYesNo(QStringLiteral("确实要删除 ") + path + QStringLiteral(" 中所有") + GoodsWord() + QStringLiteral("吗？")) != IDYES) return;
+        if (AskWarning(QStringLiteral("严重警告！") + path + QStringLiteral(" 下的所有") + GoodsWord() + QStringLiteral("都将被删除，继续吗？") + lost) != IDYES)
             return;
     }
     int deleted = 0, kept = 0;
     if (!run([&] { kept = DeleteUnusedGoods(MainDatabase(), condition, values, deleted); })) return;
     f->Reopen(QString());
-    MVars->ShowInfo(QStringLiteral("已删除") + QString::number(deleted) + QStringLiteral("个") + GoodsWord() +
-                    (kept > 0 ? QStringLiteral("，") + QString::number(kept) + QStringLiteral("个已被单据使用的") + GoodsWord() + QStringLiteral("保留未删除。")
+    ShowInfo(QStringLiteral("已删除") + QString::number(deleted) + QStringLiteral("个") + GoodsWord() +
+             (kept > 0 ? QStringLiteral("，") + QString::number(kept) + QStringLiteral("个已被单据使用的") + GoodsWord() + QStringLiteral("保留未删除。")
                               : QStringLiteral("。")));
 }
 

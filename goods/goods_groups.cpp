@@ -1,6 +1,7 @@
 // Goods groups: the quantities a group lists for its goods, brought back into an entry grid.
 #include "goods/goods_groups.h"
 
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -42,6 +43,6 @@ void ApplyMateGroupNums(TStringGrid* grid, int codeCol, int checkCol, int qtyCol
         if (code.isEmpty() || grid->Cells(checkCol, row).trimmed().isEmpty()) continue;
         const auto found = nums.constFind(code);
         if (found == nums.constEnd()) continue;
-        grid->SetCells(qtyCol, row, found->isNull() ? QString() : MVars->FormatQtyRaw(*found));
+        grid->SetCells(qtyCol, row, found->isNull() ? QString() : FormatQtyRaw(*found));
     }
 }

@@ -2,9 +2,10 @@
 #include "goods/goods_batch_creation.h"
 
 #include "common/excel_export.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/app_setup.h"
-#include "core/mvars.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 
@@ -16,11 +17,11 @@ QString (*TWareBat_F::AskImportFile)(QWidget*) = AskImportWorkbook;
 
 void TWareBat_F::btnXLSOutClick() {
     const QString goods = GoodsWord();
-    if (MVars->AskYesNo(QStringLiteral("确实要导出模板吗？\r\n如果您有Excel格式的") + goods + QStringLiteral("字典，\r\n可将其按小类复制到本系统导出的模板文件中，\r\n"
+    if (AskYesNo(QStringLiteral("确实要导出模板吗？\r\n如果您有Excel格式的") + goods + QStringLiteral("字典，\r\n可将其按小类复制到本系统导出的模板文件中，\r\n"
                                                                                            "然后再导入到本系统中，省去大量录入") +
-                        goods + QStringLiteral("！\r\n注：一次只能处理一个小类的") + goods) != IDYES)
+                 goods + QStringLiteral("！\r\n注：一次只能处理一个小类的") + goods) != IDYES)
         return;
-    MVars->ExportStringGridToExcel(StringGrid1, ItemKind == 'F' ? QStringLiteral("服务项目字典Excel模板") : goods + QStringLiteral("字典Excel模板"));
+    ExportStringGridToExcel(StringGrid1, ItemKind == 'F' ? QStringLiteral("服务项目字典Excel模板") : goods + QStringLiteral("字典Excel模板"));
 }
 
 void TWareBat_F::btnXLSInClick() {
@@ -44,7 +45,7 @@ int TWareBat_F::ImportSheetRows(const QList<QStringList>& sheet) {
             for (int k = p; k < p + 5 && end; ++k) end = firstCell(k).isEmpty();
             return end;
         },
-        [](const QString& text) { return MVars->StripQuotes(text); },
+        [](const QString& text) { return StripQuotes(text); },
         [this](int p) {
             if (Shown(cMediInsure_No) && cell(cMediInsure_No, p).trimmed().isEmpty()) {
                 setCell(cSelfPay_Type, p, QStringLiteral("全自付"));

@@ -1,6 +1,7 @@
 // The goods catalogue query over V_aMaterial, for goods or for service items.
 #include "goods/goods_query.h"
 
+#include "common/message_boxes.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
@@ -249,8 +250,8 @@ void TMaterialQuery_F::NUseFlag_NClick() {
     const QString id = focused("Material_ID");
     if (id.isEmpty()) return;
     const bool inUse = focused("Use_Flag") == QStringLiteral("使用");
-    if (MVars->AskYesNo(QStringLiteral("确实要将") + GoodsWord() + QStringLiteral("号") + id + QStringLiteral("( ") + focused("Material_Name") +
-                        (inUse ? QStringLiteral(" )设置为禁用状态吗？") : QStringLiteral(" )设置为使用状态吗？"))) != IDYES)
+    if (AskYesNo(QStringLiteral("确实要将") + GoodsWord() + QStringLiteral("号") + id + QStringLiteral("( ") + focused("Material_Name") +
+                 (inUse ? QStringLiteral(" )设置为禁用状态吗？") : QStringLiteral(" )设置为使用状态吗？"))) != IDYES)
         return;
     try {
         SetGoodsUseFlags(MainDatabase(), {id}, inUse ? QStringLiteral("S") : QStringLiteral("Y"));

@@ -2,11 +2,12 @@
 #include "goods/goods_sheet.h"
 
 #include "common/entry_grid.h"
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -161,7 +162,7 @@ void TGoodsSheet::InitGrid(const QList<SheetColumn>& columns, int colCount) {
         StringGrid1->SetCells(c.col, 0, title);
         StringGrid1->SetColWidths(c.col, c.shown ? 64 : -1);
     }
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     FitGridColumns(StringGrid1);
     // A goods code is read whole.
     if (Shown(roles_.code)) StringGrid1->SetColWidths(roles_.code, std::max(StringGrid1->ColWidths(roles_.code), 90));
@@ -235,7 +236,7 @@ void TGoodsSheet::gridKeyPress(QKeyEvent* e) {
     const SheetEntry entry = column ? column->entry : SheetEntry::Text;
     if (entry == SheetEntry::Picker) return;
     if (back) return Entry->eraseLastChar();
-    if (entry == SheetEntry::Number && MVars->RejectNumKey(text.at(0), Entry->typedBase())) return;
+    if (entry == SheetEntry::Number && RejectNumKey(text.at(0), Entry->typedBase())) return;
     if (entry == SheetEntry::Digits && !text.at(0).isDigit()) return;
     Entry->typeIntoCell(text);
 }
@@ -243,10 +244,10 @@ void TGoodsSheet::gridKeyPress(QKeyEvent* e) {
 bool TGoodsSheet::CheckRowNumbers(int row) {
     for (const NumberCheck& n : NumberChecks()) {
         try {
-            MVars->CheckNumLimit(cell(n.col, row));
+            CheckNumLimit(cell(n.col, row));
         } catch (const InputError&) {
             if (isVisible()) focusCell(n.col, row);
-            MVars->ShowWarning(n.warning);
+            ShowWarning(n.warning);
             return false;
         }
     }
@@ -258,11 +259,11 @@ bool TGoodsSheet::CalcTotals() {
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (!RowNamed(r)) continue;
         if (!CheckRowNumbers(r)) return false;
-        auto num = [&](int col) { return col < 0 ? none : MVars->StrToFloatSafe(cell(col, r).remove(',')); };
-        if (SysPara.ViewInAgio.on()) setCell(roles_.workPrice, r, MVars->FormatAmt(num(roles_.retail) * num(roles_.agio)));
-        else if (SysPara.InIsJobAgio.on()) setCell(roles_.workPrice, r, MVars->FormatAmt(num(roles_.job) * num(roles_.agio)));
+        auto num = [&](int col) { return col < 0 ? none : StrToFloatSafe(cell(col, r).remove(',')); };
+        if (SysPara.ViewInAgio.on()) setCell(roles_.workPrice, r, FormatAmt(num(roles_.retail) * num(roles_.agio)));
+        else if (SysPara.InIsJobAgio.on()) setCell(roles_.workPrice, r, FormatAmt(num(roles_.job) * num(roles_.agio)));
         if (SysPara.PerRetailPrice.on())
-            setCell(roles_.retail, r, MVars->FormatAmt(num(roles_.cost) * (1 + num(roles_.perRetail) / 100)));
+            setCell(roles_.retail, r, FormatAmt(num(roles_.cost) * (1 + num(roles_.perRetail) / 100)));
     }
     return true;
 }
@@ -271,18 +272,18 @@ void TGoodsSheet::bulkSet(QLineEdit* edit, int col, const QString& what, bool re
     const QString text = edit->text().trimmed();
     if (text.isEmpty()) return;
     try {
-        MVars->CheckNumLimit(text);
+        CheckNumLimit(text);
     } catch (const InputError&) {
-        MVars->ShowWarning(QStringLiteral("数字格式输入错误！"));
+        ShowWarning(QStringLiteral("数字格式输入错误！"));
         edit->setFocus();
         return;
     }
-    if (refuseNegative && MVars->StrToFloatSafe(text) < 0) {
-        MVars->ShowWarning(QStringLiteral("折扣值必须>=0！示例：0.88表示打八八折。"));
+    if (refuseNegative && StrToFloatSafe(text) < 0) {
+        ShowWarning(QStringLiteral("折扣值必须>=0！示例：0.88表示打八八折。"));
         return;
     }
-    if (MVars->AskWarning(QStringLiteral("所有") + GoodsWord() + QStringLiteral("的") + what + QStringLiteral("都将被设置为") + text +
-                          QStringLiteral("，继续吗？")) == IDNO)
+    if (AskWarning(QStringLiteral("所有") + GoodsWord() + QStringLiteral("的") + what + QStringLiteral("都将被设置为") + text +
+                   QStringLiteral("，继续吗？")) == IDNO)
         return;
     for (int r = 1; r <= LastDataRow(); ++r)
         if (RowNamed(r)) setCell(col, r, text);
@@ -293,7 +294,7 @@ void TGoodsSheet::btnAgioClick() { bulkSet(eTotal_Agio, roles_.agio, QStringLite
 void TGoodsSheet::btnPerRetailClick() { bulkSet(ePerRetail, roles_.perRetail, QStringLiteral("零售百分比"), false); }
 
 void TGoodsSheet::btnAutoCostPriceClick() {
-    if (MVars->AskWarning(QStringLiteral("确实要使所有的进货价 = 折后进货价吗？")) == IDNO) return;
+    if (AskWarning(QStringLiteral("确实要使所有的进货价 = 折后进货价吗？")) == IDNO) return;
     for (int r = 1; r <= LastDataRow(); ++r) setCell(roles_.cost, r, cell(roles_.workPrice, r));
     CalcTotals();
 }
@@ -304,7 +305,7 @@ void TGoodsSheet::ShowHelp(const QString& lead) {
     if (SysPara.ViewInAgio.on() || SysPara.InIsJobAgio.on())
         text += QStringLiteral("折扣值必须>0！示例：0.88表示打八八折\r\n折后进货价＝零售价×进货折扣");
     if (SysPara.PerRetailPrice.on()) text += QStringLiteral("零售价＝进货价×（1+零售百分比）");
-    MVars->ShowHelp(text);
+    ::ShowHelp(text);
 }
 
 void TGoodsSheet::BeginValidation() {
@@ -313,7 +314,7 @@ void TGoodsSheet::BeginValidation() {
 
 bool TGoodsSheet::askDoubt(int which, const QString& text, int col, int row) {
     if (allAccepted_[which]) return true;
-    const int answer = MVars->MsgBox3(QStringLiteral("警告"), text, QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
+    const int answer = MsgBox3(QStringLiteral("警告"), text, QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
     if (answer == 2) allAccepted_[which] = true;
     if (answer == 1 || answer == 2) return true;
     focusCell(col, row);
@@ -322,18 +323,18 @@ bool TGoodsSheet::askDoubt(int which, const QString& text, int col, int row) {
 
 bool TGoodsSheet::ValidateRow(int r, const QList<int>& numberCols, const QList<int>& lengthOrder, bool specInPriceQuestions) {
     if (!CheckRowNumbers(r)) return false;
-    for (int c : numberCols) setCell(c, r, MVars->CheckNumText(cell(c, r)));
+    for (int c : numberCols) setCell(c, r, CheckNumText(cell(c, r)));
     for (int c : lengthOrder) {
         const SheetColumn* column = Column(c);
         if (!column || !Shown(c) || column->longest <= 0) continue;
         if (GbkLength(cell(c, r)) > column->longest) {
             focusCell(c, r);
-            MVars->ShowWarning(QString(QString::fromUtf8(column->tooLong)).replace(QLatin1String("{goods}"), GoodsWord()));
+            ShowWarning(QString(QString::fromUtf8(column->tooLong)).replace(QLatin1String("{goods}"), GoodsWord()));
             return false;
         }
     }
     const QString who = cell(roles_.name, r) + ' ' + cell(roles_.pattern, r);
-    auto num = [&](int col) { return MVars->StrToFloatSafe(cell(col, r).remove(',')); };
+    auto num = [&](int col) { return StrToFloatSafe(cell(col, r).remove(',')); };
     auto filled = [&](int col) { return !cell(col, r).trimmed().isEmpty(); };
     if (Shown(roles_.agio) && num(roles_.agio) > 1 &&
         !askDoubt(0, who + QStringLiteral(" 折扣值越界，示例：0.88表示打八八折，保存吗？"), roles_.agio, r))
@@ -351,7 +352,7 @@ bool TGoodsSheet::ValidateRow(int r, const QList<int>& numberCols, const QList<i
 
 void TGoodsSheet::closeEvent(QCloseEvent* event) {
     if (btnOK->isEnabled() && btnOK->isVisible()) {
-        const int answer = MVars->AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"));
+        const int answer = AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"));
         if (answer == IDCANCEL) return event->ignore();
         if (answer == IDYES) {
             event->ignore();
@@ -378,7 +379,7 @@ bool FirstFiveCellsEmpty(const QStringList& row) {
 int FillEntryGridFromSheet(TEntryGrid* entry, const QList<QStringList>& sheet, int maxRows, const std::function<bool(int)>& ends,
                            const std::function<QString(const QString&)>& text, const std::function<void(int)>& afterRow) {
     TStringGrid* grid = entry->grid();
-    MVars->ClearGrid(grid);
+    ClearGrid(grid);
     QList<int> shown;
     for (int c = 1; c < grid->ColCount(); ++c)
         if (entry->Shown(c)) shown << c;
@@ -402,7 +403,7 @@ bool TGoodsSheet::ChooseImportSheet(QString (*ask)(QWidget*), const QString& que
     QString titles;
     for (int c = 1; c < StringGrid1->ColCount(); ++c)
         if (Shown(c)) titles += cell(c, 0) + ' ';
-    if (MVars->AskYesNo(question + titles) != IDYES) return false;
+    if (AskYesNo(question + titles) != IDYES) return false;
     return ReadImportSheet(file, maxRows, StringGrid1->ColCount() - 1, sheet);
 }
 
@@ -414,11 +415,11 @@ void TGoodsSheet::ImportDone(int count) {
 
 bool TGoodsSheet::AskBatchSave(const std::function<bool()>& invalid, const QString& question) {
     btnOK->setEnabled(false);
-    if (invalid() || MVars->AskYesNo(question) != IDYES) {
+    if (invalid() || AskYesNo(question) != IDYES) {
         btnOK->setEnabled(true);
         return false;
     }
     if (!Imported) return true;
     Imported = false;
-    return MVars->AskYesNo(QStringLiteral("请仔细检查各列的标题与数据是否一致？继续保存吗？")) == IDYES;
+    return AskYesNo(QStringLiteral("请仔细检查各列的标题与数据是否一致？继续保存吗？")) == IDYES;
 }

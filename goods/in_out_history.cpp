@@ -1,6 +1,8 @@
 // The two-grid stock-in and stock-out history of a goods item.
 #include "goods/in_out_history.h"
 
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/result_grid.h"
 #include "goods/stock_colors.h"
 #include "core/sys_para.h"
@@ -189,7 +191,7 @@ void TPopInOutHis_F::ApplyColumnOptions() {
 void ShowInOutHistory(const QString& id, const QString& name, const QString& store) {
     if (!DBVarObj->CheckPower(QStringLiteral("CI")) || !DBVarObj->CheckPower(QStringLiteral("CJ"))) return;
     if (id.trimmed().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请选择") + SysPara.GoodsTitle + QStringLiteral("已存在的行！"));
+        ShowWarning(QStringLiteral("请选择") + SysPara.GoodsTitle + QStringLiteral("已存在的行！"));
         return;
     }
     struct ProgressEnd {
@@ -237,7 +239,7 @@ void ShowInOutHistory(const QString& id, const QString& name, const QString& sto
     form.setGeometry(0, 88, (s ? s->availableGeometry().width() : 1024) - 1, form.height());
     form.dxDBGrid1->LoadGridLayout();
     form.dxDBGrid2->LoadGridLayout();
-    MVars->PrepareForm(&form);
+    PrepareForm(&form);
     form.ApplyColumnOptions();
     form.exec();
 }

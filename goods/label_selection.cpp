@@ -3,6 +3,8 @@
 
 #include "common/button_edit.h"
 #include "common/category_picker.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/result_grid.h"
 #include "common/sql_conditions.h"
@@ -112,7 +114,7 @@ bool listChange(F&& change) {
 TPrintLblSel_F::TPrintLblSel_F(QWidget* parent) : QDialog(parent), list_(TLabelList::Current()) {
     setObjectName(QStringLiteral("PrintLblSel_F"));
     setWindowTitle(u("选择打印价签"));
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -246,7 +248,7 @@ void TPrintLblSel_F::bigTypeChanged() {
 void TPrintLblSel_F::pickClass(int level) {
     const QString big = eMaterial_BigType->text();
     if (level > 0 && big.isEmpty()) {
-        MVars->ShowWarning(u("请先选择大类"));
+        ShowWarning(u("请先选择大类"));
         return eMaterial_BigType->setFocus();
     }
     CodeResult.ClearRow();
@@ -260,7 +262,7 @@ void TPrintLblSel_F::pickClass(int level) {
         QString filter = QStringLiteral(" and MaterialBigType_ID = ") + QuotedStr(big) + QStringLiteral("  ");
         if (SysPara.FourDir.on()) {
             if (eMidType_ID->text().isEmpty()) {
-                MVars->ShowWarning(u("请先选择中类"));
+                ShowWarning(u("请先选择中类"));
                 return eMidType_ID->setFocus();
             }
             filter += QStringLiteral(" and MidType_ID like ") + QuotedStr('%' + eMidType_ID->text() + '%') + ' ';
@@ -359,7 +361,7 @@ void TPrintLblSel_F::AddCurrent() {
     const QString goods = searchGoods();
     int listed = 0;
     if (!listChange([&] { listed = list_.rowsOf(goods); })) return;
-    if (listed > 0 && MVars->AskYesNo(u("此") + SysPara.GoodsTitle + u("已在打印列表了，还要加入吗？")) != IDYES) return;
+    if (listed > 0 && AskYesNo(u("此") + SysPara.GoodsTitle + u("已在打印列表了，还要加入吗？")) != IDYES) return;
     int rowNo = 0;
     if (!listChange([&] { rowNo = list_.add(goods); })) return;
     RefreshPrintList();
@@ -376,7 +378,7 @@ void TPrintLblSel_F::AddCurrent() {
 
 void TPrintLblSel_F::AddAll() {
     if (dxDBGridSearch->RecordCount() == 0) return;
-    if (MVars->AskYesNo(u("确实要全部加入打印列表吗？")) != IDYES) return;
+    if (AskYesNo(u("确实要全部加入打印列表吗？")) != IDYES) return;
     TResultModel* m = dxDBGridSearch->Model();
     m->FetchAll();
     QStringList goods;
@@ -397,13 +399,13 @@ void TPrintLblSel_F::AddAll() {
 }
 
 void TPrintLblSel_F::ClearList() {
-    if (MVars->AskWarning(u("确实要清空打印列表吗？")) != IDYES) return;
+    if (AskWarning(u("确实要清空打印列表吗？")) != IDYES) return;
     if (listChange([&] { list_.clear(); })) RefreshPrintList();
 }
 
 void TPrintLblSel_F::RemoveCurrent() {
     if (dxDBGridList->RecordCount() == 0) return;
-    if (MVars->AskWarning(u("确实要将当前") + SysPara.GoodsTitle + u("从打印列表中删除吗？")) != IDYES) return;
+    if (AskWarning(u("确实要将当前") + SysPara.GoodsTitle + u("从打印列表中删除吗？")) != IDYES) return;
     const int rowNo = listRowNo();
     const int row = dxDBGridList->currentIndex().row();
     const TResultModel* m = dxDBGridList->Model();

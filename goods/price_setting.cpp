@@ -1,12 +1,15 @@
 // Bulk price setting of goods and service items.
 #include "goods/price_setting.h"
 
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
 #include "common/message_dialogs.h"
+#include "common/pinyin.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_exec.h"
 #include "core/sql_lang.h"
@@ -223,7 +226,7 @@ void TPriceSet_F::SetEditState(bool idle) {
 
 bool TPriceSet_F::hasGoods(const QString& countSql) {
     if (SqlValue(countSql).toInt() > 0) return true;
-    MVars->ShowWarning(QStringLiteral("请先新建") + GoodsWord() + QStringLiteral("字典，然后再设置价格！"));
+    ShowWarning(QStringLiteral("请先新建") + GoodsWord() + QStringLiteral("字典，然后再设置价格！"));
     return false;
 }
 
@@ -308,7 +311,7 @@ void TPriceSet_F::LoadGoods(const QString& classFilter, const QVariantList& valu
         return;
     }
     loaded_.clear();
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     StringGrid1->setUpdatesEnabled(false);
     if (!rows.isEmpty()) StringGrid1->SetRowCount(rows.size() + 1);
     for (int r = 0; r < rows.size(); ++r) {
@@ -316,14 +319,14 @@ void TPriceSet_F::LoadGoods(const QString& classFilter, const QVariantList& valu
         for (int i = 0; i < columns.size(); ++i) {
             const int c = columns[i].col;
             const QVariant& v = rows[r][i];
-            const QString text = v.isNull() ? QString() : isAmount(c) ? MVars->FormatAmt(v) : isQuantity(c) ? MVars->FormatQty(v) : v.toString().trimmed();
+            const QString text = v.isNull() ? QString() : isAmount(c) ? FormatAmt(v) : isQuantity(c) ? FormatQty(v) : v.toString().trimmed();
             setCell(c, r + 1, text);
             texts[c - 1] = text;
         }
         loaded_.insert(texts.first(), texts);
         if (rows.size() > 100 && r % 1000 == 0) SetProgress(int(std::lround(r * 90.0 / rows.size() + 10)));
     }
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     StringGrid1->setUpdatesEnabled(true);
     lRowCount->setText(QStringLiteral("  共计：") + QString::number(rows.size()) + QStringLiteral(" 行"));
     lSelID->show();
@@ -342,9 +345,9 @@ bool TPriceSet_F::CalcTotals() {
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (!cell(cName, r).isEmpty()) ++named;
         if (cell(cID, r).trimmed().isEmpty() || cell(cName, r).trimmed().isEmpty()) continue;
-        for (int i = 0; i < 10; ++i) sums[i] += MVars->StrToFloatSafe(cell(sumCols[i], r).remove(','));
+        for (int i = 0; i < 10; ++i) sums[i] += StrToFloatSafe(cell(sumCols[i], r).remove(','));
     }
-    for (int i = 0; i < 10; ++i) sums_[i]->setText(i < 5 ? MVars->FormatAmtSep(sums[i]) : MVars->FormatQty(sums[i]));
+    for (int i = 0; i < 10; ++i) sums_[i]->setText(i < 5 ? FormatAmtSep(sums[i]) : FormatQty(sums[i]));
     lRowCount->setText(QStringLiteral("共计：") + QString::number(named) + QStringLiteral(" 行"));
     return true;
 }
@@ -395,10 +398,10 @@ void TPriceSet_F::eAutoCacuPriceClick(int index) {
     const auto& f = kFormulas[index - 1];
     const QString text = QString::fromUtf8(f.text);
     if (!hasRight(f.right)) {
-        MVars->ShowInfo(QStringLiteral("权限不够，请与超级管理员联系"));
+        ShowInfo(QStringLiteral("权限不够，请与超级管理员联系"));
         return;
     }
-    if (MVars->AskWarning(QStringLiteral("确实要使所有") + GoodsWord() + QStringLiteral("的") + text + QStringLiteral("吗？")) != IDYES) return;
+    if (AskWarning(QStringLiteral("确实要使所有") + GoodsWord() + QStringLiteral("的") + text + QStringLiteral("吗？")) != IDYES) return;
     double coefficient = 1;
     if (f.coefficient) {
         const QString typed = AskCoefficient(text);
@@ -406,13 +409,13 @@ void TPriceSet_F::eAutoCacuPriceClick(int index) {
         bool ok = false;
         coefficient = typed.toDouble(&ok);
         if (!ok) {
-            MVars->ShowWarning(QStringLiteral("请输入有效的数字"));
+            ShowWarning(QStringLiteral("请输入有效的数字"));
             return;
         }
     }
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(cID, r).trimmed().isEmpty()) continue;
-        setCell(f.target, r, f.coefficient ? MVars->FormatQty(coefficient * MVars->StrToFloatSafe(cell(f.source, r).remove(',')))
+        setCell(f.target, r, f.coefficient ? FormatQty(coefficient * StrToFloatSafe(cell(f.source, r).remove(',')))
                                             : cell(f.source, r));
     }
     CalcTotals();
@@ -426,13 +429,13 @@ void TPriceSet_F::btnLocClick() {
                            QStringLiteral(" and substring(") + args + (ItemKind == 'F' ? QStringLiteral(")='FW' ") : QStringLiteral(")<>'FW' ")),
                            ItemKind == 'F' ? 'F' : 'M');
     const QString code = CodeResult.Field(QStringLiteral("Material_ID")).trimmed();
-    if (!code.isEmpty()) MVars->LocateInGrid(code, StringGrid1, cID);
+    if (!code.isEmpty()) LocateInGrid(code, StringGrid1, cID);
 }
 
 void TPriceSet_F::backToIdle() {
     loaded_.clear();
-    MVars->ClearGrid(StringGrid1);
-    MVars->NumberRows(StringGrid1);
+    ClearGrid(StringGrid1);
+    NumberRows(StringGrid1);
     StringGrid1->setEnabled(false);
     lSelID->hide();
     lRowCount->hide();
@@ -448,7 +451,7 @@ void TPriceSet_F::backToIdle() {
 }
 
 void TPriceSet_F::btnCancelClick() {
-    if (btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
+    if (btnOK->isEnabled() && KeepChanges(ActionCode)) return;
     backToIdle();
 }
 
@@ -491,7 +494,7 @@ bool TPriceSet_F::save() {
             QVariantList values;
             if (cell(cName, r) != was(cName)) {
                 sets << QStringLiteral("Material_Name=?") << QStringLiteral("M_Abbr=?");
-                values << name << MVars->GetAbbr(name);
+                values << name << GetAbbr(name);
             }
             if (cell(cUnit, r) != was(cUnit)) {
                 sets << QStringLiteral("Material_Unit=?");
@@ -506,11 +509,11 @@ bool TPriceSet_F::save() {
             }
             for (const auto& s : kSaved) {
                 const QString now = cell(s.col, r);
-                const bool changed = s.number ? MVars->StrToFloatSafe(QString(now).remove(',')) != MVars->StrToFloatSafe(QString(was(s.col)).remove(','))
+                const bool changed = s.number ? StrToFloatSafe(QString(now).remove(',')) != StrToFloatSafe(QString(was(s.col)).remove(','))
                                               : now != was(s.col);
                 if (!changed) continue;
                 sets << QLatin1String(s.field) + QStringLiteral("=?");
-                values << (s.number ? QVariant(MVars->StrToFloatSafe(QString(now).remove(','))) : QVariant(now));
+                values << (s.number ? QVariant(StrToFloatSafe(QString(now).remove(','))) : QVariant(now));
             }
             if (sets.isEmpty()) continue;
             values << code;

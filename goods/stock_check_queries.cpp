@@ -2,6 +2,7 @@
 // both reopen a check in its entry window, print it, and delete it whole or row by row.
 #include "goods/stock_check_queries.h"
 
+#include "common/message_boxes.h"
 #include "common/window_registry.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
@@ -91,8 +92,8 @@ void addButton(QWidget* panel, QPushButton* b) {
 // The deletes of both windows: the right, the question, then one transaction.
 bool deleteWholeCheck(const QString& chkNo) {
     if (chkNo.isEmpty() || !DBVarObj->CheckPower(QStringLiteral("XA"))) return false;
-    if (MVars->AskYesNo(QStringLiteral("确实要删除盘点单") + chkNo + QStringLiteral("吗？\r\n盘点单号为") + chkNo +
-                        QStringLiteral("的记录都将被删除")) != IDYES)
+    if (AskYesNo(QStringLiteral("确实要删除盘点单") + chkNo + QStringLiteral("吗？\r\n盘点单号为") + chkNo +
+                 QStringLiteral("的记录都将被删除")) != IDYES)
         return false;
     try {
         DeleteCheck(MainDatabase(), DBVarObj->CurComUnitID, chkNo);
@@ -105,7 +106,7 @@ bool deleteWholeCheck(const QString& chkNo) {
 
 bool deleteOneRow(const QString& listNo) {
     if (listNo.isEmpty() || !DBVarObj->CheckPower(QStringLiteral("XA"))) return false;
-    if (MVars->AskYesNo(QStringLiteral("确实要删除当前行吗？")) != IDYES) return false;
+    if (AskYesNo(QStringLiteral("确实要删除当前行吗？")) != IDYES) return false;
     try {
         DeleteCheckRow(MainDatabase(), DBVarObj->CurComUnitID, listNo);
     } catch (const SqlError& e) {

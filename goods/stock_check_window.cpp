@@ -6,6 +6,8 @@
 #include "goods/stock_check_roles.h"
 
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "common/window_registry.h"
@@ -220,7 +222,7 @@ void TChkIn_F::buildCheck() {
                                     ? QString()
                                     : SqlValue(QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? "
                                                                      "and ComUnit_ID=?"),
-                                                      {MVars->StrToIntSafe(code), DBVarObj->CurComUnitID}));
+                                                      {StrToIntSafe(code), DBVarObj->CurComUnitID}));
     });
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
@@ -291,7 +293,7 @@ void TChkIn_F::btnAddBigClick() {
     QVariantList values{big};
     QString mid;
     const bool fourDir = SysPara.FourDir.on();
-    if (fourDir && MVars->AskYesNo(QStringLiteral("选择 中类 吗？")) == IDYES) {
+    if (fourDir && AskYesNo(QStringLiteral("选择 中类 吗？")) == IDYES) {
         PickMidType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(big));
         mid = CodeResult.Field(QStringLiteral("MidType_ID")).trimmed();
         if (!mid.isEmpty()) {
@@ -300,7 +302,7 @@ void TChkIn_F::btnAddBigClick() {
             path += QStringLiteral("->") + CodeResult.Field(QStringLiteral("MidType_Name")).trimmed();
         }
     }
-    if ((!mid.isEmpty() || !fourDir) && MVars->AskYesNo(QStringLiteral("选择 小类 吗？")) == IDYES) {
+    if ((!mid.isEmpty() || !fourDir) && AskYesNo(QStringLiteral("选择 小类 吗？")) == IDYES) {
         QString tinyFilter = QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(big);
         if (fourDir) tinyFilter += QStringLiteral(" and MidType_ID=") + QuotedStr(mid);
         PickTinyType(QString(), tinyFilter);
@@ -321,7 +323,7 @@ void TChkIn_F::btnAgentSaleClick() {
     if (!startCheck()) return;
     QString filter = QStringLiteral(" and b.IsAgentSale='是' ");
     QVariantList values;
-    if (MVars->AskYesNo(QStringLiteral("按") + SysPara.CreateAddrTitle + QStringLiteral("分别盘点吗？")) == IDYES) {
+    if (AskYesNo(QStringLiteral("按") + SysPara.CreateAddrTitle + QStringLiteral("分别盘点吗？")) == IDYES) {
         PickCreateAddr(QString(), QString());
         const QString origin = CodeResult.Field(QStringLiteral("Create_Addr")).trimmed();
         if (origin.isEmpty()) return;
@@ -366,7 +368,7 @@ void TChkIn_F::LoadStoreGoods(const QString& filter, const QVariantList& values)
         ReportSqlError(e.sql, e.message);
         return;
     }
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     StringGrid1->SetRowCount(qMax(int(rows.size()) + 1, 2));
     const bool amount = Visible(iRemain_Amt);
     for (int i = 0; i < rows.size(); ++i) {
@@ -380,19 +382,19 @@ void TChkIn_F::LoadStoreGoods(const QString& filter, const QVariantList& values)
         setCell(iBatch_No, r, g.batchNo);
         setCell(iValid_Date, r, g.validDate);
         setCell(iCreate_Addr, r, g.origin);
-        setCell(iCost_Price, r, MVars->FormatAmt(g.costPrice));
-        setCell(iRetail_Price, r, MVars->FormatAmt(g.retailPrice));
-        setCell(iRemain_Num, r, MVars->FormatQty(g.remain));
-        if (amount) setCell(iRemain_Amt, r, MVars->FormatQty(g.remainAmt));
+        setCell(iCost_Price, r, FormatAmt(g.costPrice));
+        setCell(iRetail_Price, r, FormatAmt(g.retailPrice));
+        setCell(iRemain_Num, r, FormatQty(g.remain));
+        if (amount) setCell(iRemain_Amt, r, FormatQty(g.remainAmt));
         if (r % 200 == 0) SetProgress(10 + r * 90 / int(rows.size()));
     }
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     btnAutoInChkNum->setEnabled(!rows.isEmpty());
     btnAutoEqua->setEnabled(!rows.isEmpty());
     CalcTotals();
     HideProgress();
     if (q.date < q.today)
-        MVars->ShowInfo(QStringLiteral("提示：按盘点日期统计库存，本期库存数的截至日期为") + q.date.toString(QStringLiteral("yyyy-MM-dd")));
+        ShowInfo(QStringLiteral("提示：按盘点日期统计库存，本期库存数的截至日期为") + q.date.toString(QStringLiteral("yyyy-MM-dd")));
     focusCell(col(iChk_Num), 1);
 }
 
@@ -448,7 +450,7 @@ void TChkIn_F::GotoNextRow() {
     int r = StringGrid1->Row();
     if (r == LastDataRow()) StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
     if (r < LastDataRow()) ++r;
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     focusCell(Visible(iBar_No) ? col(iBar_No) : col(iID), r);
 }
 
@@ -480,7 +482,7 @@ void TChkIn_F::readBookStock(int r) {
     QString amt;
     const QString qty = bookStockText(r, &amt);
     setCell(iRemain_Num, r, qty);
-    if (Visible(iRemain_Amt) && !amt.isEmpty()) setCell(iRemain_Amt, r, MVars->FormatAmt(MVars->StrToFloatSafe(amt)));
+    if (Visible(iRemain_Amt) && !amt.isEmpty()) setCell(iRemain_Amt, r, FormatAmt(StrToFloatSafe(amt)));
 }
 
 void TChkIn_F::ChooseMaterial() {
@@ -489,7 +491,7 @@ void TChkIn_F::ChooseMaterial() {
     if (!CanSelectCell(col(iID), r)) return;
     QString filter = QStringLiteral(" and Material_BigType<>'FW' ");
     if (pOprHint->text().contains(QStringLiteral("代理"))) filter.prepend(QStringLiteral(" and IsAgentSale='是' "));
-    const auto num = [](const char* field) { return MVars->StrToFloatSafe(CodeResult.Field(QLatin1String(field))); };
+    const auto num = [](const char* field) { return StrToFloatSafe(CodeResult.Field(QLatin1String(field))); };
     const auto field = [](const char* name) { return CodeResult.Field(QLatin1String(name)).trimmed(); };
     if (!SysPara.ListByBatNo.on()) {
         PickMaterial(cell(iID, r), filter, 'M');
@@ -497,8 +499,8 @@ void TChkIn_F::ChooseMaterial() {
         if (CodeResult.Field(QStringLiteral("Material_ID")).isEmpty()) return;
         setGoodsCells(r, field);
         setCell(iBar_No, r, field("Bar_No"));
-        setCell(iCost_Price, r, MVars->FormatAmt(num("Cost_Price")));
-        setCell(iRetail_Price, r, MVars->FormatAmt(num("Retail_Price")));
+        setCell(iCost_Price, r, FormatAmt(num("Cost_Price")));
+        setCell(iRetail_Price, r, FormatAmt(num("Retail_Price")));
         readBookStock(r);
     } else {
         PickMaterialBatch(cell(iID, r), filter + QStringLiteral(" and StorePos_ID=") +
@@ -508,10 +510,10 @@ void TChkIn_F::ChooseMaterial() {
         setGoodsCells(r, field);
         for (const auto& [role, name] : {std::pair{iBar_No, "Bar_No"}, {iBatch_No, "Batch_No"}, {iValid_Date, "Valid_Date"}})
             setCell(role, r, field(name));
-        setCell(iCost_Price, r, MVars->FormatAmt(num("Cost_Price")));
-        setCell(iRetail_Price, r, MVars->FormatAmt(num("Retail_Price")));
-        setCell(iRemain_Num, r, MVars->FormatQty(num("Remain_Num")));
-        if (Visible(iRemain_Amt)) setCell(iRemain_Amt, r, MVars->FormatAmt(num("Remain_Num") * num("Unit_Price")));
+        setCell(iCost_Price, r, FormatAmt(num("Cost_Price")));
+        setCell(iRetail_Price, r, FormatAmt(num("Retail_Price")));
+        setCell(iRemain_Num, r, FormatQty(num("Remain_Num")));
+        if (Visible(iRemain_Amt)) setCell(iRemain_Amt, r, FormatAmt(num("Remain_Num") * num("Unit_Price")));
         const QDate today = MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate();
         if (eChk_Date->date() < today) readBookStock(r);
     }
@@ -533,14 +535,14 @@ void TChkIn_F::FindMaterialByCode() {
     if (!q.next() || q.value(0).toString().trimmed().isEmpty()) return;
     int i = 0;
     for (GridRole role : {iID, iName, iUnit, iPattern, iColor, iCreate_Addr}) setCell(role, r, q.value(i++).toString().trimmed());
-    setCell(iCost_Price, r, MVars->FormatAmt(q.value(6)));
-    setCell(iRetail_Price, r, MVars->FormatAmt(q.value(7)));
+    setCell(iCost_Price, r, FormatAmt(q.value(6)));
+    setCell(iRetail_Price, r, FormatAmt(q.value(7)));
     readBookStock(r);
     focusCell(col(iChk_Num), r);
 }
 
 double TChkIn_F::difference(int r) const {
-    return MVars->StrToFloatSafe(MVars->FormatQty(cellNum(iChk_Num, r) - cellNum(iRemain_Num, r)).remove(','));
+    return StrToFloatSafe(FormatQty(cellNum(iChk_Num, r) - cellNum(iRemain_Num, r)).remove(','));
 }
 
 void TChkIn_F::CalcTotals() {
@@ -549,14 +551,14 @@ void TChkIn_F::CalcTotals() {
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iID, r).trimmed().isEmpty() || cell(iName, r).trimmed().isEmpty()) continue;
         try {
-            MVars->CheckNumLimit(cell(iChk_Num, r));
+            CheckNumLimit(cell(iChk_Num, r));
         } catch (const InputError&) {
-            MVars->ShowWarning(QStringLiteral("数量录入错误！"));
+            ShowWarning(QStringLiteral("数量录入错误！"));
             return;
         }
-        setCell(iOdd_Num, r, MVars->FormatQty(cellNum(iChk_Num, r) - cellNum(iRemain_Num, r)));
+        setCell(iOdd_Num, r, FormatQty(cellNum(iChk_Num, r) - cellNum(iRemain_Num, r)));
         const double amt = cellNum(iCost_Price, r) * cellNum(iOdd_Num, r);
-        setCell(iOdd_Amt, r, MVars->FormatAmt(amt));
+        setCell(iOdd_Amt, r, FormatAmt(amt));
         remain += cellNum(iRemain_Num, r);
         counted += cellNum(iChk_Num, r);
         odd += cellNum(iOdd_Num, r);
@@ -565,14 +567,14 @@ void TChkIn_F::CalcTotals() {
         cost += cellNum(iCost_Price, r) * cellNum(iRemain_Num, r);
         ++rows;
     }
-    eSRemain_Num->setText(MVars->FormatQty(remain));
-    eSChk_Num->setText(MVars->FormatQty(counted));
-    eSOdd_Num->setText(MVars->FormatQty(odd));
+    eSRemain_Num->setText(FormatQty(remain));
+    eSChk_Num->setText(FormatQty(counted));
+    eSOdd_Num->setText(FormatQty(odd));
     eSOdd_Num->setStyleSheet(eSOdd_Num->text().trimmed() < QStringLiteral("0") ? QStringLiteral("color: red")
                                                                                  : QStringLiteral("color: green"));
-    eSRemain_Amt->setText(MVars->FormatAmt(stockAmt));
-    eSOdd_Amt->setText(MVars->FormatAmt(oddAmt));
-    eCostAmt->setText(MVars->FormatAmt(cost));
+    eSRemain_Amt->setText(FormatAmt(stockAmt));
+    eSOdd_Amt->setText(FormatAmt(oddAmt));
+    eCostAmt->setText(FormatAmt(cost));
     lSelID->setText(QStringLiteral("共计：") + QString::number(rows) + QStringLiteral(" 行"));
     lSelID->show();
 }
@@ -590,8 +592,8 @@ void TChkIn_F::gridKeyPress(QKeyEvent* e) {
     const QString text = e->text();
     if (c == col(iChk_Num) && ActionCode != '0' && !text.isEmpty() && text.at(0).isPrint() &&
         !(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
-        const bool rejected = SysPara.ViewBatch_No.on() ? MVars->RejectNumKey(text.at(0), typedBase())
-                                                       : MVars->RejectSignedKey(text.at(0), typedBase());
+        const bool rejected = SysPara.ViewBatch_No.on() ? RejectNumKey(text.at(0), typedBase())
+                                                       : RejectSignedKey(text.at(0), typedBase());
         if (!rejected && CanSelectCell(c, r)) typeIntoCell(text);
         return;
     }
@@ -624,36 +626,36 @@ void TChkIn_F::gridEnter() {
 bool TChkIn_F::Validate() {
     const QString dateText = eChk_Date->date().toString(QStringLiteral("yyyy-MM-dd"));
     if (!MVars->LogDateText.isEmpty() && dateText > MVars->LogDateText &&
-        MVars->AskWarning(QStringLiteral("盘点日期 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？")) != IDYES)
+        AskWarning(QStringLiteral("盘点日期 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？")) != IDYES)
         return true;
     if (eStorePos_ID->text().trimmed().isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("仓库不能为空！"));
+        ShowInfo(QStringLiteral("仓库不能为空！"));
         eStorePos_ID->setFocus();
         return true;
     }
     if (eChk_No->text().trimmed().isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("盘点单号不能为空！"));
+        ShowInfo(QStringLiteral("盘点单号不能为空！"));
         eChk_No->setFocus();
         return true;
     }
     if (cell(iID, 1).trimmed().isEmpty() || !HasGoodsRow()) {
         focusCell(col(iID), 1);
-        MVars->ShowWarning(QStringLiteral("请双击光标所在处选择") + GoodsWord() + QStringLiteral("！"));
+        ShowWarning(QStringLiteral("请双击光标所在处选择") + GoodsWord() + QStringLiteral("！"));
         return true;
     }
     if (eStorePos_Name->text().trimmed().isEmpty()) {
-        MVars->ShowError(QStringLiteral("仓库输入错误！"));
+        ShowError(QStringLiteral("仓库输入错误！"));
         eStorePos_ID->setFocus();
         return true;
     }
     if (GbkLength(eRemark->toPlainText()) > 200) {
-        MVars->ShowWarning(QStringLiteral("说明超长，最长200位！"));
+        ShowWarning(QStringLiteral("说明超长，最长200位！"));
         eRemark->setFocus();
         return true;
     }
     // Levelling brings the totals level itself.
-    if (!levelling_ && std::fabs(MVars->StrToFloatSafe(eSOdd_Num->text().remove(','))) > 0.000001 &&
-        MVars->AskWarning(QStringLiteral("盈亏总数不为0（本期库存数与盘点数量不平），确实要保存吗？")) != IDYES) {
+    if (!levelling_ && std::fabs(StrToFloatSafe(eSOdd_Num->text().remove(','))) > 0.000001 &&
+        AskWarning(QStringLiteral("盈亏总数不为0（本期库存数与盘点数量不平），确实要保存吗？")) != IDYES) {
         focusCell(col(iChk_Num), 1);
         return true;
     }
@@ -663,18 +665,18 @@ bool TChkIn_F::Validate() {
         if (cell(iName, r).trimmed().isEmpty()) continue;
         if (!cell(iChk_Num, r).trimmed().isEmpty()) {
             try {
-                MVars->CheckNumLimit(cell(iChk_Num, r));
+                CheckNumLimit(cell(iChk_Num, r));
             } catch (const InputError&) {
                 focusCell(col(iChk_Num), r);
-                MVars->ShowWarning(QStringLiteral("数量录入错误！"));
+                ShowWarning(QStringLiteral("数量录入错误！"));
                 return true;
             }
         }
         for (GridRole role : {iChk_Num, iRemain_Num, iRemain_Amt, iOdd_Num, iOdd_Amt, iCost_Price, iRetail_Price})
-            setCell(role, r, MVars->CheckNumText(cell(role, r)));
+            setCell(role, r, CheckNumText(cell(role, r)));
         if (GbkLength(cell(iRow_Remark, r)) > 100) {
             focusCell(col(iRow_Remark), r);
-            MVars->ShowWarning(QStringLiteral("备注超长，最长100位！"));
+            ShowWarning(QStringLiteral("备注超长，最长100位！"));
             return true;
         }
         for (int later = r + 1; later <= LastDataRow(); ++later) {
@@ -682,12 +684,12 @@ bool TChkIn_F::Validate() {
             if (batches && cell(iBatch_No, later).trimmed() != cell(iBatch_No, r).trimmed()) continue;
             focusCell(SysPara.SysModel == 1 ? col(iName) : col(iID), ActionCode == 'A' ? later : r);
             const QString what = cell(iName, r).trimmed() + cell(iPattern, r).trimmed();
-            MVars->ShowInfo(QStringLiteral("第") + QString::number(r) + QStringLiteral("行和") + QString::number(later) +
-                            QStringLiteral("行的") + GoodsWord() +
-                            (batches ? QStringLiteral("批号重复，\r\n均为") + what + QStringLiteral(" 批号：") +
+            ShowInfo(QStringLiteral("第") + QString::number(r) + QStringLiteral("行和") + QString::number(later) +
+                     QStringLiteral("行的") + GoodsWord() +
+                     (batches ? QStringLiteral("批号重复，\r\n均为") + what + QStringLiteral(" 批号：") +
                                            cell(iBatch_No, r).trimmed()
                                      : QStringLiteral("重复，\r\n均为") + what) +
-                            QStringLiteral("，请手工合并为一行"));
+                     QStringLiteral("，请手工合并为一行"));
             return true;
         }
     }
@@ -705,7 +707,7 @@ TCheckHead TChkIn_F::head() const {
     h.inputMan = CurOperator.OperatorName;
     h.entryDate = MVars->InputDateText;
     h.bizDate = MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate();
-    h.hour = MVars->StrToIntSafe(MVars->HourText());
+    h.hour = StrToIntSafe(HourText());
     h.byBatch = SysPara.ListByBatNo.on();
     h.needInAudit = SysPara.Need_InAudit.on();
     h.permitOut = SysPara.PermitOut.on();
@@ -728,12 +730,12 @@ QList<TCheckLine> TChkIn_F::lines() const {
         l.validDate = cell(iValid_Date, r);
         // A row marked by 找平当前行库存 shows what it will reach; the save levels it from
         // where it stood.
-        l.level = MVars->StrToFloatSafe(cell(iLevel_Num, r));
+        l.level = StrToFloatSafe(cell(iLevel_Num, r));
         if (l.level != 0) {
             l.remain -= l.level;
             if (l.rowRemark.endsWith(levelSuffix(l.level))) l.rowRemark.chop(levelSuffix(l.level).size());
         }
-        if (levelling_) l.level = MVars->StrToFloatSafe(MVars->FormatQty(l.chk - l.remain).remove(','));
+        if (levelling_) l.level = StrToFloatSafe(FormatQty(l.chk - l.remain).remove(','));
         out << l;
     }
     return out;
@@ -790,11 +792,11 @@ bool TChkIn_F::CheckLatestStock(int r, bool warn) {
     if (SysPara.ListByBatNo.on()) GetBatchRemainNum(cell(iID, r).trimmed(), eStorePos_ID->text().trimmed(),
                                                              cell(iBatch_No, r).trimmed(), now);
     else GetRemainNum(cell(iID, r).trimmed(), eStorePos_ID->text().trimmed(), now);
-    const QString booked = MVars->FormatQty(cellNum(iRemain_Num, r));
-    if (MVars->FormatQty(MVars->StrToFloatSafe(now.remove(','))) == booked) return false;
+    const QString booked = FormatQty(cellNum(iRemain_Num, r));
+    if (FormatQty(StrToFloatSafe(now.remove(','))) == booked) return false;
     if (warn)
-        MVars->ShowWarning(cell(iID, r).trimmed() + ' ' + cell(iName, r).trimmed() + QStringLiteral(" 最新库存为") + now +
-                           QStringLiteral("，请审核无误后再重新找平"));
+        ShowWarning(cell(iID, r).trimmed() + ' ' + cell(iName, r).trimmed() + QStringLiteral(" 最新库存为") + now +
+                    QStringLiteral("，请审核无误后再重新找平"));
     setCell(iRemain_Num, r, now);
     StringGrid1->SetCells(0, r, StringGrid1->Cells(0, r) + QStringLiteral("●"));
     focusCell(col(iChk_Num), r);
@@ -804,55 +806,55 @@ bool TChkIn_F::CheckLatestStock(int r, bool warn) {
 void TChkIn_F::markLevel(int r, double level) {
     setCell(iLevel_Num, r, QString::number(level, 'g', 15));
     setCell(iRow_Remark, r, cell(iRow_Remark, r) + levelSuffix(level));
-    setCell(iRemain_Num, r, MVars->FormatQty(cellNum(iRemain_Num, r) + level));
+    setCell(iRemain_Num, r, FormatQty(cellNum(iRemain_Num, r) + level));
 }
 
 void TChkIn_F::NAutoEqualClick() {
     if (!btnAutoEqua->isVisible() || !btnAutoEqua->isEnabled()) return;
     if (DBVarObj->CheckPower(QStringLiteral("WK"))) {
-        MVars->ShowWarning(QStringLiteral("权限不够，请与超级管理员联系！"));
+        ShowWarning(QStringLiteral("权限不够，请与超级管理员联系！"));
         return;
     }
     const int r = StringGrid1->Row();
     if (cell(iID, r).trimmed().isEmpty() || cell(iName, r).trimmed().isEmpty()) return;
     if (!cell(iLevel_Num, r).trimmed().isEmpty() || cell(iRemain_Num, r) == cell(iChk_Num, r)) return;
     if (CheckLatestStock(r, true)) return;
-    if (MVars->AskWarning(QStringLiteral("严重警告！！！当前行的库存将被找平，强烈建议检查当前行的盘点数量输入是否准确？\r\n"
+    if (AskWarning(QStringLiteral("严重警告！！！当前行的库存将被找平，强烈建议检查当前行的盘点数量输入是否准确？\r\n"
                                          "如果盘点数量没有输入或输入不准确，将会使本期库存数产生难以修复的错误，\r\n"
                                          "提示：找平就是使软件里的最新库存数＝您录入的盘点数量，盘点数量就是") +
-                          GoodsWord() + QStringLiteral("的实盘数量，\r\n继续吗？")) != IDYES)
+                   GoodsWord() + QStringLiteral("的实盘数量，\r\n继续吗？")) != IDYES)
         return;
     const double d = difference(r);
     if (d == 0) return;
     const QString question = d < 0 ? QStringLiteral("当前行的本期库存数大于盘点数量，要自动生成 [采购退货单] 找平库存吗？")
                                    : QStringLiteral("当前行的本期库存数小于盘点数量，要自动生成 [入库单] 找平库存吗？");
-    if (MVars->AskYesNo(question) != IDYES) return;
+    if (AskYesNo(question) != IDYES) return;
     markLevel(r, d);
     CalcTotals();
     btnOK->setEnabled(true);
-    MVars->ShowInfo(QStringLiteral("当前行将在保存盘点单时找平！"));
+    ShowInfo(QStringLiteral("当前行将在保存盘点单时找平！"));
 }
 
 void TChkIn_F::btnAutoEquaClick() {
     if (!btnAutoEqua->isVisible() || !btnAutoEqua->isEnabled()) return;
     if (DBVarObj->CheckPower(QStringLiteral("WK"))) {
-        MVars->ShowWarning(QStringLiteral("权限不够，请与超级管理员联系！"));
+        ShowWarning(QStringLiteral("权限不够，请与超级管理员联系！"));
         return;
     }
     CalcTotals();
-    const bool zero = std::fabs(MVars->StrToFloatSafe(eSChk_Num->text().remove(','))) <= 0.000001;
+    const bool zero = std::fabs(StrToFloatSafe(eSChk_Num->text().remove(','))) <= 0.000001;
     const QString goods = GoodsWord();
-    if (MVars->AskWarning(QStringLiteral("严重警告！！！所有行的库存都将被找平，强烈建议逐行检查盘点数量输入是否准确？\r\n"
+    if (AskWarning(QStringLiteral("严重警告！！！所有行的库存都将被找平，强烈建议逐行检查盘点数量输入是否准确？\r\n"
                                          "如果盘点数量没有输入或输入不准确，将会使本期库存数产生难以修复的错误，\r\n"
                                          "找平时请选择最新的盘点单进行找平，用旧的盘点单进行找平会使本期库存数产生严重错误，\r\n"
                                          "提示：找平就是使软件里的最新库存数＝您录入的盘点数量，盘点数量就是") +
-                          goods + QStringLiteral("的实盘数量，\r\n继续吗？")) != IDYES)
+                   goods + QStringLiteral("的实盘数量，\r\n继续吗？")) != IDYES)
         return;
-    if (zero && MVars->AskWarning(QStringLiteral("盘点总数为0，确实将当前所有行的库存都清0吗？")) != IDYES) return;
-    if (MVars->AskWarning(QStringLiteral("您确定每一行的盘点数量都准确无误吗？\r\n本期库存数小于盘点数量时自动生成 [入库单]\r\n"
+    if (zero && AskWarning(QStringLiteral("盘点总数为0，确实将当前所有行的库存都清0吗？")) != IDYES) return;
+    if (AskWarning(QStringLiteral("您确定每一行的盘点数量都准确无误吗？\r\n本期库存数小于盘点数量时自动生成 [入库单]\r\n"
                                          "本期库存数大于盘点数量时自动生成 [采购退货单]")) != IDYES)
         return;
-    if (zero && MVars->AskWarning(QStringLiteral("严重警告！！！盘点总数为0(可能是您忘了录入盘点数量)\r\n"
+    if (zero && AskWarning(QStringLiteral("严重警告！！！盘点总数为0(可能是您忘了录入盘点数量)\r\n"
                                                  "所有行的本期库存数都将被置为0，请仔细核对，继续吗？")) != IDYES)
         return;
     // Out-of-date book stock is found over all rows before anything is written.
@@ -862,8 +864,8 @@ void TChkIn_F::btnAutoEquaClick() {
     if (stale > 0) {
         CalcTotals();
         focusCell(col(iChk_Num), stale);
-        MVars->ShowWarning(cell(iID, stale).trimmed() + ' ' + cell(iName, stale).trimmed() + QStringLiteral(" 最新库存为") +
-                           cell(iRemain_Num, stale) + QStringLiteral("，请审核无误后再重新找平"));
+        ShowWarning(cell(iID, stale).trimmed() + ' ' + cell(iName, stale).trimmed() + QStringLiteral(" 最新库存为") +
+                    cell(iRemain_Num, stale) + QStringLiteral("，请审核无误后再重新找平"));
         return;
     }
     eRemark->setPlainText(eRemark->toPlainText() + MVars->LogDateText + QStringLiteral("整个盘点单找平 "));
@@ -885,14 +887,14 @@ void TChkIn_F::btnAutoEquaClick() {
         const double booked = done == Levelled.end() ? 0 : done->booked;
         if (std::fabs(booked - l.level) > 0.000001) all = false;
         if (done != Levelled.end() && done->nothingToReturn && !SysPara.PermitOut.on())
-            MVars->ShowError(l.name + l.goods + QStringLiteral("无货可退，否则产生负库存，找平失败！"));
+            ShowError(l.name + l.goods + QStringLiteral("无货可退，否则产生负库存，找平失败！"));
     }
-    if (all) MVars->ShowInfo(QStringLiteral("找平成功！"));
-    else MVars->ShowWarning(QStringLiteral("有些") + goods + QStringLiteral("未找平,库存不够不能退货，否则会有负库存！"));
+    if (all) ShowInfo(QStringLiteral("找平成功！"));
+    else ShowWarning(QStringLiteral("有些") + goods + QStringLiteral("未找平,库存不够不能退货，否则会有负库存！"));
 }
 
 void TChkIn_F::btnAutoInChkNumClick() {
-    if (MVars->AskYesNo(QStringLiteral("确实要自动填写所有行的盘点数吗？")) != IDYES) return;
+    if (AskYesNo(QStringLiteral("确实要自动填写所有行的盘点数吗？")) != IDYES) return;
     for (int r = 1; r <= LastDataRow(); ++r)
         if (!cell(iName, r).trimmed().isEmpty()) setCell(iChk_Num, r, cell(iRemain_Num, r));
     CalcTotals();
@@ -955,15 +957,15 @@ bool TChkIn_F::LoadCheck(char mode, const QString& chkNo) {
         int at = 6;
         for (GridRole role : {iID, iName, iUnit, iPattern, iColor, iCreate_Addr, iBatch_No, iValid_Date})
             setCell(role, r, v[at++].toString().trimmed());
-        setCell(iChk_Num, r, MVars->FormatQty(v[14]));
-        setCell(iRemain_Num, r, MVars->FormatQty(v[15]));
-        setCell(iCost_Price, r, MVars->FormatAmt(v[16]));
-        setCell(iRetail_Price, r, MVars->FormatAmt(v[17]));
-        setCell(iRemain_Amt, r, MVars->FormatAmt(v[18]));
+        setCell(iChk_Num, r, FormatQty(v[14]));
+        setCell(iRemain_Num, r, FormatQty(v[15]));
+        setCell(iCost_Price, r, FormatAmt(v[16]));
+        setCell(iRetail_Price, r, FormatAmt(v[17]));
+        setCell(iRemain_Amt, r, FormatAmt(v[18]));
         setCell(iRow_Remark, r, v[19].toString().trimmed());
         setCell(iList_No, r, v[20].toString().trimmed());
     }
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     CalcTotals();
     for (QWidget* w : entries_) w->setEnabled(modify);
     eStorePos_ID->setEnabled(false);
@@ -989,7 +991,7 @@ bool ReopenChkIn(char mode, const QString& chkNo) {
     auto* w = new TChkIn_F;
     if (!w->LoadCheck(mode, chkNo.trimmed())) {
         delete w;
-        MVars->ShowInfo(QStringLiteral("此盘点单不存在！"));
+        ShowInfo(QStringLiteral("此盘点单不存在！"));
         return false;
     }
     DBVarObj->DataChanged = false;

@@ -1,6 +1,7 @@
 // The stock-on-hand query over four views of the unit's stock batches, and its repair tools.
 #include "goods/stock_on_hand.h"
 
+#include "common/message_boxes.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -182,7 +183,7 @@ TQryHaveNum_F::TQryHaveNum_F(QWidget* parent) : TQueryWindow(spec(), parent) {
                                      QStringLiteral(" and a.ComUnit_ID = ") + QuotedStr(DBVarObj->CurComUnitID) + ' ',
                                      QStringLiteral(" having sum(a.In_Num-a.Out_Num)<>0 "), 'Y', false);
     });
-    connect(btnHelp, &QPushButton::clicked, this, [this] { MVars->ShowHelp(HelpText()); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelp(HelpText()); });
 
     // The goods items and the repair tools on every page's menu.
     auto item = [this](const QString& caption, const char* name, const QKeySequence& key = {}) {
@@ -265,22 +266,22 @@ TQryHaveNum_F::TQryHaveNum_F(QWidget* parent) : TQueryWindow(spec(), parent) {
     });
     connect(NAutoCheck, &QAction::triggered, this, [this] {
         if (!DBVarObj->CheckPower(QStringLiteral("XH"))) return;
-        if (MVars->AskYesNo(QStringLiteral("确实要自动校验库存吗？\r\n注：此操作将使 入库表的累计出库总数＝出库表的实际出库总数")) != IDYES)
+        if (AskYesNo(QStringLiteral("确实要自动校验库存吗？\r\n注：此操作将使 入库表的累计出库总数＝出库表的实际出库总数")) != IDYES)
             return;
-        if (AutoCheckStock()) MVars->ShowInfo(QStringLiteral("校验成功！请重新查看库存数量是否正确？"));
-        else MVars->ShowWarning(QStringLiteral("校验失败，请重试！"));
+        if (AutoCheckStock()) ShowInfo(QStringLiteral("校验成功！请重新查看库存数量是否正确？"));
+        else ShowWarning(QStringLiteral("校验失败，请重试！"));
     });
     connect(NAdjustOutNum, &QAction::triggered, this, [this] {
         if (!DBVarObj->CheckPower(QStringLiteral("XH"))) return;
         QString value = focused("Out_Num");
-        if (MVars->InputBox(QStringLiteral("累计出库数量"), value, 'F', 15) != IDOK) return;
+        if (InputBox(QStringLiteral("累计出库数量"), value, 'F', 15) != IDOK) return;
         AdjustOutNum(value);
     });
     connect(NUpdateValid, &QAction::triggered, this, [this] {
-        if (DBVarObj->CheckPower(QStringLiteral("XH")) && UpdateValidDates()) MVars->ShowInfo(QStringLiteral("更新完毕"));
+        if (DBVarObj->CheckPower(QStringLiteral("XH")) && UpdateValidDates()) ShowInfo(QStringLiteral("更新完毕"));
     });
     connect(NUpdateSupply, &QAction::triggered, this, [this] {
-        if (DBVarObj->CheckPower(QStringLiteral("XH")) && UpdateSuppliers()) MVars->ShowInfo(QStringLiteral("更新完毕"));
+        if (DBVarObj->CheckPower(QStringLiteral("XH")) && UpdateSuppliers()) ShowInfo(QStringLiteral("更新完毕"));
     });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
     NAdjustOutNum->setVisible(false);
@@ -420,7 +421,7 @@ bool TQryHaveNum_F::AdjustOutNum(const QString& value) {
     bool number = false;
     const double num = value.trimmed().toDouble(&number);
     if (!number) {
-        MVars->ShowWarning(QStringLiteral("请输入正确的数字"));
+        ShowWarning(QStringLiteral("请输入正确的数字"));
         return false;
     }
     const QString list = focused("List_No"), inWare = focused("InWare_No");

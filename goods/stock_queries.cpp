@@ -1,5 +1,7 @@
 // Stock and held quantities of a goods item in the current company unit, as display text.
 // A failed query is reported as an error and answers nothing, never a stock of "0".
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -35,11 +37,11 @@ bool firstRow(const QString& sql, const QVariantList& values, QVariantList& row)
 }
 
 QString qtyText(const QVariantList& row, int i) {
-    const QString t = i < row.size() && !row[i].isNull() ? MVars->FormatQty(row[i]) : QString();
+    const QString t = i < row.size() && !row[i].isNull() ? FormatQty(row[i]) : QString();
     return t.isEmpty() ? QStringLiteral("0") : t;
 }
 QString amtText(const QVariantList& row, int i) {
-    const QString t = i < row.size() && !row[i].isNull() ? MVars->FormatAmt(row[i]) : QString();
+    const QString t = i < row.size() && !row[i].isNull() ? FormatAmt(row[i]) : QString();
     return t.isEmpty() ? QStringLiteral("0") : t;
 }
 
@@ -136,7 +138,7 @@ bool GetRemainNumAtDate(bool withAmt, QString& qty, QString& amt, const QString&
     const QDate date = QDate::fromString(dateText.trimmed(), QStringLiteral("yyyy-MM-dd"));
     qty.clear();
     if (!date.isValid()) {
-        MVars->ShowError(QStringLiteral("日期格式不正确：") + dateText);
+        ShowError(QStringLiteral("日期格式不正确：") + dateText);
         return false;
     }
     // The whole day counts: everything before the next day's start.

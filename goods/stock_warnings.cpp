@@ -1,6 +1,7 @@
 // The stock-shortage and validity warnings, at login and on request, previewed on their reports.
 #include "goods/stock_warnings.h"
 
+#include "common/message_boxes.h"
 #include "core/app_setup.h"
 #include "core/background_query.h"
 #include "core/dbvar.h"
@@ -347,7 +348,7 @@ void showWarning(char mode, const QString& busyText, const QString& nothing, con
     if (!found.eof()) report(found);
     else if (mode != 'N') {
         HideProgress();
-        MVars->ShowInfo(nothing);
+        ShowInfo(nothing);
     }
 }
 

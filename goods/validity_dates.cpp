@@ -1,6 +1,5 @@
 // The validity date of a batch from its production date and the goods' shelf life.
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/record_builder.h"
 #include "core/sys_para.h"
 #include "common/value_format.h"
@@ -19,7 +18,7 @@ bool ValidDateOf(const QString& productionDate, const QString& goodsID, QString&
     if (!(months >= 1 && months < 12000 && months == std::floor(months))) return true;
     QDate made;
     try {
-        made = MVars->TextToDate(productionDate);
+        made = TextToDate(productionDate);
     } catch (const InputError&) {
         return true;
     }

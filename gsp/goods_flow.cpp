@@ -3,6 +3,7 @@
 #include "gsp/goods_flow.h"
 
 #include "common/entry_grid.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
 #include "common/unsaved_close.h"
@@ -72,7 +73,7 @@ protected:
 // A quantity as typed: a number within the limit, or empty.
 bool quantityFits(const QString& text) {
     try {
-        MVars->CheckNumLimit(text);
+        CheckNumLimit(text);
         return true;
     } catch (const InputError&) {
         return false;
@@ -158,7 +159,7 @@ TMateFlow_F::TMateFlow_F(QWidget* parent) : QDialog(parent) {
     connect(btnLoc, &QPushButton::clicked, this, &TMateFlow_F::btnLocClick);
     connect(btnQry, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenMateFlowQry"), this); });
     connect(btnHelp, &QPushButton::clicked, this, [] {
-        MVars->ShowHelp(QStringLiteral("录入新数据时，请先点击 新建 按钮！\r\nF5：              保存\r\n\r\n"));
+        ShowHelp(QStringLiteral("录入新数据时，请先点击 新建 按钮！\r\nF5：              保存\r\n\r\n"));
     });
     toIdle();
 }
@@ -201,8 +202,8 @@ void TMateFlow_F::showLines(const QList<FlowLine>& lines, bool saved) {
     for (int i = 0; i < lines.size(); ++i) {
         const FlowLine& l = lines[i];
         const QString cells[kCols] = {QString::number(i + 1), l.client, l.clientName, l.goods, l.goodsName, l.unitName, l.pattern,
-                                      l.dest, l.numOfDate, saved ? MVars->FormatQty(l.num) : QString(), MVars->FormatAmt(l.fee),
-                                      saved ? MVars->FormatAmt(l.num * l.fee) : QString(), l.duty, l.status, l.remark};
+                                      l.dest, l.numOfDate, saved ? FormatQty(l.num) : QString(), FormatAmt(l.fee),
+                                      saved ? FormatAmt(l.num * l.fee) : QString(), l.duty, l.status, l.remark};
         for (int c = 1; c < kCols; ++c) StringGrid1->SetCells(c, i + 1, cells[c]);
     }
 }
@@ -218,13 +219,13 @@ bool TMateFlow_F::CalcTotals() {
         if (StringGrid1->Cells(cName, r).trimmed().isEmpty()) continue;
         const QString qty = StringGrid1->Cells(cNum, r);
         if (!quantityFits(qty)) return false;
-        const double line = MVars->StrToFloatSafe(qty) * MVars->StrToFloatSafe(StringGrid1->Cells(cFee, r));
-        StringGrid1->SetCells(cAmt, r, MVars->FormatAmt(line));
-        num += MVars->StrToFloatSafe(qty);
+        const double line = StrToFloatSafe(qty) * StrToFloatSafe(StringGrid1->Cells(cFee, r));
+        StringGrid1->SetCells(cAmt, r, FormatAmt(line));
+        num += StrToFloatSafe(qty);
         amount += line;
     }
-    eSum_Amt->setText(MVars->FormatAmtSep(amount));
-    eNumSum->setText(MVars->FormatQty(num));
+    eSum_Amt->setText(FormatAmtSep(amount));
+    eNumSum->setText(FormatQty(num));
     return true;
 }
 
@@ -257,17 +258,17 @@ bool TMateFlow_F::Validate() {
         if (!counted(r)) continue;
         if (!quantityFits(StringGrid1->Cells(cNum, r))) {
             entry_->focusCell(cNum, r);
-            MVars->ShowWarning(QStringLiteral("数量录入错误！"));
+            ShowWarning(QStringLiteral("数量录入错误！"));
             return true;
         }
         if (GbkLength(StringGrid1->Cells(cDays, r)) > 100) {
             entry_->focusCell(cDays, r);
-            MVars->ShowWarning(StringGrid1->Cells(cDays, 0).trimmed() + QStringLiteral("超长，最长100位！"));
+            ShowWarning(StringGrid1->Cells(cDays, 0).trimmed() + QStringLiteral("超长，最长100位！"));
             return true;
         }
         if (GbkLength(StringGrid1->Cells(cRemark, r)) > 200) {
             entry_->focusCell(cRemark, r);
-            MVars->ShowWarning(QStringLiteral("备注超长，最长200位！"));
+            ShowWarning(QStringLiteral("备注超长，最长200位！"));
             return true;
         }
     }
@@ -290,8 +291,8 @@ void TMateFlow_F::btnOKClick() {
         l.goods = cell(cID);
         l.dest = StringGrid1->Cells(cDest, r);
         l.numOfDate = StringGrid1->Cells(cDays, r);
-        l.num = MVars->StrToFloatSafe(cell(cNum));
-        l.fee = MVars->StrToFloatSafe(cell(cFee));
+        l.num = StrToFloatSafe(cell(cNum));
+        l.fee = StrToFloatSafe(cell(cFee));
         l.duty = StringGrid1->Cells(cDuty, r);
         l.status = cell(cStatus);
         l.remark = StringGrid1->Cells(cRemark, r);
@@ -306,7 +307,7 @@ void TMateFlow_F::btnOKClick() {
         return;
     }
     if (refusal != FlowSaveRefusal::None) {
-        MVars->ShowWarning(refusal == FlowSaveRefusal::MonthTaken ? QStringLiteral("此年月已存在！")
+        ShowWarning(refusal == FlowSaveRefusal::MonthTaken ? QStringLiteral("此年月已存在！")
                                                                   : QStringLiteral("此年月已存在，不能覆盖此年月的数据！"));
         btnOK->setEnabled(true);
         eMonth->setFocus();
@@ -322,13 +323,13 @@ void TMateFlow_F::btnOKClick() {
 }
 
 void TMateFlow_F::btnCancelClick() {
-    if (btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
+    if (btnOK->isEnabled() && KeepChanges(ActionCode)) return;
     toIdle();
     DataChanged = false;
 }
 
 void TMateFlow_F::btnStatusClick() {
-    if (MVars->AskYesNo(QStringLiteral("确实要更新状态吗？\r\n注：该商品对应负责人下个月有业务的设置为Y ")) != IDYES) return;
+    if (AskYesNo(QStringLiteral("确实要更新状态吗？\r\n注：该商品对应负责人下个月有业务的设置为Y ")) != IDYES) return;
     try {
         UpdateFlowStatus(Month());
     } catch (const SqlError& e) {
@@ -394,7 +395,7 @@ bool TMateFlow_F::eventFilter(QObject* watched, QEvent* event) {
     const int c = StringGrid1->Col();
     const bool taken = entry_->typeKey(e, true, [&](const QString& typed) {
         if (!typedColumn(c)) return true;
-        return c == cNum && !typed.isEmpty() && MVars->RejectNumKey(typed.at(0), entry_->typedBase());
+        return c == cNum && !typed.isEmpty() && RejectNumKey(typed.at(0), entry_->typedBase());
     });
     if (taken) CalcTotals();
     return taken;

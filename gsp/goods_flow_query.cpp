@@ -3,6 +3,7 @@
 #include "gsp/goods_flow_query.h"
 
 #include "common/document_reopeners.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
@@ -99,7 +100,7 @@ void TMateFlowQry_F::LocateDocument(const QString& month) {
 void TMateFlowQry_F::DeleteMonth() {
     if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(QStringLiteral("XK"))) return;
     const QString month = FocusedDocument();
-    if (MVars->AskYesNo(QStringLiteral("确实要删除流向单吗？\r\n年月为 ") + month + QStringLiteral(" 的记录都将被删除")) != IDYES) return;
+    if (AskYesNo(QStringLiteral("确实要删除流向单吗？\r\n年月为 ") + month + QStringLiteral(" 的记录都将被删除")) != IDYES) return;
     try {
         DeleteFlowMonth(monthOf(month));
     } catch (const SqlError& e) {

@@ -3,9 +3,12 @@
 #include "gsp/goods_group_editor.h"
 
 #include "common/entry_grid.h"
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
 #include "common/unsaved_close.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -115,7 +118,7 @@ TMateGroup_F::TMateGroup_F(char mode, const QString& name, QWidget* parent) : QD
     };
     connect(btnDelete, &QPushButton::clicked, this, deleteRow);
     connect(btnLoc, &QPushButton::clicked, this, &TMateGroup_F::LocateRow);
-    connect(btnHelp, &QPushButton::clicked, this, [this] { MVars->ShowHelp(HelpText()); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelp(HelpText()); });
     connect(btnOK, &QPushButton::clicked, this, &TMateGroup_F::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TMateGroup_F::btnCancelClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
@@ -155,11 +158,11 @@ QString TMateGroup_F::HelpText() const {
 }
 
 void TMateGroup_F::btnCancelClick() {
-    if (!eMateGroup_Name->text().trimmed().isEmpty() && btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
+    if (!eMateGroup_Name->text().trimmed().isEmpty() && btnOK->isEnabled() && KeepChanges(ActionCode)) return;
     // Idle: nothing open, nothing to enter; only closing remains (the opener hides 新建).
     eMateGroup_Name->clear();
     eMateGroup_Name->setEnabled(false);
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     StringGrid1->setEnabled(false);
     enableTools(false);
     btnOK->setEnabled(false);
@@ -176,7 +179,7 @@ void TMateGroup_F::LocateRow() {
     CodeResult.ClearRow();
     PickMaterial(QString(), QStringLiteral(" and ") + head + QStringLiteral("<>'FW' "), 'M');
     const QString code = CodeResult.Field(QStringLiteral("Material_ID"));
-    if (!code.isEmpty()) MVars->LocateInGrid(code, StringGrid1, cID);
+    if (!code.isEmpty()) LocateInGrid(code, StringGrid1, cID);
 }
 
 void TMateGroup_F::ChooseServiceItem() {
@@ -210,7 +213,7 @@ void TMateGroup_F::LoadRecord(const QString& name) {
             for (int c = cID; c < kCols; ++c) {
                 const QVariant v = q.value(c - 1);
                 const bool num = c == cFee || c == cNum;
-                StringGrid1->SetCells(c, row, num ? (v.isNull() ? QString() : MVars->FormatQtyRaw(v)) : v.toString().trimmed());
+                StringGrid1->SetCells(c, row, num ? (v.isNull() ? QString() : FormatQtyRaw(v)) : v.toString().trimmed());
             }
         }
         lSelID->setText(QStringLiteral("共计：%1 行").arg(row));
@@ -260,7 +263,7 @@ bool TMateGroup_F::eventFilter(QObject* watched, QEvent* event) {
     if (watched == StringGrid1 && event->type() == QEvent::FocusIn && open()) enableTools(true);
     // A goods code the keys left incomplete clears its row.
     if (watched == StringGrid1 && event->type() == QEvent::KeyRelease && open() && StringGrid1->Col() == cID)
-        MVars->CheckRowKey(StringGrid1, cID, 'M');
+        CheckRowKey(StringGrid1, cID, 'M');
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* e = static_cast<QKeyEvent*>(event);
     if (e->key() == Qt::Key_F5) {
@@ -295,7 +298,7 @@ bool TMateGroup_F::eventFilter(QObject* watched, QEvent* event) {
     // The client is picked, a filled goods code stays, numbers take digits and one point.
     return entry_->typeKey(e, false, [&](const QString& typed) {
         if (c == cName || c == cClientName || (c == cID && !StringGrid1->Cells(cName, r).trimmed().isEmpty())) return true;
-        return (c == cFee || c == cNum) && !typed.isEmpty() && MVars->RejectNumKey(typed.at(0), entry_->typedBase());
+        return (c == cFee || c == cNum) && !typed.isEmpty() && RejectNumKey(typed.at(0), entry_->typedBase());
     });
 }
 
@@ -303,17 +306,17 @@ bool TMateGroup_F::Validate() {
     const QString name = eMateGroup_Name->text().trimmed();
     if (name.isEmpty()) {
         eMateGroup_Name->setFocus();
-        MVars->ShowInfo(QStringLiteral("组名称不能为空！"));
+        ShowInfo(QStringLiteral("组名称不能为空！"));
         return true;
     }
     if (StringGrid1->Cells(cID, 1).trimmed().isEmpty()) {
         entry_->focusCell(cID, 1);
-        MVars->ShowWarning(QStringLiteral("请双击光标所在处选择") + goods() + QStringLiteral("！"));
+        ShowWarning(QStringLiteral("请双击光标所在处选择") + goods() + QStringLiteral("！"));
         return true;
     }
     const auto refuse = [this](int col, int row, const QString& text) {
         entry_->focusCell(col, row);
-        MVars->ShowError(text);
+        ShowError(text);
         return true;
     };
     const int last = StringGrid1->RowCount() - 1;
@@ -331,8 +334,8 @@ bool TMateGroup_F::Validate() {
             for (int later = r + 1; later <= last; ++later)
                 if (StringGrid1->Cells(cID, later).trimmed() == code && !StringGrid1->Cells(cName, later).trimmed().isEmpty()) {
                     entry_->focusCell(cID, later);
-                    MVars->ShowInfo(QStringLiteral("第%1行和%2行的").arg(r).arg(later) + goods() + QStringLiteral("重复，\r\n均为") +
-                                    StringGrid1->Cells(cName, r).trimmed());
+                    ShowInfo(QStringLiteral("第%1行和%2行的").arg(r).arg(later) + goods() + QStringLiteral("重复，\r\n均为") +
+                             StringGrid1->Cells(cName, r).trimmed());
                     return true;
                 }
             continue;
@@ -383,7 +386,7 @@ bool TMateGroup_F::save() {
     }
     if (taken) {
         eMateGroup_Name->setFocus();
-        MVars->ShowWarning(QStringLiteral("此组名称已存在！"));
+        ShowWarning(QStringLiteral("此组名称已存在！"));
         return false;
     }
     return true;

@@ -2,10 +2,10 @@
 // each opened by the desktop; only documents open, never programs.
 #include "gsp/gsp_document_files.h"
 
+#include "common/message_boxes.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sys_para.h"
 #include "platform/desktop_shell.h"
 #include "platform/dialog_host.h"
@@ -47,10 +47,10 @@ bool isDocument(const QString& file) {
 bool openDocument(const QString& file) {
     if (!QFileInfo(file).isFile()) return false;
     if (!isDocument(file)) {
-        MVars->ShowWarning(file + QStringLiteral(" 不是文档文件，不能打开！"));
+        ShowWarning(file + QStringLiteral(" 不是文档文件，不能打开！"));
         return true;
     }
-    if (!DesktopOpen(file)) MVars->ShowWarning(QStringLiteral("没有能打开此文件的程序：") + file);
+    if (!DesktopOpen(file)) ShowWarning(QStringLiteral("没有能打开此文件的程序：") + file);
     return true;
 }
 }  // namespace
@@ -125,8 +125,8 @@ void TGSPRpt_F::ListGspFiles() {
     if (cbAutoListGspFile->isChecked()) {
         const QDir folder(GspFolder());
         if (!folder.exists()) {
-            MVars->ShowInfo(QDir::toNativeSeparators(GspFolder()) +
-                            QStringLiteral("目录不存在！请手工创建该目录，并在目录中放入相关的gsp文件"));
+            ShowInfo(QDir::toNativeSeparators(GspFolder()) +
+                     QStringLiteral("目录不存在！请手工创建该目录，并在目录中放入相关的gsp文件"));
             return;
         }
         for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
@@ -149,7 +149,7 @@ void TGSPRpt_F::OpenGspFile(QTreeWidgetItem* item) {
         if (!listed && !opened) opened = openDocument(base + QLatin1String(suffix));
     QApplication::restoreOverrideCursor();
     if (opened) return;
-    if (MVars->AskYesNo(QDir::toNativeSeparators(base) + QStringLiteral(" 文件丢失，要自己查找吗？")) != IDYES) return;
+    if (AskYesNo(QDir::toNativeSeparators(base) + QStringLiteral(" 文件丢失，要自己查找吗？")) != IDYES) return;
     FileRequest request;
     request.caption = QStringLiteral("打开");
     request.folder = AppSetup.AppPath + QStringLiteral("gsp");

@@ -116,7 +116,7 @@ void TGspRecordGrid_F::setOutputEnabled(bool enabled) {
 void TGspRecordGrid_F::Fill(const TGspStatement& statement) {
     const bool ok = dxDBGrid1->Open(statement.sql, statement.values);
     StepProgress(8);
-    if (ok) MVars->SetSummaryFormats(dxDBGrid1);
+    if (ok) dxDBGrid1->SetSummaryFormats();
     setOutputEnabled(ok && dxDBGrid1->RecordCount() > 0);
 }
 
@@ -125,13 +125,13 @@ void TGspRecordGrid_F::btnSaveClick() {
     const QString caption = windowTitle();
     const QString file = AskExportFile(this, caption + '(' + MVars->LogDateText + ')', false);
     if (file.isEmpty()) return;
-    MVars->ExportGridToExcel(dxDBGrid1, file, caption, QStringLiteral("打印日期：") + MVars->LogDateText, pSubTitle->text(),
-                             pFooter->text());
+    ExportGridToExcel(dxDBGrid1, file, caption, QStringLiteral("打印日期：") + MVars->LogDateText, pSubTitle->text(),
+                      pFooter->text());
 }
 
 void TGspRecordGrid_F::btnPrintClick() {
     if (!btnPrint->isEnabled() && Sheet != 9) return;
-    MVars->PrintGridReport(dxDBGrid1, windowTitle(), pFooter->text());
+    PrintGridReport(dxDBGrid1, windowTitle(), pFooter->text());
 }
 
 void TGspRecordGrid_F::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include "gsp/gsp_record_launcher.h"
 
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
@@ -207,12 +208,12 @@ void TGspRecordLauncher_F::pickCategory(int level) {
     QLabel* names[3] = {eMaterialBigType_Name, eMidType_Name, eMaterialTinyType_Name};
     const QString big = eMaterial_BigType->text().trimmed();
     if (level > 0 && big.isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请先选择大类"));
+        ShowWarning(QStringLiteral("请先选择大类"));
         eMaterial_BigType->setFocus();
         return;
     }
     if (level == 2 && SysPara.FourDir.on() && eMidType_ID->text().trimmed().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请先选择中类"));
+        ShowWarning(QStringLiteral("请先选择中类"));
         eMidType_ID->setFocus();
         return;
     }
@@ -256,7 +257,7 @@ TGspRecordRequest TGspRecordLauncher_F::Request() const {
 bool TGspRecordLauncher_F::CheckDateRange() {
     if (eStartDate->date() <= eEndDate->date()) return true;
     eEndDate->setFocus();
-    MVars->ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
+    ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
     return false;
 }
 
@@ -265,7 +266,7 @@ void TGspRecordLauncher_F::SaveInputs() const {
         WriteLineFile(QStringLiteral("RptMan.emd"), eRptMan->text());
         WriteLineFile(QStringLiteral("RptAcceptMan.emd"), eAcceptMan->text());
     } catch (const std::runtime_error& e) {
-        MVars->ShowWarning(QString::fromUtf8(e.what()));
+        ShowWarning(QString::fromUtf8(e.what()));
     }
 }
 

@@ -2,7 +2,7 @@
 // acceptance reports and the A4 order sheets, each a column list on the bill layout.
 #include "gsp/gsp_record_layouts.h"
 
-#include "core/mvars.h"
+#include "common/value_format.h"
 #include "core/sys_para.h"
 
 namespace {
@@ -27,7 +27,7 @@ TLayoutColumn text(const char* name, const char* caption, const char* field, dou
 TLayoutColumn zeroBlank(const char* name, const char* caption, const char* field, double width) {
     TLayoutColumn c{name, caption, field, width, F::Text, false, 2};
     const QString f = QString::fromLatin1(field);
-    c.value = [f](TBillLayout& l) { return MVars->ZeroToBlank(l.rows.text(f)); };
+    c.value = [f](TBillLayout& l) { return ZeroToBlank(l.rows.text(f)); };
     return c;
 }
 TLayoutColumn number(const char* name, const char* caption, const char* field, double width, F format) {

@@ -2,6 +2,8 @@
 // acceptance names, the totals (amounts masked without the price right) and the page count.
 #include "gsp/gsp_record_print.h"
 
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -101,12 +103,12 @@ void fillTotals(TBillLayout& l, int sheet, bool wrapped) {
     if (columns.isEmpty()) return;
     const double qty = l.rows.value(0, QStringLiteral("Sum_") + columns[0]).toDouble();
     const bool qtyFormatted = sheet >= 2 && sheet <= 4;
-    l.setText(QString::fromLatin1(kGspQtyTotal), qtyFormatted || wrapped ? MVars->FormatQty(qty) : DisplayText(qty));
+    l.setText(QString::fromLatin1(kGspQtyTotal), qtyFormatted || wrapped ? FormatQty(qty) : DisplayText(qty));
     if (columns.size() < 2) return;
     const double amt = l.rows.value(0, QStringLiteral("Sum_") + columns[1]).toDouble();
     const bool allowed = wrapped || (sheet >= 10 ? CurOperator.P3 : CurOperator.P1);
     l.setText(QString::fromLatin1(kGspAmtTotal),
-              !allowed ? QStringLiteral("*") : wrapped ? MVars->FormatAmt(amt) : MVars->FormatAmtSep(amt));
+              !allowed ? QStringLiteral("*") : wrapped ? FormatAmt(amt) : FormatAmtSep(amt));
 }
 
 // The rows are read as the preview's pages need them: the first page shows before the rest of
@@ -129,7 +131,7 @@ void printLayout(int sheet, const TGspRecordRequest& r) {
     const int n = layout.rows.count();
     if (n == 0) {
         HideProgress();
-        MVars->ShowInfo(QStringLiteral("没有满足条件的记录！"));
+        ShowInfo(QStringLiteral("没有满足条件的记录！"));
         return;
     }
     fillNames(layout, sheet, r);
@@ -162,7 +164,7 @@ void PrintGspRecord(const TGspRecordRequest& r) {
         DBVarObj->WriteAParaHold(QStringLiteral("RptTitleGJYS"), r.title);
         DBVarObj->WriteAParaHold(QStringLiteral("FitCertGJYS"), r.fitCert);
     }
-    const bool grid = GspSheetAsksExcel(sheet) && MVars->AskYesNo(QStringLiteral("以Excel格式进行预览和打印吗？")) == IDYES;
+    const bool grid = GspSheetAsksExcel(sheet) && AskYesNo(QStringLiteral("以Excel格式进行预览和打印吗？")) == IDYES;
     if (grid)
         OpenGspRecordGrid(sheet, r);
     else

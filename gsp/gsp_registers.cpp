@@ -3,9 +3,12 @@
 #include "gsp/gsp_registers.h"
 
 #include "common/button_edit.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/record_pickers.h"
 #include "common/result_grid.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/code_result.h"
@@ -339,8 +342,8 @@ QString TGspRegister_F::ListSql() const {
 void TGspRegister_F::RefreshList() {
     const QString sql = ListSql();
     if (!dxDBGrid1->Open(sql, {DBVarObj->CurComUnitID})) return;
-    for (const QString& f : Spec.hidden) MVars->SetColVisible(dxDBGrid1, f, false);
-    MVars->SetSummaryFormats(dxDBGrid1);
+    for (const QString& f : Spec.hidden) dxDBGrid1->SetColVisible(f, false);
+    dxDBGrid1->SetSummaryFormats();
 }
 
 void TGspRegister_F::ShowListRow(int row) {
@@ -364,7 +367,7 @@ QHash<QString, QString> TGspRegister_F::EditTexts() const {
 
 void TGspRegister_F::btnAddClick() {
     // A record only shown from the list is no start for a new one.
-    if (shownOnly_) MVars->DisableByTag(pBack, true, 0);
+    if (shownOnly_) DisableByTag(pBack, true, 0);
     shownOnly_ = false;
     TRecordWindow::btnAddClick();
     ListNo = 0;
@@ -412,7 +415,7 @@ void TGspRegister_F::LoadRecord(const QSqlRecord& row) {
         switch (c.kind) {
         case C::Date: text = emptyDateValue(v) ? QString() : v.toDate().toString(kDate); break;
         case C::Time: text = emptyDateValue(v) ? QString() : v.toDateTime().time().toString(kTime); break;
-        case C::Number: text = v.isNull() ? QString() : MVars->ZeroToBlank(QString::number(v.toDouble(), 'g', 15)); break;
+        case C::Number: text = v.isNull() ? QString() : ZeroToBlank(QString::number(v.toDouble(), 'g', 15)); break;
         case C::Text: text = v.toString().trimmed(); break;
         }
         Edit(QLatin1String(c.edit))->setText(text);
@@ -438,14 +441,14 @@ QVariant TGspRegister_F::StoredValue(const RegisterColumn& c) const {
 bool TGspRegister_F::Validate() {
     if (ActionCode == 'D') return false;
     if (Spec.required && Text(QLatin1String(Spec.required)).trimmed().isEmpty()) {
-        MVars->FocusTo(Edit(QLatin1String(Spec.required)), false);
-        MVars->ShowInfo(QString::fromUtf8(Spec.requiredCaption) + QStringLiteral("不能为空！"));
+        FocusTo(Edit(QLatin1String(Spec.required)), false);
+        ShowInfo(QString::fromUtf8(Spec.requiredCaption) + QStringLiteral("不能为空！"));
         return true;
     }
     if (QLineEdit* name = Edit(QStringLiteral("eStorePos_Name")); name && name->text().isEmpty()) {
         QLineEdit* store = Edit(QStringLiteral("eStorePos_ID"));
-        MVars->FocusTo(store, true);
-        MVars->ShowError(QStringLiteral("仓库输入错误！"));
+        FocusTo(store, true);
+        ShowError(QStringLiteral("仓库输入错误！"));
         return true;
     }
     for (const RegisterColumn& c : Spec.columns) {
@@ -456,8 +459,8 @@ bool TGspRegister_F::Validate() {
         else if (c.kind == C::Date) ok = QDate::fromString(t, kDate).isValid();
         else ok = QTime::fromString(t, kTime).isValid();
         if (!ok) {
-            MVars->FocusTo(Edit(QLatin1String(c.edit)), true);
-            MVars->ShowError(Label(QLatin1String(c.edit))->text().trimmed() + QStringLiteral("录入错误！"));
+            FocusTo(Edit(QLatin1String(c.edit)), true);
+            ShowError(Label(QLatin1String(c.edit))->text().trimmed() + QStringLiteral("录入错误！"));
             return true;
         }
     }

@@ -6,9 +6,11 @@
 #include "common/button_edit.h"
 #include "common/entry_grid.h"
 #include "common/lookup_table.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
 #include "common/unsaved_close.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -370,7 +372,7 @@ void TMediCare_F::btnLoadFromInClick() {
     RunLookup(kStockInBills, QString(), filter);
     const QString bill = CodeResult.Code().trimmed();
     if (bill.isEmpty()) return;
-    if (MVars->AskYesNo(QStringLiteral("确实要将入库单 ") + bill + QStringLiteral(" 的数据直接导入吗？")) != IDYES) return;
+    if (AskYesNo(QStringLiteral("确实要将入库单 ") + bill + QStringLiteral(" 的数据直接导入吗？")) != IDYES) return;
     int store = eStorePos_ID->text().trimmed().toInt();
     QList<CareLine> lines;
     try {
@@ -399,7 +401,7 @@ void TMediCare_F::loadBatches(const CareBatchFilter& filter, const QString& labe
     }
     if (lines.isEmpty()) {
         toIdle();
-        MVars->ShowInfo(QStringLiteral("没有库存！"));
+        ShowInfo(QStringLiteral("没有库存！"));
         return;
     }
     showLines(lines);
@@ -421,7 +423,7 @@ void TMediCare_F::showLines(const QList<CareLine>& lines) {
 
 void TMediCare_F::putLine(int row, const CareLine& l) {
     const QString cells[kCols] = {QString::number(row), l.barCode, l.goods, l.genName, l.name, l.pattern, l.unitName, l.createAddr,
-                                  l.batch, l.validDate, MVars->FormatQty(l.stock), l.face, l.other, l.result, l.careMan,
+                                  l.batch, l.validDate, FormatQty(l.stock), l.face, l.other, l.result, l.careMan,
                                   l.checkMan, l.rowRemark, l.listNo > 0 ? QString::number(l.listNo) : QString()};
     for (int c = 0; c < kCols; ++c) StringGrid1->SetCells(c, row, cells[c]);
 }
@@ -438,7 +440,7 @@ CareLine TMediCare_F::lineAt(int row) const {
     l.createAddr = cell(cAddr);
     l.batch = cell(cBatch);
     l.validDate = cell(cValid);
-    l.stock = MVars->StrToFloatSafe(cell(cStock));
+    l.stock = StrToFloatSafe(cell(cStock));
     l.face = StringGrid1->Cells(cFace, row);
     l.other = StringGrid1->Cells(cOther, row);
     l.result = StringGrid1->Cells(cResult, row);
@@ -457,10 +459,10 @@ void TMediCare_F::CalcTotals() {
     double sum = 0;
     int named = 0;
     for (int r = 1; r < StringGrid1->RowCount(); ++r) {
-        if (counted(r)) sum += MVars->StrToFloatSafe(StringGrid1->Cells(cStock, r));
+        if (counted(r)) sum += StrToFloatSafe(StringGrid1->Cells(cStock, r));
         if (!StringGrid1->Cells(cName, r).trimmed().isEmpty()) ++named;
     }
-    eSumCare_Num->setText(MVars->FormatQty(sum));
+    eSumCare_Num->setText(FormatQty(sum));
     lSelID->setText(QStringLiteral("共计：") + QString::number(named) + QStringLiteral(" 行"));
     lSelID->setVisible(true);
 }
@@ -488,7 +490,7 @@ void TMediCare_F::ChooseMaterial(int row) {
     // The stock of this window's store, wherever the picked batch lies.
     QString qty;
     GetBatchRemainNum(code, eStorePos_ID->text().trimmed(), l.batch, qty);
-    l.stock = MVars->StrToFloatSafe(qty);
+    l.stock = StrToFloatSafe(qty);
     l.careMan = StringGrid1->Cells(cCareMan, row);
     l.checkMan = StringGrid1->Cells(cCheckMan, row);
     l.rowRemark = StringGrid1->Cells(cRemark, row);
@@ -531,7 +533,7 @@ void TMediCare_F::DeleteRow() {
     if (!btnDelete->isVisible() || !btnDelete->isEnabled()) return;
     const int r = StringGrid1->Row();
     if (ActionCode == 'E' && !StringGrid1->Cells(cListNo, r).trimmed().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("已保存过，不能删除！"));
+        ShowWarning(QStringLiteral("已保存过，不能删除！"));
         return;
     }
     entry_->askDeleteRow();
@@ -575,21 +577,21 @@ bool TMediCare_F::eventFilter(QObject* watched, QEvent* event) {
 
 bool TMediCare_F::Validate() {
     if (eStorePos_ID->text().trimmed().isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("仓库不能为空！"));
+        ShowInfo(QStringLiteral("仓库不能为空！"));
         eStorePos_ID->setFocus();
         return true;
     }
     if (eCare_No->text().trimmed().isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("养护单号不能为空！"));
+        ShowInfo(QStringLiteral("养护单号不能为空！"));
         return true;
     }
     if (StringGrid1->Cells(cID, 1).trimmed().isEmpty()) {
         entry_->focusCell(cID, 1);
-        MVars->ShowWarning(QStringLiteral("请双击光标所在处选择") + SysPara.GoodsTitle + QStringLiteral("！"));
+        ShowWarning(QStringLiteral("请双击光标所在处选择") + SysPara.GoodsTitle + QStringLiteral("！"));
         return true;
     }
     if (eStorePos_Name->text().trimmed().isEmpty()) {
-        MVars->ShowError(QStringLiteral("仓库输入错误！"));
+        ShowError(QStringLiteral("仓库输入错误！"));
         eStorePos_ID->setFocus();
         return true;
     }
@@ -598,8 +600,8 @@ bool TMediCare_F::Validate() {
         for (const CheckLimit& limit : kLimits) {
             if (!entry_->Shown(limit.col) || GbkLength(StringGrid1->Cells(limit.col, r)) <= limit.bytes) continue;
             entry_->focusCell(limit.col, r);
-            MVars->ShowWarning(StringGrid1->Cells(limit.col, 0).remove(QChar(0x3000)).trimmed() + QStringLiteral("超长，最长") +
-                               QString::number(limit.bytes / 2) + QStringLiteral("个汉字！"));
+            ShowWarning(StringGrid1->Cells(limit.col, 0).remove(QChar(0x3000)).trimmed() + QStringLiteral("超长，最长") +
+                        QString::number(limit.bytes / 2) + QStringLiteral("个汉字！"));
             return true;
         }
     }
@@ -647,7 +649,7 @@ void TMediCare_F::btnOKClick() {
 }
 
 void TMediCare_F::btnCancelClick() {
-    if (btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
+    if (btnOK->isEnabled() && KeepChanges(ActionCode)) return;
     toIdle();
     DataChanged = false;
     btnPrintChk->setEnabled(false);
@@ -689,7 +691,7 @@ bool TMediCare_F::OpenDocument(const QString& careNo, char mode) {
     browse_ = mode != 'E';
     setWindowTitle(browse_ ? QStringLiteral("浏览养护记录") : QStringLiteral("修改养护记录"));
     eCare_Date->setDate(head.careDate);
-    eStorePos_ID->setText(MVars->ZeroToBlank(QString::number(head.store)));
+    eStorePos_ID->setText(ZeroToBlank(QString::number(head.store)));
     eStorePos_ID->setEnabled(false);
     eCare_No->setText(head.careNo);
     eRemark->setText(head.remark);

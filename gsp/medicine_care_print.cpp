@@ -3,6 +3,8 @@
 #include "gsp/medicine_care_print.h"
 
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -20,7 +22,7 @@ namespace {
 using F = TCellFormat;
 
 QString rowNumber(TBillLayout& l) { return QString::number(l.rows.position() + 1); }
-QString careDate(TBillLayout& l, int row) { return MVars->DateToYMD(l.rows.value(row, QStringLiteral("Care_Date")).toDate()); }
+QString careDate(TBillLayout& l, int row) { return DateToYMD(l.rows.value(row, QStringLiteral("Care_Date")).toDate()); }
 
 const std::vector<TLayoutText> kHead = {
     {"lStorePos_Name", "仓库：", 0, 0, 90}, {"lCare_Date", "检查日期：", 0, 95, 80}, {"lCare_No", "养护单号：", 0, 180}};
@@ -105,7 +107,7 @@ void PrintMediCare(const QString& baseSql, const QString& careNo, int style) {
     }
     const int n = layout.rows.count();
     if (n == 0) {
-        MVars->ShowInfo(QStringLiteral("养护单 ") + careNo + QStringLiteral(" 没有可打印的记录！"));
+        ShowInfo(QStringLiteral("养护单 ") + careNo + QStringLiteral(" 没有可打印的记录！"));
         return;
     }
     const QString title = BeginPrint_F ? BeginPrint_F->eTitleMediCare->text() : QStringLiteral("药品养护记录单");
@@ -130,7 +132,7 @@ void PrintMediCare(const QString& baseSql, const QString& careNo, int style) {
         layout.PageCount = 1;
     }
     layout.qtySums = layout.sumPages([](const TRowSet& r) { return r.number(QStringLiteral("Care_Num")); });
-    if (style != 1) layout.setText(QString::fromLatin1(layout.spec().sums.front().totalName), MVars->FormatQty(layout.qtySums.total));
+    if (style != 1) layout.setText(QString::fromLatin1(layout.spec().sums.front().totalName), FormatQty(layout.qtySums.total));
     const bool direct = DBVarObj->PrintDirect;
     DBVarObj->PrintDirect = false;   // the care record is always previewed
     OutputBill(layout);

@@ -1,7 +1,7 @@
 #include "layouts/bill_layout.h"
 
+#include "common/value_format.h"
 #include "core/gbk_text.h"
-#include "core/mvars.h"
 
 #include <cmath>
 
@@ -28,9 +28,9 @@ TReportItem line(const QString& name, double x1, double y1, double x2, double y2
 
 QString formatCell(TCellFormat f, const QVariant& v) {
     switch (f) {
-    case TCellFormat::Qty: return MVars->FormatQty(v);
-    case TCellFormat::Amt: return MVars->FormatAmt(v);
-    case TCellFormat::AmtSep: return MVars->FormatAmtSep(v);
+    case TCellFormat::Qty: return FormatQty(v);
+    case TCellFormat::Amt: return FormatAmt(v);
+    case TCellFormat::AmtSep: return FormatAmtSep(v);
     case TCellFormat::Text: break;
     }
     return DisplayText(v);
@@ -265,15 +265,15 @@ double TBillLayout::lengthFor(int rowCount) const {
 void TBillLayout::sumOutPages(const QString& qtyField, const QString& amtField) {
     qtySums = sumPages([&](const TRowSet& r) { return r.number(qtyField); });
     amtSums = sumPages([&](const TRowSet& r) { return r.number(amtField); });
-    const auto qty = [](double v) { return MVars->FormatQty(v); };
-    const auto amt = [this](double v) { return nonePrice ? QString() : MVars->FormatAmtSep(v); };
+    const auto qty = [](double v) { return FormatQty(v); };
+    const auto amt = [this](double v) { return nonePrice ? QString() : FormatAmtSep(v); };
     const TSumColumn* q = spec_.sums.size() > 0 ? &spec_.sums[0] : nullptr;
     const TSumColumn* a = spec_.sums.size() > 1 ? &spec_.sums[1] : nullptr;
     if (q && q->subtotalName) bindSubtotal(QString::fromLatin1(q->subtotalName), qtySums, qty);
     if (a && a->subtotalName) bindSubtotal(QString::fromLatin1(a->subtotalName), amtSums, amt);
     if (q && q->totalName) setText(QString::fromLatin1(q->totalName), qty(qtySums.total));
     if (a && a->totalName) setText(QString::fromLatin1(a->totalName), amt(amtSums.total));
-    if (spec_.capitalsName) setText(QString::fromLatin1(spec_.capitalsName), nonePrice ? QString() : MVars->AmountToCapital(amtSums.total));
+    if (spec_.capitalsName) setText(QString::fromLatin1(spec_.capitalsName), nonePrice ? QString() : AmountToCapital(amtSums.total));
 }
 
 std::vector<TLayoutText> SignatureQuarters(int row, double w, const TSigner (&signers)[4], double cell) {

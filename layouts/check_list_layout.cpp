@@ -1,7 +1,7 @@
 // The stock-check list as a bill layout.
 #include "layouts/check_list_layout.h"
 
-#include "core/mvars.h"
+#include "common/value_format.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ QString rowNumber(TBillLayout& l) { return QString::number(l.rows.position() + 1
 QString priceCell(TBillLayout& l, const char* shown, const char* noRight, const char* field) {
     if (!l.option(shown)) return QString();
     if (l.option(noRight)) return QStringLiteral("*");
-    return MVars->FormatAmt(l.rows.value(QString::fromLatin1(field)));
+    return FormatAmt(l.rows.value(QString::fromLatin1(field)));
 }
 
 const char* const kSignatures[][2] = {{"lRptMan", "制单人："}, {"lChkMan", "经手人："}, {"lRemark", "备注："}};
@@ -63,10 +63,10 @@ void TQROut_F::PrepareCheckList(TBillLayout& layout, const QString& chkMan, cons
     const auto sum = [&](const char* field) {
         return layout.sumPages([field](const TRowSet& r) { return r.number(QString::fromLatin1(field)); }).total;
     };
-    layout.setText(QStringLiteral("lSumRemain_NumPrint"), MVars->FormatQty(sum("Remain_Num")));
-    layout.setText(QStringLiteral("lSumChk_NumPrint"), MVars->FormatQty(sum("Chk_Num")));
-    layout.setText(QStringLiteral("lSumOdd_NumPrint"), MVars->FormatQty(sum("Odd_Num")));
-    layout.setText(QStringLiteral("lSumOdd_AmtPrint"), MVars->FormatAmt(sum("Odd_Amt")));
+    layout.setText(QStringLiteral("lSumRemain_NumPrint"), FormatQty(sum("Remain_Num")));
+    layout.setText(QStringLiteral("lSumChk_NumPrint"), FormatQty(sum("Chk_Num")));
+    layout.setText(QStringLiteral("lSumOdd_NumPrint"), FormatQty(sum("Odd_Num")));
+    layout.setText(QStringLiteral("lSumOdd_AmtPrint"), FormatAmt(sum("Odd_Amt")));
 
     // The signature line under the totals; the footers of the pages before carry its captions.
     TReportBand* summary = layout.report.band(TBandKind::Summary);

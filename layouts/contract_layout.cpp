@@ -2,8 +2,8 @@
 // signature blocks.
 #include "layouts/contract_layout.h"
 
+#include "common/value_format.h"
 #include "core/gbk_text.h"
-#include "core/mvars.h"
 
 namespace {
 using F = TCellFormat;
@@ -24,7 +24,7 @@ QString deliverDate(TBillLayout& l) {
 }
 QString quantity(TBillLayout& l) {
     if (GbkLength(l.rows.text(QStringLiteral("Material_Pattern"))) > 13) l.at(QStringLiteral("cQty")).size = 10;
-    return MVars->FormatQty(l.rows.value(QStringLiteral("Pact_Num")));
+    return FormatQty(l.rows.value(QStringLiteral("Pact_Num")));
 }
 
 // One party's block: caption row, then name, address, representative, agent, telephone, fax,

@@ -2,6 +2,7 @@
 // at designer pixels, and the feeders that fill one form a row.
 #include "layouts/delivery_forms.h"
 
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
 #include "core/mvars.h"
@@ -33,7 +34,7 @@ void drawRow(TRowForm& f, const TGridRow& r, double left, double width) {
     for (double x : r.xs) f.addLine(x, r.verticalTop, x, r.verticalTop + r.verticalHeight);
 }
 
-QString amount(double v) { return MVars->FormatAmt(v); }
+QString amount(double v) { return FormatAmt(v); }
 
 // A heading whose words stand over the grid's columns by their spaces spans the grid's width:
 // its size is the one at which its GBK width fills `width` pixels (a Chinese character is one
@@ -123,11 +124,11 @@ void TDeliveryVoucherForm::fillVoucher() {
     cell(10).text = u("有效期  ") + t("Valid_Date");
     cell(11).text = u("生产厂家    ") + t("Create_Addr");
     cell(14).text = u("批准文号    ") + t("Authorize_No");
-    cell(12).text = options_.nonePrice ? QString() : u("批 发 价    ") + MVars->FormatAmtSep(n("Job_Price"));
-    cell(13).text = options_.nonePrice ? QString() : u("零售价  ") + MVars->FormatAmtSep(n("RefPrice"));
+    cell(12).text = options_.nonePrice ? QString() : u("批 发 价    ") + FormatAmtSep(n("Job_Price"));
+    cell(13).text = options_.nonePrice ? QString() : u("零售价  ") + FormatAmtSep(n("RefPrice"));
     cell(33).text = u("   数量      单位     单价            金额            剂  型         批发总金额            零售总金额          进零差额    ");
     spanHeading(cell(33), 695);
-    cell(15).text = MVars->FormatQty(n("PerOut_Num"));
+    cell(15).text = FormatQty(n("PerOut_Num"));
     cell(16).text = t("MaterialUnit_Name");
     cell(19).text = t("ReagentType_Name");
     for (int i : {17, 18, 20, 21, 22, 23}) cell(i).text.clear();
@@ -138,12 +139,12 @@ void TDeliveryVoucherForm::fillVoucher() {
         cell(20).text = amount(n("Job_Price") * qty);
         cell(21).text = amount(n("RefPrice") * qty);
         cell(22).text = amount(qty * n("RefPrice") - amt);
-        cell(23).text = u("  大写（金额）  ") + MVars->AmountToCapital(amt);
+        cell(23).text = u("  大写（金额）  ") + AmountToCapital(amt);
     }
-    VoucherSaleTotal += MVars->StrToFloatSafe(cell(18).text);
-    VoucherJobTotal += MVars->StrToFloatSafe(cell(20).text);
-    VoucherRetailTotal += MVars->StrToFloatSafe(cell(21).text);
-    cell(24).text = u("扣率    ") + MVars->FormatQty(n("Out_Agio") * 100) + '%';
+    VoucherSaleTotal += StrToFloatSafe(cell(18).text);
+    VoucherJobTotal += StrToFloatSafe(cell(20).text);
+    VoucherRetailTotal += StrToFloatSafe(cell(21).text);
+    cell(24).text = u("扣率    ") + FormatQty(n("Out_Agio") * 100) + '%';
     cell(25).text = u("包装数量    ") + t("Pack_Num");
     cell(26).text = SysPara.SellerTitle + u("：") + t("Co_Seller");
     cell(27).text = u("发货：");
@@ -278,7 +279,7 @@ bool TDeliveryNoteForm::feed() {
     const bool big = options_.bigFont;
     const auto t = [this](const char* f) { return rows.text(QString::fromLatin1(f)); };
     const auto n = [this](const char* f) { return rows.number(QString::fromLatin1(f)); };
-    const auto num = [this](int i) { return MVars->StrToFloatSafe(cell(i).text); };
+    const auto num = [this](int i) { return StrToFloatSafe(cell(i).text); };
     const bool own = SysPara.PrnSelfDefNo.on();
     const QString codeCaption = options_.hideGoodsCode ? QString() : own ? u("编  号  ") : SysPara.GoodsTitle + u("编号");
     cell(1).text = options_.title;
@@ -299,8 +300,8 @@ bool TDeliveryNoteForm::feed() {
     cell(7).text = t("Material_Name");
     cell(8).text = t("Material_Pattern");
     cell(9).text = t("MaterialUnit_Name");
-    cell(10).text = MVars->FormatQty(n("PerOut_Num"));
-    cell(12).text = MVars->FormatShort(n("Out_Agio"));
+    cell(10).text = FormatQty(n("PerOut_Num"));
+    cell(12).text = FormatShort(n("Out_Agio"));
     // A discount of 0 or less has no wholesale price to reckon back to: the row prints its price.
     const double agio = num(12);
     cell(11).text = amount(agio > 0 ? n("Out_UnitPrice") / agio : n("Out_UnitPrice"));
@@ -311,8 +312,8 @@ bool TDeliveryNoteForm::feed() {
     cell(16).text = t("Batch_No");
     cell(17).text = t("Valid_Date");
     cell(18).text = t("ReagentType_Name");
-    cell(19).text = MVars->ZeroToBlank(t("MidPack_Num"));
-    cell(20).text = MVars->ZeroToBlank(t("Pack_Num"));
+    cell(19).text = ZeroToBlank(t("MidPack_Num"));
+    cell(20).text = ZeroToBlank(t("Pack_Num"));
     cell(21).text = amount(num(10) * num(11));
     cell(22).text = QStringLiteral("0.17");
     QString noTax = QString::number(num(13) / 1.17, 'f', 6);
@@ -331,7 +332,7 @@ bool TDeliveryNoteForm::feed() {
                                     {t("OutBase_No"), t("Material_ID"), DBVarObj->CurComUnitID});
     cell(32).text = options_.noneRealAmt ? QString() : cell(14).text;
     cell(33).text = amount(num(15) * num(10));
-    cell(34).text = u("  供应金额大写  ") + MVars->AmountToCapital(num(32));
+    cell(34).text = u("  供应金额大写  ") + AmountToCapital(num(32));
     cell(35).text = u("备注  ") + t("Row_Remark");
     cell(36).text = !big && options_.wareNoAsFinance ? u("财务：") : u("货位号：");
     cell(37).text = u("外勤：");

@@ -1,7 +1,7 @@
 // Cells that several stock-in layouts print.
 #include "layouts/in_bill_layouts.h"
 
-#include "core/mvars.h"
+#include "common/value_format.h"
 #include "core/sys_para.h"
 
 #include <cmath>
@@ -14,14 +14,14 @@ QString GoodsCode(TBillLayout& l) {
 QString WholePacks(TBillLayout& l) {
     const double pack = l.rows.number(QStringLiteral("Pack_Num"));
     if (pack <= 0) return QString();
-    return MVars->FormatQty(std::floor(std::fabs(l.rows.number(QStringLiteral("In_Num"))) / pack));
+    return FormatQty(std::floor(std::fabs(l.rows.number(QStringLiteral("In_Num"))) / pack));
 }
 
 QString LooseUnits(TBillLayout& l) {
     const double pack = l.rows.number(QStringLiteral("Pack_Num"));
     if (pack <= 0) return QString();
     const double qty = std::fabs(l.rows.number(QStringLiteral("In_Num")));
-    return MVars->FormatQty(qty - std::floor(qty / pack) * pack);
+    return FormatQty(qty - std::floor(qty / pack) * pack);
 }
 
 QString Conclusion(TBillLayout& l) { return l.option("cbConcludeNull") ? QString() : QStringLiteral("合格"); }

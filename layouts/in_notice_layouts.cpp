@@ -2,7 +2,7 @@
 // share (label names with the report's suffix), each report its own columns.
 #include "layouts/in_bill_layouts.h"
 
-#include "core/mvars.h"
+#include "common/value_format.h"
 
 #include <deque>
 #include <string>
@@ -174,7 +174,7 @@ const TBillLayoutSpec& InPriceAdjustLayout() {
                 {{"cOldPrice", "单价", "OldIn_Price", 11, F::Amt, true},
                  {"cOldAmt", "金额", "", 13, F::Amt, true, 2, {}, false, false,
                   [](TBillLayout& l) {
-                      return MVars->FormatAmt(l.rows.number(QStringLiteral("OldIn_Price")) * l.rows.number(QStringLiteral("In_Num")));
+                      return FormatAmt(l.rows.number(QStringLiteral("OldIn_Price")) * l.rows.number(QStringLiteral("In_Num")));
                   }}},
                 originColumns(),
                 {{"cPrice", "调后单价", "Unit_Price", 11, F::AmtSep, true},

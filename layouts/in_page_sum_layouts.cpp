@@ -1,7 +1,7 @@
 // The page-subtotal bills of a stock-in document: 样式五, 样式六, 样式七 and the supplier's sales bill.
 #include "layouts/in_bill_layouts.h"
 
-#include "core/mvars.h"
+#include "common/value_format.h"
 #include "core/sys_para.h"
 
 namespace {
@@ -102,7 +102,7 @@ const TBillLayoutSpec& InPrePriceLayout() {
             kValidTo,
             {"cPrePrice", "预定售价", "", 11, F::AmtSep, true, 2, {}, false, false,
              [](TBillLayout& l) {
-                 return MVars->FormatAmtSep(
+                 return FormatAmtSep(
                      l.rows.value(SysPara.ViewPreRetailPrice.on() ? QStringLiteral("Pre_RetailPrice") : QStringLiteral("Pre_JobPrice")));
              }},
             {"cRemark", "备注", "Row_Remark", 14, F::Text, false, 0, kLong, true, true},

@@ -1,8 +1,8 @@
 // The shop's own sales-out layout: its lists, its settings file and the report it prints.
 #include "layouts/intelli_bill.h"
 
+#include "common/value_format.h"
 #include "core/local_files.h"
-#include "core/mvars.h"
 
 #include <QDir>
 #include <QSettings>
@@ -352,14 +352,14 @@ bool TIntelliBill::Build(QString& error) {
         qty += q, amt += a;
     }
     qtyPos = amtPos = 1;
-    const QString amountText = nonePrice ? QString() : MVars->FormatAmt(amt);
-    if (totalQty) totalQty->text = MVars->FormatQty(qty);
+    const QString amountText = nonePrice ? QString() : FormatAmt(amt);
+    if (totalQty) totalQty->text = FormatQty(qty);
     if (totalAmt) totalAmt->text = amountText;
-    capitals.text = nonePrice ? QString() : MVars->AmountToCapital(amt);
-    if (sumQty) sumQty->onPrint = [this](QString& t) { t = MVars->FormatQty(qtyPos < int(pageQty.size()) ? pageQty[size_t(qtyPos)] : 0), ++qtyPos; };
+    capitals.text = nonePrice ? QString() : AmountToCapital(amt);
+    if (sumQty) sumQty->onPrint = [this](QString& t) { t = FormatQty(qtyPos < int(pageQty.size()) ? pageQty[size_t(qtyPos)] : 0), ++qtyPos; };
     if (sumAmt)
         sumAmt->onPrint = [this](QString& t) {
-            t = nonePrice ? QString() : MVars->FormatAmt(amtPos < int(pageAmt.size()) ? pageAmt[size_t(amtPos)] : 0);
+            t = nonePrice ? QString() : FormatAmt(amtPos < int(pageAmt.size()) ? pageAmt[size_t(amtPos)] : 0);
             ++amtPos;
         };
     placeHead(u("总金额"), amountText);
@@ -388,14 +388,14 @@ QString TIntelliBill::cellText(const Cell& c) const {
     const QString& col = c.column;
     if (col == QLatin1String("RecNo")) return QString::number(rows.position() + 1);
     if (col.startsWith(QLatin1String("BCaption"))) return c.constant;
-    if (col == QLatin1String("PerOut_Num") || col == QLatin1String("Pack_Num")) return MVars->FormatQty(rows.value(col));
+    if (col == QLatin1String("PerOut_Num") || col == QLatin1String("Pack_Num")) return FormatQty(rows.value(col));
     if (col == QLatin1String("Jian_Num") || col == QLatin1String("Odd_Num")) {
         const double pack = rows.number(QStringLiteral("Pack_Num"));
         if (pack == 0) return QString();
         const double qty = std::fabs(rows.number(QStringLiteral("PerOut_Num"))), whole = std::floor(qty / pack);
-        return MVars->FormatQty(col == QLatin1String("Jian_Num") ? whole : qty - whole * pack);
+        return FormatQty(col == QLatin1String("Jian_Num") ? whole : qty - whole * pack);
     }
-    if (col == QLatin1String("Out_UnitPrice") || col == QLatin1String("CurOut_Amt")) return nonePrice ? QString() : MVars->FormatAmt(rows.value(col));
+    if (col == QLatin1String("Out_UnitPrice") || col == QLatin1String("CurOut_Amt")) return nonePrice ? QString() : FormatAmt(rows.value(col));
     return rows.text(col);
 }
 

@@ -1,7 +1,7 @@
 // The purchase-sales-stock overview and the commission goods' sales detail as layouts.
 #include "layouts/jxc_stat_layouts.h"
 
-#include "core/mvars.h"
+#include "common/value_format.h"
 #include "core/operator.h"
 
 namespace {
@@ -13,7 +13,7 @@ using namespace stat_report;
 TLayoutColumn GoodsQtyColumn(const char* name, const char* caption, const char* field, double width) {
     return {name, caption, "", width, F::Text, false, 2, {}, false, false, [field](TBillLayout& l) {
                 return l.rows.text(QStringLiteral("Material_ID")).startsWith(QLatin1String("FW")) ? QString()
-                                                                                                   : MVars->FormatQty(l.rows.value(QLatin1String(field)));
+                                                                                                   : FormatQty(l.rows.value(QLatin1String(field)));
             }};
 }
 }  // namespace

@@ -3,8 +3,8 @@
 #include "layouts/label_layouts.h"
 #include "layouts/label_items.h"
 
+#include "common/value_format.h"
 #include "core/gbk_text.h"
-#include "core/mvars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +91,7 @@ void TRptPos_F::FillPriceLabel(const QString& checker) {
     setText(QStringLiteral("lMaterialUnit_Name2"), v("MaterialUnit_Name"));
     setText(QStringLiteral("lMaterial_Pattern"), v("Material_Pattern"));
     setText(QStringLiteral("lCreate_Addr"), v("Create_Addr"));
-    setText(QStringLiteral("lRetail_Price"), any ? MVars->FormatAmt(rows.value(0, QStringLiteral("Retail_Price"))) : QString());
+    setText(QStringLiteral("lRetail_Price"), any ? FormatAmt(rows.value(0, QStringLiteral("Retail_Price"))) : QString());
     setText(QStringLiteral("lMatePriceMan"), checker);
 }
 
@@ -163,12 +163,12 @@ void TRptPos_F::fillLabel(int cell) {
     setText(n("lSelfDef_No", cell), code);
     setText(n("lCreate_Addr", cell), u("产地:") + v("Create_Addr"));
     setText(n("lBar_No", cell), u("条码:") + v("Bar_No"));
-    setText(n("lRetail_Price", cell), MVars->FormatAmt(rows.hasField(QStringLiteral("Retail_Price")) ? rows.value(QStringLiteral("Retail_Price")) : QVariant(0)));
+    setText(n("lRetail_Price", cell), FormatAmt(rows.hasField(QStringLiteral("Retail_Price")) ? rows.value(QStringLiteral("Retail_Price")) : QVariant(0)));
     if (two) {
         setText(n("lGrade", cell), u("等级:合格"));
         setText(n("lRetail_Price", cell) + '0', u("销售价:"));
         setText(n("lJob_Price", cell) + '0', u("会员价:"));
-        setText(n("lJob_Price", cell), MVars->FormatAmt(rows.hasField(QStringLiteral("Job_Price")) ? rows.value(QStringLiteral("Job_Price")) : QVariant(0)));
+        setText(n("lJob_Price", cell), FormatAmt(rows.hasField(QStringLiteral("Job_Price")) ? rows.value(QStringLiteral("Job_Price")) : QVariant(0)));
     }
 }
 

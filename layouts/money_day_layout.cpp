@@ -1,7 +1,7 @@
 // The cash day report as a bill layout: its columns, head and footer texts, totals and net.
 #include "layouts/money_stat_layouts.h"
 
-#include "core/mvars.h"
+#include "common/value_format.h"
 
 namespace {
 using F = TCellFormat;
@@ -50,14 +50,14 @@ std::shared_ptr<TBillLayout> TRptStatMoney_F::DayReport(TRowSet rows, const QStr
         expense += rows.value(r, QStringLiteral("pReal_Amt")).toDouble();
     }
     // The net is taken of the totals as printed.
-    const QString incomeText = MVars->FormatAmt(income), expenseText = MVars->FormatAmt(expense);
+    const QString incomeText = FormatAmt(income), expenseText = FormatAmt(expense);
     layout->setText(QStringLiteral("lSumIncome"), incomeText);
     layout->setText(QStringLiteral("lSumExpense"), expenseText);
     // The net after the totals, over the handler's and the remark's columns.
     const TReportItem& handler = layout->at(QStringLiteral("QRDBText5"));
     TReportItem net;
     net.name = QStringLiteral("lRemain_Amt");
-    net.text = QStringLiteral("收支净额： ") + MVars->FormatAmtSep(MVars->StrToFloatSafe(incomeText) - MVars->StrToFloatSafe(expenseText));
+    net.text = QStringLiteral("收支净额： ") + FormatAmtSep(StrToFloatSafe(incomeText) - StrToFloatSafe(expenseText));
     net.left = handler.left;
     const TBillLayoutSpec& spec = QuickRepDay();
     net.width = (spec.widthMm - spec.left - spec.right) * kPixelsPerMm - handler.left;

@@ -1,7 +1,7 @@
 // The money statistics as layouts: the monthly summary with its year and running totals.
 #include "layouts/money_stat_layouts.h"
 
-#include "core/mvars.h"
+#include "common/value_format.h"
 
 using R = stat_report::Rule;
 using namespace stat_report;
@@ -37,9 +37,9 @@ void TRptStatMoney_F::AddRunningTotals(TBillLayout& layout, double received, dou
         copy.top += row;
         copy.onPrint = {};
         if (copy.name == QLatin1String("lTotalCaption")) copy.text = QStringLiteral("累  计");
-        else if (copy.name == QLatin1String("lSumGet2")) copy.text = MVars->FormatAmtSep(received);
-        else if (copy.name == QLatin1String("lSumPay2")) copy.text = MVars->FormatAmtSep(paid);
-        else if (copy.name == QLatin1String("lSumRemain2")) copy.text = MVars->FormatAmtSep(received - paid);
+        else if (copy.name == QLatin1String("lSumGet2")) copy.text = FormatAmtSep(received);
+        else if (copy.name == QLatin1String("lSumPay2")) copy.text = FormatAmtSep(paid);
+        else if (copy.name == QLatin1String("lSumRemain2")) copy.text = FormatAmtSep(received - paid);
         copy.name = copy.name == QLatin1String("lSumGet2")      ? QStringLiteral("ltotalGet")
                     : copy.name == QLatin1String("lSumPay2")    ? QStringLiteral("ltotalPay")
                     : copy.name == QLatin1String("lSumRemain2") ? QStringLiteral("ltotalRemain")

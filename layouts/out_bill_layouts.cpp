@@ -32,18 +32,18 @@ const TLayoutColumn& kUnit = OutCells::Unit;
 const TLayoutColumn& kQty = OutCells::Qty;
 const TLayoutColumn& kPrice = OutCells::Price;
 QString goodsCode(TBillLayout& l) { return OutCells::GoodsCode(l); }
-QString packNum(TBillLayout& l) { return l.StoreInPackColumn ? QString() : MVars->FormatQty(l.rows.value(QStringLiteral("Pack_Num"))); }
+QString packNum(TBillLayout& l) { return l.StoreInPackColumn ? QString() : FormatQty(l.rows.value(QStringLiteral("Pack_Num"))); }
 // Whole packages and the loose rest of the line's quantity; the warehouse instead when it is a column.
 QString packs(TBillLayout& l) {
     if (l.StoreInPackColumn) return l.rows.text(QStringLiteral("StorePos_Name"));
     const double pack = l.rows.number(QStringLiteral("Pack_Num"));
-    return pack != 0 ? MVars->FormatQty(std::floor(std::fabs(l.rows.number(QStringLiteral("PerOut_Num"))) / pack)) : QString();
+    return pack != 0 ? FormatQty(std::floor(std::fabs(l.rows.number(QStringLiteral("PerOut_Num"))) / pack)) : QString();
 }
 QString loose(TBillLayout& l) {
     const double pack = l.rows.number(QStringLiteral("Pack_Num"));
     if (l.StoreInPackColumn || pack == 0) return QString();
     const double qty = std::fabs(l.rows.number(QStringLiteral("PerOut_Num")));
-    return MVars->FormatQty(qty - std::floor(qty / pack) * pack);
+    return FormatQty(qty - std::floor(qty / pack) * pack);
 }
 QString quality(TBillLayout& l) { return l.QualityText != QLatin1String("-1") ? l.QualityText : l.rows.text(QStringLiteral("Face_Quali")); }
 QString approvalOrForm(TBillLayout& l) {
@@ -60,21 +60,21 @@ QString formOrBarcode(TBillLayout& l) {
     return l.rows.text(l.option("cbViewOutBar_No") ? QStringLiteral("Bar_No") : QStringLiteral("ReagentType_Name"));
 }
 QString retailOrRef(TBillLayout& l) {
-    return MVars->FormatAmtSep(l.rows.value(SysPara.JobPriceSale.on() ? QStringLiteral("RefPrice") : QStringLiteral("Retail_Price")));
+    return FormatAmtSep(l.rows.value(SysPara.JobPriceSale.on() ? QStringLiteral("RefPrice") : QStringLiteral("Retail_Price")));
 }
 
 // Invoice-list cells: each from the printed text of the one before.
-double printed(const QString& t) { return t.isEmpty() ? 0 : MVars->StrToFloatSafe(QString(t).remove(',')); }
+double printed(const QString& t) { return t.isEmpty() ? 0 : StrToFloatSafe(QString(t).remove(',')); }
 QString netPrice(TBillLayout& l) {
     const double tax = l.rows.number(QStringLiteral("Out_Tax"));
     return FormatFloatPicture(l.rows.number(QStringLiteral("Out_UnitPrice")) / (1 + tax / 100), QStringLiteral("#####0.000000"));
 }
-QString netAmount(TBillLayout& l) { return MVars->FormatAmt(printed(l.cellText(QStringLiteral("cNetPrice"))) * l.rows.number(QStringLiteral("PerOut_Num"))); }
+QString netAmount(TBillLayout& l) { return FormatAmt(printed(l.cellText(QStringLiteral("cNetPrice"))) * l.rows.number(QStringLiteral("PerOut_Num"))); }
 QString taxAmount(TBillLayout& l) {
-    return MVars->FormatAmt(printed(l.cellText(QStringLiteral("cNetAmt"))) * l.rows.number(QStringLiteral("Out_Tax")) / 100);
+    return FormatAmt(printed(l.cellText(QStringLiteral("cNetAmt"))) * l.rows.number(QStringLiteral("Out_Tax")) / 100);
 }
 QString grossAmount(TBillLayout& l) {
-    return MVars->FormatAmt(printed(l.cellText(QStringLiteral("cNetAmt"))) + printed(l.cellText(QStringLiteral("cTaxAmt"))));
+    return FormatAmt(printed(l.cellText(QStringLiteral("cNetAmt"))) + printed(l.cellText(QStringLiteral("cTaxAmt"))));
 }
 
 // The columns of the two delivery bills of styles 六 and 十六.
@@ -326,8 +326,8 @@ void TRpt_C_F::SumOut6Pages(TBillLayout& l) {
     l.extraSums.clear();
     l.extraSums.push_back(l.sumPages(tax));
     l.extraSums.push_back(l.sumPages([&](const TRowSet& r) { return net(r) + tax(r); }));
-    const auto qty = [](double v) { return MVars->FormatQty(v); };
-    const auto amt = [&l](double v) { return l.nonePrice ? QString() : MVars->FormatAmt(v); };
+    const auto qty = [](double v) { return FormatQty(v); };
+    const auto amt = [&l](double v) { return l.nonePrice ? QString() : FormatAmt(v); };
     l.bindSubtotal(QStringLiteral("lSumNumOut_6"), l.qtySums, qty);
     l.bindSubtotal(QStringLiteral("lSumAmtOut_6"), l.amtSums, amt);
     l.bindSubtotal(QStringLiteral("lSumTax_6"), l.extraSums[0], amt);
@@ -337,12 +337,12 @@ void TRpt_C_F::SumOut6Pages(TBillLayout& l) {
         for (const char* name : {"lTotalSumAmtOut_6", "lTotalSumTax_6", "lTotalSumAmtTax_6", "lOutBigAmt_6"}) l.setText(QString::fromLatin1(name), QString());
         return;
     }
-    const QString a = MVars->FormatAmt(l.amtSums.total), t = MVars->FormatAmt(l.extraSums[0].total);
-    const QString sum = MVars->FormatAmt(printed(a) + printed(t));
+    const QString a = FormatAmt(l.amtSums.total), t = FormatAmt(l.extraSums[0].total);
+    const QString sum = FormatAmt(printed(a) + printed(t));
     l.setText(QStringLiteral("lTotalSumAmtOut_6"), a);
     l.setText(QStringLiteral("lTotalSumTax_6"), t);
     l.setText(QStringLiteral("lTotalSumAmtTax_6"), sum);
-    l.setText(QStringLiteral("lOutBigAmt_6"), MVars->AmountToCapital(printed(sum)));
+    l.setText(QStringLiteral("lOutBigAmt_6"), AmountToCapital(printed(sum)));
 }
 
 namespace {
@@ -403,7 +403,7 @@ const TBillLayoutSpec& TRpt_OutNew_F::QuickRepOut_19() {
         const double w = 278.5;
         const auto wholePacks = [](TBillLayout& l) {
             const double pack = l.rows.number(QStringLiteral("Pack_Num"));
-            return pack > 0 ? MVars->FormatQty(std::floor(std::fabs(l.rows.number(QStringLiteral("PerOut_Num"))) / pack)) : QString();
+            return pack > 0 ? FormatQty(std::floor(std::fabs(l.rows.number(QStringLiteral("PerOut_Num"))) / pack)) : QString();
         };
         TBillLayoutSpec s{
             "TRpt_OutNew_F", "QuickRepOut_19", "销售单", 297, 92, 2, 2, 9.5, 9, "297", 9, 4.6, "lTitleOut_19",

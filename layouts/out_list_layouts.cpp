@@ -2,7 +2,7 @@
 // lists: one description each.
 #include "layouts/out_list_layouts.h"
 
-#include "core/mvars.h"
+#include "common/value_format.h"
 #include "core/operator.h"
 #include "layouts/out_bill_layouts.h"
 
@@ -14,7 +14,7 @@ QString rowNumber(TBillLayout& l) { return QString::number(l.rows.position() + 1
 // A value of the line's own field, or of the discounted one when the dialog prints discounted prices.
 QString agioOr(TBillLayout& l, const char* agio, const char* retail) {
     const QVariant v = l.rows.value(QString::fromLatin1(l.option("cbPrn_AgioPrice") ? agio : retail));
-    return CurOperator.P2 ? MVars->FormatAmtSep(v) : QStringLiteral("*");
+    return CurOperator.P2 ? FormatAmtSep(v) : QStringLiteral("*");
 }
 
 // The signatures under a bill handed over to a carrier.
@@ -47,7 +47,7 @@ constexpr double kTicketWidth = 121;  // 127 mm paper, 3 mm margins
 
 TLayoutColumn OutCells::GuardedPrice(const char* name, const char* caption, const char* field, double width) {
     return {name, caption, "", width, F::Text, true, 2, {}, false, false, [field](TBillLayout& l) {
-                return CurOperator.P2 ? MVars->FormatAmtSep(l.rows.value(QString::fromLatin1(field))) : QStringLiteral("*");
+                return CurOperator.P2 ? FormatAmtSep(l.rows.value(QString::fromLatin1(field))) : QStringLiteral("*");
             }};
 }
 

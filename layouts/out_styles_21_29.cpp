@@ -1,7 +1,7 @@
 // The sales-out bill styles 二十一 to 二十九: one builder, a description a style.
 #include "layouts/out_styles_21_29.h"
 
-#include "core/mvars.h"
+#include "common/value_format.h"
 #include "core/sys_para.h"
 
 #include <cmath>
@@ -32,7 +32,7 @@ QString rowNo(TBillLayout& l) { return QString::number(l.rows.position() + 1); }
 QString qualified(TBillLayout&) { return QStringLiteral("合格"); }
 QString wholePacks(TBillLayout& l) {
     const double pack = l.rows.number(QStringLiteral("Pack_Num"));
-    return pack != 0 ? MVars->FormatQty(std::floor(std::fabs(l.rows.number(QStringLiteral("PerOut_Num"))) / pack)) : QString();
+    return pack != 0 ? FormatQty(std::floor(std::fabs(l.rows.number(QStringLiteral("PerOut_Num"))) / pack)) : QString();
 }
 double priceWithTax(TBillLayout& l) { return l.rows.number(QStringLiteral("Out_UnitPrice")) * (1 + l.rows.number(QStringLiteral("Out_Tax")) / 100); }
 
@@ -193,9 +193,9 @@ TBillLayoutSpec style28() {
                      l.rows.text(QStringLiteral("Material_Pattern"));
           }},
          wrapped("cCreate_Addr", "生产厂家", "Create_Addr", 16), kUnit, kQty,
-         {"cTaxPrice", "含税价", "", 11, F::Amt, true, 2, {}, false, false, [](TBillLayout& l) { return MVars->FormatAmt(priceWithTax(l)); }},
+         {"cTaxPrice", "含税价", "", 11, F::Amt, true, 2, {}, false, false, [](TBillLayout& l) { return FormatAmt(priceWithTax(l)); }},
          {"cTaxAmt", "含税金额", "", 13, F::Amt, true, 2, {}, false, false,
-          [](TBillLayout& l) { return MVars->FormatAmt(l.rows.number(QStringLiteral("PerOut_Num")) * priceWithTax(l)); }},
+          [](TBillLayout& l) { return FormatAmt(l.rows.number(QStringLiteral("PerOut_Num")) * priceWithTax(l)); }},
          kBatch, {"cValid_Date", "有效期", "Valid_Date", 12}, kPacks, wrapped("cForm", "剂型", "ReagentType_Name", 8)},
         {{"lHandleMan_28", "开票员：", 0, 0, w * 0.24}, {"lKeep_Man_28", "保管员：", 0, w * 0.25, w * 0.24}, {"lCheck_Man_28", "复核员：", 0, w * 0.5, w * 0.24},
          {"lPickup_28", "提货人：", 0, w * 0.75}});

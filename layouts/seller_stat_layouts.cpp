@@ -1,7 +1,7 @@
 // The staff reports as layouts: columns with their value rules, head and footer labels, totals.
 #include "layouts/seller_stat_layouts.h"
 
-#include "core/mvars.h"
+#include "common/value_format.h"
 #include "core/operator.h"
 
 namespace {
@@ -119,5 +119,5 @@ void TRptStatSeller_F::WriteProfit(TBillLayout& layout) {
         summary->height *= 2;
         profit = &summary->add(label);
     }
-    profit->text = QStringLiteral("利润额：") + MVars->FormatAmt(sales - cost);
+    profit->text = QStringLiteral("利润额：") + FormatAmt(sales - cost);
 }

@@ -2,8 +2,8 @@
 // texts each adds.
 #include "layouts/shipping_list_layouts.h"
 
+#include "common/value_format.h"
 #include "core/gbk_text.h"
-#include "core/mvars.h"
 
 namespace {
 using F = TCellFormat;
@@ -15,7 +15,7 @@ QString pattern(TBillLayout& l) {
 }
 QString quantity(TBillLayout& l) {
     if (GbkLength(l.rows.text(QStringLiteral("Material_Pattern"))) > 16) l.at(QStringLiteral("cQty")).size = 10;
-    return MVars->FormatQty(l.rows.value(QStringLiteral("PerOut_Num")));
+    return FormatQty(l.rows.value(QStringLiteral("PerOut_Num")));
 }
 
 enum class TList { Shipping, ShippingA4, Delivery };

@@ -1,6 +1,6 @@
 #include "layouts/stat_report_shape.h"
 
-#include "core/mvars.h"
+#include "common/value_format.h"
 #include "core/operator.h"
 
 namespace stat_report {
@@ -19,16 +19,16 @@ TBillLayoutSpec Spec(const char* form, const char* report, const char* title, co
 QString RowNumber(TBillLayout& l) { return QString::number(l.rows.position() + 1); }
 
 CellText ZeroBlank(const char* field) {
-    return [field](TBillLayout& l) { return MVars->ZeroToBlank(l.rows.text(QLatin1String(field))); };
+    return [field](TBillLayout& l) { return ZeroToBlank(l.rows.text(QLatin1String(field))); };
 }
 
 QString GuardedText(double value, bool TsOperator::*right) {
-    return CurOperator.*right ? MVars->FormatAmtSep(value) : QStringLiteral("*");
+    return CurOperator.*right ? FormatAmtSep(value) : QStringLiteral("*");
 }
 
 CellText Guarded(const char* field, bool TsOperator::*right) {
     return [field, right](TBillLayout& l) {
-        return CurOperator.*right ? MVars->FormatAmtSep(l.rows.value(QLatin1String(field))) : QStringLiteral("*");
+        return CurOperator.*right ? FormatAmtSep(l.rows.value(QLatin1String(field))) : QStringLiteral("*");
     };
 }
 
@@ -65,8 +65,8 @@ namespace stat_report {
 void WriteTotal(TBillLayout& layout, const Total& t, double sum) {
     QString text;
     switch (t.rule) {
-    case Rule::Qty: text = MVars->FormatQty(sum); break;
-    case Rule::Amt: text = MVars->FormatAmtSep(sum); break;
+    case Rule::Qty: text = FormatQty(sum); break;
+    case Rule::Amt: text = FormatAmtSep(sum); break;
     case Rule::P1: text = GuardedText(sum, &TsOperator::P1); break;
     case Rule::P2: text = GuardedText(sum, &TsOperator::P2); break;
     }

@@ -1,7 +1,7 @@
 // The stock quantity list as a bill layout: its columns, head and footer texts, and its sums.
 #include "layouts/stock_list_layout.h"
 
-#include "core/mvars.h"
+#include "common/value_format.h"
 
 namespace {
 using F = TCellFormat;
@@ -44,5 +44,5 @@ const TBillLayoutSpec& TRptStat5_F::QuickRepSaveMemoNum() {
 
 void TRptStat5_F::SumSaveMemoNumPages(TBillLayout& layout) {
     layout.qtySums = layout.sumPages([](const TRowSet& r) { return r.number(QStringLiteral("Remain_Num")); });
-    layout.setText(QStringLiteral("lSumRemainNum"), MVars->FormatQty(layout.qtySums.total));
+    layout.setText(QStringLiteral("lSumRemainNum"), FormatQty(layout.qtySums.total));
 }

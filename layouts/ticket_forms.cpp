@@ -1,7 +1,7 @@
 // The sales summary sheet and the consumption ticket as single bands of labels.
 #include "layouts/ticket_forms.h"
 
-#include "core/mvars.h"
+#include "common/value_format.h"
 
 #include <utility>
 
@@ -34,8 +34,8 @@ void TSaleSummaryForm::fill() {
     const auto t = [&](const char* f) { return any ? rows.text(0, QString::fromLatin1(f)) : QString(); };
     cell(2).text = u("销售日期：") + t("PerOut_Date");
     cell(3).text = u("客户名称：") + t("Client_Name");
-    cell(4).text = u("销售金额：") + MVars->FormatAmtSep(any ? rows.value(0, QStringLiteral("CurOut_Amt")) : QVariant(0));
-    cell(5).text = u("数量总计：") + MVars->FormatQty(any ? rows.value(0, QStringLiteral("PerOut_Num")) : QVariant(0));
+    cell(4).text = u("销售金额：") + FormatAmtSep(any ? rows.value(0, QStringLiteral("CurOut_Amt")) : QVariant(0));
+    cell(5).text = u("数量总计：") + FormatQty(any ? rows.value(0, QStringLiteral("PerOut_Num")) : QVariant(0));
 }
 
 // --- 样式十七(消费单): 55 mm wide, as long as its lines
@@ -80,8 +80,8 @@ void TConsumeTicketForm::BuildXFD(const QString& billNo) {
     double y = 93 + kLine;
     const auto line = [&](int r) {
         label(kNameLeft, y, kPriceLeft - kNameLeft, rows.text(r, QStringLiteral("Material_Name")));
-        label(kPriceLeft - 20, y, kCaptionWidth + 25, MVars->FormatAmt(rows.value(r, QStringLiteral("Out_UnitPrice"))), kRight);
-        label(kQtyLeft - 10, y, kCaptionWidth + 4, MVars->FormatQty(rows.value(r, QStringLiteral("PerOut_Num"))), kRight);
+        label(kPriceLeft - 20, y, kCaptionWidth + 25, FormatAmt(rows.value(r, QStringLiteral("Out_UnitPrice"))), kRight);
+        label(kQtyLeft - 10, y, kCaptionWidth + 4, FormatQty(rows.value(r, QStringLiteral("PerOut_Num"))), kRight);
         y += kLine;
     };
     const auto service = [&](int r) { return rows.text(r, QStringLiteral("Material_ID")).contains(QLatin1String("FW")); };
@@ -96,11 +96,11 @@ void TConsumeTicketForm::BuildXFD(const QString& billNo) {
     y += kLine;
     for (int r = 0; r < rows.count(); ++r)
         if (!service(r)) line(r);
-    const double paid = MVars->StrToFloatSafe(MVars->VarToNumText(ticket_.paidText));
+    const double paid = StrToFloatSafe(VarToNumText(ticket_.paidText));
     label(kNameLeft, y + 1, kWidth, u("付款方式:") + first("AmtMode_Name"));
-    label(kNameLeft, y + 15, kWidth, u("总金额:") + MVars->FormatAmt(Total));
-    label(kNameLeft, y + 29, kWidth, u("实收:") + MVars->FormatAmt(paid));
-    label(kNameLeft, y + 43, kWidth, u("找零:") + MVars->FormatAmt(paid - Total));
+    label(kNameLeft, y + 15, kWidth, u("总金额:") + FormatAmt(Total));
+    label(kNameLeft, y + 29, kWidth, u("实收:") + FormatAmt(paid));
+    label(kNameLeft, y + 43, kWidth, u("找零:") + FormatAmt(paid - Total));
     label(kNameLeft, y + 57, kWidth, u("日期:") + ticket_.now);
     y += 57 + 14;
     label(80, y + 5, kWidth - 80, u("客户签字:"));

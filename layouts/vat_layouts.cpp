@@ -5,6 +5,7 @@
 #include "layouts/label_items.h"
 #include "layouts/label_layouts.h"
 
+#include "common/value_format.h"
 #include "core/mvars.h"
 
 namespace {
@@ -56,10 +57,10 @@ bool TRptPos_F::feedAddTax() {
     if (!rows.eof()) {
         setText(QStringLiteral("lMaterial_Name"), rows.text(QStringLiteral("Material_Name")));
         setText(QStringLiteral("lMaterialUnit_Name"), rows.text(QStringLiteral("MaterialUnit_Name")));
-        setText(QStringLiteral("lPerOut_Num"), MVars->FormatQty(rows.value(QStringLiteral("PerOut_Num"))));
+        setText(QStringLiteral("lPerOut_Num"), FormatQty(rows.value(QStringLiteral("PerOut_Num"))));
         if (!NonePrice) {
-            setText(QStringLiteral("lOut_UnitPrice"), MVars->FormatRate(rows.number(QStringLiteral("Out_UnitPrice")) / 1.17));
-            const std::vector<QString> boxes = DigitBoxes(MVars->FormatAmt(rows.number(QStringLiteral("CurOut_Amt")) / 1.17), 9);
+            setText(QStringLiteral("lOut_UnitPrice"), FormatRate(rows.number(QStringLiteral("Out_UnitPrice")) / 1.17));
+            const std::vector<QString> boxes = DigitBoxes(FormatAmt(rows.number(QStringLiteral("CurOut_Amt")) / 1.17), 9);
             for (int i = 1; i <= 9; ++i) setText(n("l", i), boxes[size_t(i - 1)]);
         }
         rows.next();

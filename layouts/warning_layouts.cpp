@@ -1,7 +1,7 @@
 // The two warning reports as bill layouts: their columns, head and footer texts, and totals.
 #include "layouts/warning_layouts.h"
 
-#include "core/mvars.h"
+#include "common/value_format.h"
 #include "core/operator.h"
 #include "layouts/stat_report_shape.h"
 
@@ -27,7 +27,7 @@ TBillLayoutSpec statReport(const char* report, const char* title, const char* ti
 void total(TBillLayout& l, const char* field, const char* label) {
     l.at(QLatin1String(label)).onPrint = [&l, field](QString& text) {
         const QVariant sum = l.rows.value(0, QLatin1String(field));
-        text = MVars->FormatQty(sum.isValid() ? sum : QVariant(0));
+        text = FormatQty(sum.isValid() ? sum : QVariant(0));
     };
 }
 }  // namespace

@@ -3,8 +3,11 @@
 #include "presales/contract_window.h"
 
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
+#include "common/pinyin.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -202,7 +205,7 @@ void TaPact_F::ensureOwnSupplier() {
     const QString name = DBVarObj->CurComUnitName;
     ExecBound(QStringLiteral("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,Supplier_Level,SupplierCom_Name,S_Abbr,Input_Man,"
                                     "Input_Date,SupplySelf_ID,Code_Status) values(?,?,'00',?,?,?,?,'0101001','使用')"),
-                     {unit, unit, name, TMVars::GetAbbr(name), CurOperatorName(), EntryDateText()});
+                     {unit, unit, name, GetAbbr(name), CurOperatorName(), EntryDateText()});
 }
 
 QList<QLineEdit*> TaPact_F::historyFields() const {
@@ -224,7 +227,7 @@ void TaPact_F::renumberByClient() {
     const QString prefix = q.value(0).toString().trimmed();
     // A client without a contract prefix gives no number: the client is taken back.
     if (prefix.isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("请先设置该客户（需方）的合同前缀！\r\n操作提示：修改该客户，填写合同前缀！"));
+        ShowInfo(QStringLiteral("请先设置该客户（需方）的合同前缀！\r\n操作提示：修改该客户，填写合同前缀！"));
         const QSignalBlocker block(eClient_ID2);
         eClient_ID2->clear();
         eClient_Name->clear();
@@ -257,11 +260,11 @@ void TaPact_F::CalcTotals() {
     double delivered = 0;
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iName, r).trimmed().isEmpty()) continue;
-        setCell(iOdd_Num, r, MVars->FormatQty(cellNum(iNum, r) - cellNum(iDelivered, r)));
+        setCell(iOdd_Num, r, FormatQty(cellNum(iNum, r) - cellNum(iDelivered, r)));
         delivered += cellNum(iDelivered, r);
     }
-    eDeliver_Sum->setText(MVars->FormatQty(delivered));
-    eOdd_Sum->setText(MVars->FormatQty(MVars->StrToFloatSafe(eNumSum->text()) - delivered));
+    eDeliver_Sum->setText(FormatQty(delivered));
+    eOdd_Sum->setText(FormatQty(StrToFloatSafe(eNumSum->text()) - delivered));
 }
 
 bool TaPact_F::CanSelectCell(int c, int r) const {
@@ -273,8 +276,8 @@ void TaPact_F::gridEnter() {
     const int c = StringGrid1->Col(), r = StringGrid1->Row();
     if (c != col(iDeliver_Date)) return TPresaleDocWindow::gridEnter();
     QString text = cell(iDeliver_Date, r).trimmed();
-    if (!text.isEmpty() && !MVars->CheckDateText(text)) {
-        MVars->ShowError(MVars->DateErrorMsg);
+    if (!text.isEmpty() && !CheckDateText(text)) {
+        ShowError(MVars->DateErrorMsg);
         return;
     }
     setCell(iDeliver_Date, r, text);
@@ -284,18 +287,18 @@ void TaPact_F::gridEnter() {
 
 bool TaPact_F::ValidateOwnHead() {
     if (eInDent_No->text().trimmed().isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("合同编号不能为空！"));
+        ShowInfo(QStringLiteral("合同编号不能为空！"));
         return true;
     }
-    eTrafficMode_ID->setText(MVars->CheckNumText(eTrafficMode_ID->text()));
-    eTraffic_Fee->setText(MVars->CheckNumText(eTraffic_Fee->text()));
+    eTrafficMode_ID->setText(CheckNumText(eTrafficMode_ID->text()));
+    eTraffic_Fee->setText(CheckNumText(eTraffic_Fee->text()));
     return false;
 }
 
 bool TaPact_F::ValidateRow(int r) {
     QString text = cell(iDeliver_Date, r).trimmed();
     if (text.isEmpty()) return false;
-    if (!MVars->CheckDateText(text)) return refuse(r, iDeliver_Date, MVars->DateErrorMsg);
+    if (!CheckDateText(text)) return refuse(r, iDeliver_Date, MVars->DateErrorMsg);
     setCell(iDeliver_Date, r, text);
     return false;
 }
@@ -305,8 +308,8 @@ bool TaPact_F::ValidateAfterRows() {
     for (int r = 1; r <= LastDataRow(); ++r) {
         const QString goods = cell(iID, r).trimmed();
         if (goods.isEmpty() || goods.startsWith(QStringLiteral("FW"), Qt::CaseInsensitive) || cellNum(iNum, r) <= cellNum(iRemain_Num, r)) continue;
-        if (MVars->AskWarning(QStringLiteral("第") + QString::number(r) + QStringLiteral("行，") + cell(iName, r) + ' ' + cell(iPattern, r) +
-                              QStringLiteral(" 库存不足，确实要生成合同吗？")) != IDYES) {
+        if (AskWarning(QStringLiteral("第") + QString::number(r) + QStringLiteral("行，") + cell(iName, r) + ' ' + cell(iPattern, r) +
+                       QStringLiteral(" 库存不足，确实要生成合同吗？")) != IDYES) {
             focusCell(col(iRemain_Num) >= 0 && Visible(iRemain_Num) ? col(iRemain_Num) : col(iNum), r);
             return true;
         }
@@ -323,7 +326,7 @@ TPresaleHead TaPact_F::head() const {
     h.terms.insert(QStringLiteral("Pact_Addr"), ePact_Addr->text().trimmed());
     h.terms.insert(QStringLiteral("SupplierCom_ID"), eSupplier_Com->text().trimmed());
     h.terms.insert(QStringLiteral("TrafficMode_ID"), eTrafficMode_ID->text().trimmed() == QLatin1String("0") ? QString() : eTrafficMode_ID->text().trimmed());
-    h.terms.insert(QStringLiteral("Traffic_Fee"), MVars->StrToFloatSafe(eTraffic_Fee->text()));
+    h.terms.insert(QStringLiteral("Traffic_Fee"), StrToFloatSafe(eTraffic_Fee->text()));
     for (qsizetype i = 0; i < Clauses.size(); ++i) h.terms.insert(QLatin1String(kClauses[i].column), Clauses[i]->text());
     return h;
 }
@@ -333,8 +336,8 @@ void TaPact_F::LoadOwnHead(const QSqlRecord& rec) {
     ePact_Addr->setText(v(QStringLiteral("Pact_Addr")));
     ePact_Name->setText(v(QStringLiteral("Pact_Name")));
     eSupplier_Com->setText(v(QStringLiteral("SupplierCom_ID")));
-    eTrafficMode_ID->setText(MVars->ZeroToBlank(v(QStringLiteral("TrafficMode_ID"))));
-    eTraffic_Fee->setText(MVars->FormatAmt(rec.value(QStringLiteral("Traffic_Fee"))));
+    eTrafficMode_ID->setText(ZeroToBlank(v(QStringLiteral("TrafficMode_ID"))));
+    eTraffic_Fee->setText(FormatAmt(rec.value(QStringLiteral("Traffic_Fee"))));
     for (qsizetype i = 0; i < Clauses.size(); ++i) Clauses[i]->setText(v(QLatin1String(kClauses[i].column)));
     if (ActionCode == 'E' && SysPara.PactFmtClient.on() && CurOperator.OperatorID != QLatin1String("ADMIN"))
         for (QWidget* w : QList<QWidget*>{eClientType_ID, eClient_ID2, mClient_Name}) w->setEnabled(false);
@@ -343,8 +346,8 @@ void TaPact_F::LoadOwnHead(const QSqlRecord& rec) {
 void TaPact_F::LoadOwnRow(int r, const QSqlRecord& rec) {
     const QDate d = rec.value(QStringLiteral("Deliver_Date")).toDate();
     setCell(iDeliver_Date, r, d.isValid() && d != QDate(1900, 1, 1) ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString());
-    setCell(iDelivered, r, MVars->FormatQty(rec.value(QStringLiteral("Deliver_Num"))));
-    setCell(iOdd_Num, r, MVars->FormatQty(rec.value(QStringLiteral("Odd_Num"))));
+    setCell(iDelivered, r, FormatQty(rec.value(QStringLiteral("Deliver_Num"))));
+    setCell(iOdd_Num, r, FormatQty(rec.value(QStringLiteral("Odd_Num"))));
 }
 
 namespace {

@@ -4,6 +4,9 @@
 #include "clients/client_services.h"
 #include "common/button_edit.h"
 #include "common/entry_grid.h"
+#include "common/entry_grid_rows.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/value_format.h"
 #include "core/command_registry.h"
 #include "common/document_reopeners.h"
@@ -328,7 +331,7 @@ void TPresaleDocWindow::RememberEntries() {
     try {
         WriteLineFile(QStringLiteral("ClientType_ID.emd"), eClientType_ID->text().trimmed());
     } catch (const std::exception& e) {
-        MVars->ShowWarning(QStringLiteral("客户类别未能记住：") + QString::fromUtf8(e.what()));
+        ShowWarning(QStringLiteral("客户类别未能记住：") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -348,13 +351,13 @@ void TPresaleDocWindow::pickClientType() {
     if (type.isEmpty()) return;
     eClientType_ID->setText(type);
     SaveInputHistory(eClientType_ID);
-    MVars->NextControl(mClient_Name->isVisible() ? static_cast<QWidget*>(eClient_ID2) : eClientType_ID);
+    NextControl(mClient_Name->isVisible() ? static_cast<QWidget*>(eClient_ID2) : eClientType_ID);
 }
 
 void TPresaleDocWindow::pickClient(bool byName) {
     const QString type = eClientType_ID->text().trimmed();
     if (type.isEmpty() || eClientType_Name->text().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请先选择客户类别"));
+        ShowWarning(QStringLiteral("请先选择客户类别"));
         eClientType_ID->setFocus();
         return;
     }
@@ -383,7 +386,7 @@ void TPresaleDocWindow::clientChanged(const QString& code) {
         eLeaguer_Card->setText(q.value(1).toString().trimmed());
     }
     const double rate = q.value(2).toDouble();
-    eTotalOut_Agio->setText(rate != 0 ? MVars->FormatQty(rate) : QStringLiteral("1.0"));
+    eTotalOut_Agio->setText(rate != 0 ? FormatQty(rate) : QStringLiteral("1.0"));
 }
 
 void TPresaleDocWindow::cardChanged(const QString& card) {
@@ -429,7 +432,7 @@ bool TPresaleDocWindow::WholesalePrices() const {
 }
 
 QString TPresaleDocWindow::ReferencePrice(const QString& goods) const {
-    return MVars->FormatAmt(SqlValue((WholesalePrices() ? QStringLiteral("select Job_Price") : QStringLiteral("select Retail_Price")) +
+    return FormatAmt(SqlValue((WholesalePrices() ? QStringLiteral("select Job_Price") : QStringLiteral("select Retail_Price")) +
                                                 QStringLiteral(" from aMaterial where Material_ID=?"),
                                             {goods}));
 }
@@ -441,7 +444,7 @@ void TPresaleDocWindow::RepriceForBizType(const QString& type) {
     if (sum == 0) return;
     const QString title = StringGrid1->Cells(col(iRetail_Price), 0);
     const bool retail = type != QLatin1String("1") && !eoBizType_Name->text().contains(QStringLiteral("优惠"));
-    if (MVars->AskWarning(title + (retail ? QStringLiteral("将被自动更新为零售价，继续吗？") : QStringLiteral("将被自动更新为批发价，继续吗？"))) != IDYES)
+    if (AskWarning(title + (retail ? QStringLiteral("将被自动更新为零售价，继续吗？") : QStringLiteral("将被自动更新为批发价，继续吗？"))) != IDYES)
         return;
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iName, r).trimmed().isEmpty()) continue;
@@ -464,17 +467,17 @@ void TPresaleDocWindow::DefaultRowDiscount(int r) {
 void TPresaleDocWindow::CalcRowUnitPrice(int r) {
     if (!SysPara.CacuAgio.on()) return;
     DefaultRowDiscount(r);
-    setCell(iUnitPrice, r, MVars->FormatAmt(cellNum(iRetail_Price, r) * cellNum(iOut_Agio, r)));
+    setCell(iUnitPrice, r, FormatAmt(cellNum(iRetail_Price, r) * cellNum(iOut_Agio, r)));
 }
 
 void TPresaleDocWindow::FillStock(int r) {
     QString qty;
     if (RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("GetRemainNum"), cell(iID, r), StockStore(), qty))
-        setCell(iRemain_Num, r, MVars->FormatQty(MVars->StrToFloatSafe(qty)));
+        setCell(iRemain_Num, r, FormatQty(StrToFloatSafe(qty)));
 }
 
 void TPresaleDocWindow::DefaultQuantity(int r, const QVariant& defNum) {
-    if (cell(iNum, r).trimmed().isEmpty() && !SysPara.HideDefOutNum.on()) setCell(iNum, r, MVars->FormatQty(defNum));
+    if (cell(iNum, r).trimmed().isEmpty() && !SysPara.HideDefOutNum.on()) setCell(iNum, r, FormatQty(defNum));
     if (cell(iNum, r).trimmed().isEmpty() || cell(iNum, r).trimmed() == QLatin1String("0")) setCell(iNum, r, QStringLiteral("1"));
 }
 
@@ -514,7 +517,7 @@ void TPresaleDocWindow::FindMaterialByCode() {
                   q.value(4).toString(), q.value(5).toString()},
               QString());
     DefaultQuantity(r, q.value(8));
-    setCell(iRetail_Price, r, MVars->FormatAmt(q.value(WholesalePrices() ? 7 : 6)));
+    setCell(iRetail_Price, r, FormatAmt(q.value(WholesalePrices() ? 7 : 6)));
     FillStock(r);
     DefaultRowDiscount(r);
     CalcRowUnitPrice(r);
@@ -547,26 +550,26 @@ void TPresaleDocWindow::CalcTotals() {
         if (!quantityValid(r)) return;
         const double ref = cellNum(iRetail_Price, r);
         if (!cacuAgio) {
-            setCell(iUnitPrice, r, MVars->FormatAmt(ref * cellNum(iOut_Agio, r)));
+            setCell(iUnitPrice, r, FormatAmt(ref * cellNum(iOut_Agio, r)));
         } else if (ref != 0) {
-            const double agio = MVars->StrToFloatSafe(MVars->FormatQty(cellNum(iUnitPrice, r) / ref));
+            const double agio = StrToFloatSafe(FormatQty(cellNum(iUnitPrice, r) / ref));
             // Rounded half to even, as the discount is shown.
-            setCell(iOut_Agio, r, MVars->FormatQty(std::nearbyint(agio * 100) / 100));
+            setCell(iOut_Agio, r, FormatQty(std::nearbyint(agio * 100) / 100));
         }
         if (SysPara.CacuFitPrice.on()) {
-            const QString cut = MVars->FormatAmt(ref - cellNum(iUnitPrice, r));
+            const QString cut = FormatAmt(ref - cellNum(iUnitPrice, r));
             setCell(iFitPrice, r, cut);
-            fit += MVars->StrToFloatSafe(cut);
+            fit += StrToFloatSafe(cut);
         }
         const double a = cellNum(iNum, r) * cellNum(iUnitPrice, r);
-        setCell(iAmt, r, MVars->FormatQty(a));
-        amount += MVars->StrToFloatSafe(MVars->FormatQty(a));
+        setCell(iAmt, r, FormatQty(a));
+        amount += StrToFloatSafe(FormatQty(a));
         qty += cellNum(iNum, r);
         ++rows;
     }
-    eSum_Amt->setText(MVars->FormatAmtSep(amount));
-    eNumSum->setText(MVars->FormatQty(qty));
-    if (SysPara.CacuFitPrice.on()) eFitPrice->setText(MVars->FormatAmtSep(fit));
+    eSum_Amt->setText(FormatAmtSep(amount));
+    eNumSum->setText(FormatQty(qty));
+    if (SysPara.CacuFitPrice.on()) eFitPrice->setText(FormatAmtSep(fit));
     lSelID->setText(QStringLiteral("共计：") + QString::number(rows) + QStringLiteral(" 行"));
 }
 
@@ -574,20 +577,20 @@ void TPresaleDocWindow::SetAllDiscounts() {
     const QString text = eTotalOut_Agio->text().trimmed();
     if (text.isEmpty()) return;
     try {
-        MVars->CheckNumLimit(text);
+        CheckNumLimit(text);
     } catch (const InputError&) {
-        MVars->ShowWarning(QStringLiteral("数字格式输入错误！"));
+        ShowWarning(QStringLiteral("数字格式输入错误！"));
         eTotalOut_Agio->setFocus();
         return;
     }
-    const double agio = MVars->StrToFloatSafe(text);
+    const double agio = StrToFloatSafe(text);
     if (agio > 1 || agio <= 0) {
-        MVars->ShowWarning(agioWord() + (agio > 1 ? QStringLiteral("最大值为1.0，表示不打折！示例：0.8表示打八折。")
+        ShowWarning(agioWord() + (agio > 1 ? QStringLiteral("最大值为1.0，表示不打折！示例：0.8表示打八折。")
                                                    : QStringLiteral("值必须>0！示例：0.88表示打八八折。")));
         eTotalOut_Agio->setFocus();
         return;
     }
-    if (MVars->AskWarning(QStringLiteral("当前单据的所有") + agioWord() + QStringLiteral("都将被设置为") + text + QStringLiteral("，继续吗？")) != IDYES)
+    if (AskWarning(QStringLiteral("当前单据的所有") + agioWord() + QStringLiteral("都将被设置为") + text + QStringLiteral("，继续吗？")) != IDYES)
         return;
     for (int r = 1; r <= LastDataRow(); ++r)
         if (!cell(iName, r).trimmed().isEmpty()) setCell(iOut_Agio, r, text);
@@ -674,7 +677,7 @@ bool TPresaleDocWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* e = static_cast<QKeyEvent*>(event);
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
         if (watched == eTotalOut_Agio && !enter && !e->text().isEmpty() && e->text().at(0).isPrint() &&
-            MVars->RejectNumKey(e->text().at(0), eTotalOut_Agio->text()))
+            RejectNumKey(e->text().at(0), eTotalOut_Agio->text()))
             return true;
         if (enter && (watched == eClientType_ID || watched == eClient_ID2 || watched == mClient_Name || watched == eTotalOut_Agio)) {
             QWidget* next = watched == eClientType_ID ? (mClient_Name->isVisible() ? static_cast<QWidget*>(mClient_Name) : eClient_ID2)
@@ -720,7 +723,7 @@ void TPresaleDocWindow::closeEvent(QCloseEvent* event) {
 
 bool TPresaleDocWindow::refuse(int r, GridRole role, const QString& message) {
     focusCell(col(role), r);
-    MVars->ShowWarning(message);
+    ShowWarning(message);
     return true;
 }
 
@@ -730,7 +733,7 @@ bool TPresaleDocWindow::rowNumbersValid(int r) {
     for (const auto& [role, message] : limited) {
         if (cell(role, r).trimmed().isEmpty()) continue;
         try {
-            MVars->CheckNumLimit(cell(role, r));
+            CheckNumLimit(cell(role, r));
         } catch (const InputError&) {
             return !refuse(r, role, QString::fromUtf8(message));
         }
@@ -738,7 +741,7 @@ bool TPresaleDocWindow::rowNumbersValid(int r) {
     if (!cell(iOut_Agio, r).trimmed().isEmpty() && cellNum(iOut_Agio, r) <= 0)
         return !refuse(r, iOut_Agio, agioWord() + QStringLiteral("值必须>0！示例：0.88表示打八八折。"));
     for (GridRole role : {iNum, iRetail_Price, iOut_Agio, iUnitPrice, iRemain_Num, iAmt, iFitPrice, iDelivered, iOdd_Num})
-        if (col(role) >= 0) setCell(role, r, MVars->CheckNumText(cell(role, r)));
+        if (col(role) >= 0) setCell(role, r, CheckNumText(cell(role, r)));
     return true;
 }
 
@@ -761,9 +764,9 @@ bool TPresaleDocWindow::duplicateGoods(int r) {
     if (id.isEmpty() || cell(iName, r).trimmed().isEmpty()) return false;
     for (int j = r + 1; j <= LastDataRow(); ++j) {
         if (cell(iID, j).trimmed() != id) continue;
-        MVars->ShowInfo(QStringLiteral("第") + QString::number(r) + QStringLiteral("行和") + QString::number(j) + QStringLiteral("行的") +
-                        GoodsWord() + QStringLiteral("重复，") + QStringLiteral("\r\n") + QStringLiteral("均为") + cell(iName, r) +
-                        cell(iPattern, r) + QStringLiteral("，请手工合并为一行"));
+        ::ShowInfo(QStringLiteral("第") + QString::number(r) + QStringLiteral("行和") + QString::number(j) + QStringLiteral("行的") +
+                   GoodsWord() + QStringLiteral("重复，") + QStringLiteral("\r\n") + QStringLiteral("均为") + cell(iName, r) +
+                   cell(iPattern, r) + QStringLiteral("，请手工合并为一行"));
         StringGrid1->setFocus();
         if (ActionCode == 'A') focusCell(Concise() ? col(iName) : col(iID), j);
         return true;
@@ -773,12 +776,12 @@ bool TPresaleDocWindow::duplicateGoods(int r) {
 
 bool TPresaleDocWindow::Validate() {
     const QString dateCaption = kind_.dateCaption;
-    if (MVars->DateToYMD(eDoc_Date->date()) > MVars->LogDateText &&
-        MVars->AskWarning(dateCaption + QStringLiteral(" 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？")) != IDYES)
+    if (DateToYMD(eDoc_Date->date()) > MVars->LogDateText &&
+        AskWarning(dateCaption + QStringLiteral(" 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？")) != IDYES)
         return true;
     const bool clientShown = eClientType_ID->isVisibleTo(this);
     const auto empty = [](const QString& caption, QWidget* focus) {
-        MVars->ShowInfo(caption + QStringLiteral("不能为空！"));
+        ::ShowInfo(caption + QStringLiteral("不能为空！"));
         focus->setFocus();
         return true;
     };
@@ -787,7 +790,7 @@ bool TPresaleDocWindow::Validate() {
     if (ValidateOwnHead()) return true;
     const QString unit = DBVarObj->CurComUnitID, type = eClientType_ID->text().trimmed();
     if (clientShown && SqlValue(QStringLiteral("select count(*) from cClientType where ClientType_ID=?"), {type}) == QLatin1String("0")) {
-        MVars->ShowError(QStringLiteral("客户类别输入错误！"));
+        ShowError(QStringLiteral("客户类别输入错误！"));
         eClientType_ID->setFocus();
         return true;
     }
@@ -795,14 +798,14 @@ bool TPresaleDocWindow::Validate() {
     if (eClient_ID2->isVisibleTo(this) && !client.isEmpty() &&
         SqlValue(QStringLiteral("select count(*) from aClient where Client_ID=? and ClientType_ID=? and ComUnit_ID=?"), {client, type, unit}) ==
             QLatin1String("0")) {
-        MVars->ShowWarning(QStringLiteral("客户输入错误或者与客户类别不匹配！"));
+        ShowWarning(QStringLiteral("客户输入错误或者与客户类别不匹配！"));
         eClient_ID2->setFocus();
         return true;
     }
     if (eoBizType_ID->isVisibleTo(this)) {
         if (eoBizType_ID->text().trimmed().isEmpty()) return empty(QStringLiteral("业务类型"), eoBizType_ID);
         if (eoBizType_Name->text().isEmpty()) {
-            MVars->ShowError(QStringLiteral("业务类型输入错误！"));
+            ShowError(QStringLiteral("业务类型输入错误！"));
             eoBizType_ID->setFocus();
             return true;
         }
@@ -811,11 +814,11 @@ bool TPresaleDocWindow::Validate() {
     }
     if (!Concise() && cell(iID, 1).trimmed().isEmpty()) {
         FocusFirstCell();
-        MVars->ShowWarning(QStringLiteral("请双击光标所在处选择") + GoodsWord() + QStringLiteral("！"));
+        ShowWarning(QStringLiteral("请双击光标所在处选择") + GoodsWord() + QStringLiteral("！"));
         return true;
     }
     if (Concise() && cell(iName, 1).trimmed().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("第一行必须输入") + GoodsWord() + QStringLiteral("！"));
+        ShowWarning(QStringLiteral("第一行必须输入") + GoodsWord() + QStringLiteral("！"));
         return true;
     }
     if (Concise()) {
@@ -825,11 +828,11 @@ bool TPresaleDocWindow::Validate() {
         if (!found.isEmpty()) eClient_ID2->setText(found);
     }
     if (eClient_ID2->text().trimmed().isEmpty()) return empty(kind_.clientCaption, Concise() ? static_cast<QWidget*>(mClient_Name) : eClient_ID2);
-    if (MVars->StrToFloatSafe(eNumSum->text()) == 0 && MVars->AskYesNo(QStringLiteral("数量合计为零，确实要保存吗？")) != IDYES) {
+    if (StrToFloatSafe(eNumSum->text()) == 0 && AskYesNo(QStringLiteral("数量合计为零，确实要保存吗？")) != IDYES) {
         focusCell(col(iNum), 1);
         return true;
     }
-    eSum_Amt->setText(MVars->CheckNumText(eSum_Amt->text().remove(',')));
+    eSum_Amt->setText(CheckNumText(eSum_Amt->text().remove(',')));
     if (eHandle_Man->text().trimmed().isEmpty()) eHandle_Man->setText(CurOperator.OperatorName);
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iName, r).trimmed().isEmpty()) continue;
@@ -853,7 +856,7 @@ TPresaleHead TPresaleDocWindow::head() const {
     h.remark = eRemark->toPlainText();
     h.inputMan = CurOperatorName();
     h.entryDate = EntryDateText();
-    h.amount = MVars->StrToFloatSafe(eSum_Amt->text().remove(','));
+    h.amount = StrToFloatSafe(eSum_Amt->text().remove(','));
     return h;
 }
 
@@ -887,7 +890,7 @@ bool TPresaleDocWindow::SaveNewDocument(QString& savedNo) {
     if (!firebird()) {
         for (const TPresaleLine& l : ls)
             if (l.isTyped) {
-                MVars->ShowInfo(QStringLiteral("SQL Server 数据库下新录入的") + GoodsWord() + QStringLiteral("尚未提供，请从列表中选择！"));
+                ::ShowInfo(QStringLiteral("SQL Server 数据库下新录入的") + GoodsWord() + QStringLiteral("尚未提供，请从列表中选择！"));
                 return false;
             }
         if (!ExecSqlNo(NewPresaleMsText(h, ls))) return false;
@@ -911,7 +914,7 @@ bool TPresaleDocWindow::runSave(const std::function<void()>& save) {
     } catch (const PresaleRefused& e) {
         HideProgress();
         if (const int r = RefusedRow(e); r > 0) focusCell(col(iNum), r);
-        MVars->ShowInfo(e.message);
+        ::ShowInfo(e.message);
     } catch (const SqlError& e) {
         ReportSaveError(e, QStringLiteral("保存") + kind_.word + QStringLiteral("失败："));
     }
@@ -979,31 +982,31 @@ bool TPresaleDocWindow::LoadPresale(char mode, const QString& number) {
         setGoodsCells(r, v);
         setCell(iRow_Remark, r, v("Row_Remark"));
         FillStock(r);
-        setCell(iNum, r, MVars->FormatQty(rec.value(t.quantity)));
-        setCell(iOut_Agio, r, MVars->FormatQty(rec.value(QStringLiteral("Out_Agio"))));
-        setCell(iRetail_Price, r, MVars->FormatAmt(rec.value(QStringLiteral("Retail_Price"))));
-        setCell(iUnitPrice, r, MVars->FormatAmt(rec.value(QStringLiteral("UnitPrice"))));
+        setCell(iNum, r, FormatQty(rec.value(t.quantity)));
+        setCell(iOut_Agio, r, FormatQty(rec.value(QStringLiteral("Out_Agio"))));
+        setCell(iRetail_Price, r, FormatAmt(rec.value(QStringLiteral("Retail_Price"))));
+        setCell(iUnitPrice, r, FormatAmt(rec.value(QStringLiteral("UnitPrice"))));
         setCell(iList_No, r, v("List_No"));
         agioSum += rec.value(QStringLiteral("Out_Agio")).toDouble();
         LoadOwnRow(r, rec);
     }
     if (r == 0) return false;
     LoadedNo = number;
-    eTotalOut_Agio->setText(MVars->FormatQty(agioSum / r));
+    eTotalOut_Agio->setText(FormatQty(agioSum / r));
     if (SysPara.HandleManIsOpr.on()) eHandle_Man->setEnabled(false);
     if (eoBizType_ID->text().trimmed() == QLatin1String("5")) eoBizType_ID->setEnabled(false);
     if (!modify) {
         eLeaguer_Card->setEnabled(false);
         eRemark->setEnabled(false);
     }
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     CalcTotals();
     return true;
 }
 
 void TPresaleDocWindow::ShowPresale(char mode, const QString& number) {
     if (!LoadPresale(mode, number)) {
-        MVars->ShowInfo(QStringLiteral("此") + kind_.word + QStringLiteral("不存在！"));
+        ::ShowInfo(QStringLiteral("此") + kind_.word + QStringLiteral("不存在！"));
         delete this;
         return;
     }

@@ -3,8 +3,8 @@
 #include "presales/presale_papers.h"
 
 #include "common/document_values.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/numbering.h"
 #include "purchase/typed_records.h"
 
@@ -145,8 +145,8 @@ QString HoldRefusal(const QString& what, double stock, double held, double qty) 
     const double available = stock - held;
     if (qty <= available) return QString();
     if (available > 0)
-        return QStringLiteral("已被预留[") + MVars->FormatQty(held) + QStringLiteral("]，") + what + QStringLiteral(" 最多只能预留[") +
-               MVars->FormatQty(available) + ']';
+        return QStringLiteral("已被预留[") + FormatQty(held) + QStringLiteral("]，") + what + QStringLiteral(" 最多只能预留[") +
+               FormatQty(available) + ']';
     return what + QStringLiteral(" 库中剩余已被全部预留！");
 }
 

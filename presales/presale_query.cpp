@@ -2,6 +2,9 @@
 #include "presales/presale_query.h"
 
 #include "common/document_reopeners.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
+#include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -148,11 +151,11 @@ void TPresaleQry::ApplyColumnOptions() {
                    {"UnitPrice", prices},
                    {"CurOut_Amt", prices},
                    {"Sell_Amt", prices}};
-    for (const auto& c : columns) MVars->SetColVisible(dxDBGrid2, QLatin1String(c.field), c.shown);
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("oBizType_Name"), SysPara.ViewBizType.on());
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Sum_Amt"), prices);
+    for (const auto& c : columns) dxDBGrid2->SetColVisible(QLatin1String(c.field), c.shown);
+    dxDBGrid1->SetColVisible(QStringLiteral("oBizType_Name"), SysPara.ViewBizType.on());
+    dxDBGrid1->SetColVisible(QStringLiteral("Sum_Amt"), prices);
     for (const char* hidden : {"oBizType_ID", "ClientType_ID", "Client_ID2", "SupplierCom_ID", "TrafficMode_ID", "StorePos_ID"})
-        MVars->SetColVisible(dxDBGrid1, QLatin1String(hidden), false);
+        dxDBGrid1->SetColVisible(QLatin1String(hidden), false);
 }
 
 void TPresaleQry::requeryAt(const QString& number) {
@@ -165,7 +168,7 @@ void TPresaleQry::Modify(char mode) {
     if (mode == 'E') {
         if (!btnUpdate->isVisible() || !btnUpdate->isEnabled() || !DBVarObj->CheckPower(kind_.editRight)) return;
         const QString warning = kind_.modifyWarning(focused(TableOf(kind_.kind).state));
-        if (!warning.isEmpty() && MVars->AskWarning(warning) != IDYES) return;
+        if (!warning.isEmpty() && AskWarning(warning) != IDYES) return;
     }
     const QString number = FocusedNumber();
     DBVarObj->DataChanged = false;
@@ -182,14 +185,14 @@ void TPresaleQry::DeleteDocument() {
     const PresaleTable& t = TableOf(kind_.kind);
     if (SqlValue(QStringLiteral("select count(*) from aOutMemo where ") + t.number + QStringLiteral("=? and ComUnit_ID=?"), {number, unit}) !=
         QLatin1String("0")) {
-        MVars->ShowWarning(PresaleUsedMessage(kind_.kind));
+        ShowWarning(PresaleUsedMessage(kind_.kind));
         return;
     }
-    if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
+    if (AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
     try {
         DeletePresale(MainDatabase(), kind_.kind, unit, number);
     } catch (const PresaleRefused& e) {
-        MVars->ShowWarning(e.message);
+        ShowWarning(e.message);
         return;
     } catch (const SqlError& e) {
         ReportSaveError(e, QStringLiteral("删除") + t.word + QStringLiteral("失败："));
@@ -204,7 +207,7 @@ void TPresaleQry::BringBack() {
     if (!btnGetInfor->isVisible() || !btnGetInfor->isEnabled() || !hasRows()) return;
     if (!DBVarObj->CheckOwnData(focused(QStringLiteral("Input_Man")))) return;
     const QString number = FocusedNumber();
-    if (MVars->AskYesNo(QStringLiteral("确实要将 ") + number + QStringLiteral(" 回带吗？")) != IDYES) return;
+    if (AskYesNo(QStringLiteral("确实要将 ") + number + QStringLiteral(" 回带吗？")) != IDYES) return;
     if (OnBringBack) OnBringBack(number);
     CloseWindow();
 }
@@ -225,7 +228,7 @@ QString PickPresale(TPresaleQry* query, const QString& caption) {
     query->OnBringBack = [&number](const QString& no) { number = no; };
     query->dxDBGrid1->LoadGridLayout();
     query->dxDBGrid2->LoadGridLayout();
-    MVars->PrepareForm(query);
+    PrepareForm(query);
     query->ApplyColumnOptions();
     ShowModalWindow(query);
     return number;

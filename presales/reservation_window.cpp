@@ -3,8 +3,10 @@
 #include "presales/reservation_window.h"
 
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -154,22 +156,22 @@ void TaHold_F::CalcTotals() {
     double delivered = 0;
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iName, r).trimmed().isEmpty()) continue;
-        setCell(iAmt, r, MVars->FormatAmt(cellNum(iNum, r) * cellNum(iUnitPrice, r)));
-        setCell(iOdd_Num, r, MVars->FormatQty(cellNum(iNum, r) - cellNum(iDelivered, r)));
+        setCell(iAmt, r, FormatAmt(cellNum(iNum, r) * cellNum(iUnitPrice, r)));
+        setCell(iOdd_Num, r, FormatQty(cellNum(iNum, r) - cellNum(iDelivered, r)));
         delivered += cellNum(iDelivered, r);
     }
-    eOutH_Sum->setText(MVars->FormatQty(delivered));
-    eOdd_Sum->setText(MVars->FormatQty(MVars->StrToFloatSafe(eNumSum->text()) - delivered));
+    eOutH_Sum->setText(FormatQty(delivered));
+    eOdd_Sum->setText(FormatQty(StrToFloatSafe(eNumSum->text()) - delivered));
 }
 
 bool TaHold_F::ValidateOwnHead() {
     if (eStorePos_ID->text().trimmed().isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("仓库不能为空！"));
+        ShowInfo(QStringLiteral("仓库不能为空！"));
         eStorePos_ID->setFocus();
         return true;
     }
     if (eStorePos_Name->text().isEmpty()) {
-        MVars->ShowError(QStringLiteral("仓库输入错误！"));
+        ShowError(QStringLiteral("仓库输入错误！"));
         eStorePos_ID->setFocus();
         return true;
     }
@@ -191,15 +193,15 @@ bool TaHold_F::ValidateAfterRows() {
         const QString what = cell(iName, r) + ' ' + cell(iPattern, r);
         if (qty > stock) {
             focusCell(col(iNum), r);
-            MVars->ShowInfo(QStringLiteral("第") + QString::number(r) + QStringLiteral("行，") + what + QStringLiteral(" 库存不足，请修改预留数量！"));
+            ShowInfo(QStringLiteral("第") + QString::number(r) + QStringLiteral("行，") + what + QStringLiteral(" 库存不足，请修改预留数量！"));
             return true;
         }
         QString held;
         if (!GetHoldNum(goods, store, ActionCode == 'E' ? LoadedNo : QString(), QStringLiteral("预留单号"), held)) return true;
-        const QString refusal = HoldRefusal(what, stock, MVars->StrToFloatSafe(held), qty);
+        const QString refusal = HoldRefusal(what, stock, StrToFloatSafe(held), qty);
         if (!refusal.isEmpty()) {
             focusCell(col(iNum), r);
-            MVars->ShowInfo(refusal);
+            ShowInfo(refusal);
             return true;
         }
     }
@@ -227,7 +229,7 @@ void TaHold_F::LoadOwnHead(const QSqlRecord& rec) {
     eDoc_Date->setEnabled(false);
 }
 
-void TaHold_F::LoadOwnRow(int r, const QSqlRecord& rec) { setCell(iDelivered, r, MVars->FormatQty(rec.value(QStringLiteral("OutH_Num")))); }
+void TaHold_F::LoadOwnRow(int r, const QSqlRecord& rec) { setCell(iDelivered, r, FormatQty(rec.value(QStringLiteral("OutH_Num")))); }
 
 namespace {
 const bool registered = [] {

@@ -5,6 +5,9 @@
 #include "printing/intelli_rpt_out.h"
 
 #include "common/button_edit.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/not_provided.h"
@@ -340,15 +343,15 @@ TBeginPrint_F::TBeginPrint_F(QWidget* parent) : QDialog(parent) {
     connect(NEditTitle, &QAction::triggered, this, [this] {
         if (Kind() == u("养护单")) return;
         TitleEdit()->show();
-        MVars->ActivateEdit(TitleEdit(), true, true);
+        ActivateEdit(TitleEdit(), true, true);
     });
     connect(NCtrPanel, &QAction::triggered, this, [this] {
-        if (!OpenPrinterSettings(this)) MVars->ShowInfo(u("请先设置默认打印机"));
+        if (!OpenPrinterSettings(this)) ShowInfo(u("请先设置默认打印机"));
     });
     connect(NSelfRpt, &QAction::triggered, this, [this] { RunSelfReport(*this, 'E'); });
     connect(NIntelligentRpt, &QAction::triggered, this, [this] {
         if (DBVarObj->CheckPower(QStringLiteral("Y5"))) {
-            MVars->ShowInfo(u("权限不够，请与超级管理员联系！"));
+            ShowInfo(u("权限不够，请与超级管理员联系！"));
             return;
         }
         DesignIntelliStyle(BillNo);
@@ -376,10 +379,10 @@ TBeginPrint_F::TBeginPrint_F(QWidget* parent) : QDialog(parent) {
     connect(eRptSaleTaxRate, &QLineEdit::editingFinished, this, [this] {
         bool ok = false;
         eRptSaleTaxRate->text().toDouble(&ok);
-        if (!ok) MVars->ShowWarning(u("税率(%)不正确"));
+        if (!ok) ShowWarning(u("税率(%)不正确"));
     });
 
-    MVars->PrepareForm(this);
+    PrepareForm(this);
     cbIsPaperLink->setChecked(SysPara.IsPaperLink.on());
     cbPrnFW->setVisible(!SysPara.HideFWItem.on());
     setTabShown(tsInHigh, false);
@@ -691,7 +694,7 @@ void TBeginPrint_F::SavePageMargin() {
     const TPrintKind* k = FindPrintKind(Kind());
     if (!k || !*k->marginFile) return;
     QStringList lines{yn(cbSelfPageMargin->isChecked())};
-    for (QLineEdit* e : {eTopMargin, eBottomMargin, eLeftMargin, eRightMargin}) lines << MVars->CheckNumText(e->text());
+    for (QLineEdit* e : {eTopMargin, eBottomMargin, eLeftMargin, eRightMargin}) lines << CheckNumText(e->text());
     try {
         WriteTextFile(emd(QString::fromLatin1(k->marginFile)), lines.join('\n') + '\n');
     } catch (const std::exception&) {
@@ -765,7 +768,7 @@ bool TBeginPrint_F::CheckInput() {
     auto refuse = [this](QWidget* control, const QString& what) {
         const bool canFocus = isVisible() && control->isVisible() && control->isEnabled();
         if (canFocus) control->setFocus();
-        MVars->ShowInfo(canFocus ? what + u("不能为空！") : u("输入错误！"));
+        ShowInfo(canFocus ? what + u("不能为空！") : u("输入错误！"));
         return true;
     };
     if (Kind() != u("养护单")) {
@@ -793,7 +796,7 @@ void TBeginPrint_F::btnOKClick() {
         if (const TStyleRoutine routine = FindStyleRoutine(Kind(), style)) routine(BillSql, BillNo);
         else ShowNotProvided(Kind() + u("的打印样式“") + style + u("”"));
     } catch (const std::exception& e) {
-        MVars->ShowError(u("打印失败：") + QString::fromUtf8(e.what()));
+        ShowError(u("打印失败：") + QString::fromUtf8(e.what()));
     }
     HideProgress();
     btnOK->setEnabled(true);

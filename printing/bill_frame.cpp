@@ -1,6 +1,8 @@
 #include "printing/bill_frame.h"
 
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
@@ -202,12 +204,12 @@ void PageBill(TBillLayout& layout, const TPageLengths& lengths, int fixedRows, i
     }
     int rows = 0;
     if (d && d->cbMaxPrnRow->isChecked()) {
-        rows = fixedRows > 0 ? fixedRows : MVars->StrToIntSafe(d->eRowCount_Max->currentText());
+        rows = fixedRows > 0 ? fixedRows : StrToIntSafe(d->eRowCount_Max->currentText());
         if (rows <= 0 || rows > 127) rows = 17;
         const auto it = lengths.find(rows);
         if (it != lengths.end()) r.setPageLength(it->second);
     } else {
-        rows = savingRows > 0 ? savingRows : (d ? MVars->StrToIntSafe(d->eRowCount_Max->currentText()) : 17);
+        rows = savingRows > 0 ? savingRows : (d ? StrToIntSafe(d->eRowCount_Max->currentText()) : 17);
         if (rows <= 0 || rows > 127) rows = 17;
     }
     PageFixedRows(layout, rows);
@@ -244,7 +246,7 @@ void PageList(TBillLayout& layout, const TListLength& saving, const TListLength&
         return;
     }
     if (d && d->cbMaxPrnRow->isChecked() && perPage) {
-        int rows = MVars->StrToIntSafe(d->eRowCount_Max->currentText());
+        int rows = StrToIntSafe(d->eRowCount_Max->currentText());
         if (rows <= 0 || rows > 127) rows = 17;
         fit(perPage(rows, n), rows);
         layout.RowsPerPage = rows;
@@ -361,7 +363,7 @@ bool PrintPages(const TPageStore& pages) {
     const int lastPage = printer->toPage() > 0 ? printer->toPage() - 1 : pages.pageCount() - 1;
     QPainter painter;
     if (!painter.begin(printer.get())) {
-        MVars->ShowError(QStringLiteral("打印失败，请检查打印机设置！"));
+        ShowError(QStringLiteral("打印失败，请检查打印机设置！"));
         return false;
     }
     const double dotsPerMm = printer->resolution() / 25.4;
@@ -376,8 +378,8 @@ bool PrintPages(const TPageStore& pages) {
     if (!pdf.isEmpty()) {
         // The operator learns where the pages went, and sees them when the desktop can show a PDF.
         const bool opened = DesktopOpen(pdf);
-        MVars->ShowInfo(QStringLiteral("本机没有安装打印机，已打印到PDF文件：\r\n") + pdf +
-                        (opened ? QString() : QStringLiteral("\r\n本机没有能打开PDF文件的程序，请在文件夹中找到它。")));
+        ShowInfo(QStringLiteral("本机没有安装打印机，已打印到PDF文件：\r\n") + pdf +
+                 (opened ? QString() : QStringLiteral("\r\n本机没有能打开PDF文件的程序，请在文件夹中找到它。")));
     }
     return true;
 }
@@ -413,9 +415,9 @@ void PrintItemFilter(QString& clause) {
 void ApplyPageMargins(TReport& report) {
     TBeginPrint_F* d = BeginPrint_F;
     if (!d || !d->cbSelfPageMargin->isChecked()) return;
-    report.marginLeft = MVars->StrToFloatSafe(d->eLeftMargin->text());
-    report.marginRight = MVars->StrToFloatSafe(d->eRightMargin->text());
-    report.marginTop = MVars->StrToFloatSafe(d->eTopMargin->text());
-    report.marginBottom = MVars->StrToFloatSafe(d->eBottomMargin->text());
+    report.marginLeft = StrToFloatSafe(d->eLeftMargin->text());
+    report.marginRight = StrToFloatSafe(d->eRightMargin->text());
+    report.marginTop = StrToFloatSafe(d->eTopMargin->text());
+    report.marginBottom = StrToFloatSafe(d->eBottomMargin->text());
 }
 

@@ -1,4 +1,5 @@
 // The sales contract printed straight from the contract window and query, always previewed on A4.
+#include "common/value_format.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
@@ -40,9 +41,9 @@ void totals(TBillLayout& l) {
         qty += l.rows.value(r, QStringLiteral("Pact_Num")).toDouble();
         amount += l.rows.value(r, QStringLiteral("Pact_Num")).toDouble() * l.rows.value(r, QStringLiteral("UnitPrice")).toDouble();
     }
-    l.setText(QStringLiteral("lTotalSumNumPact"), MVars->FormatQty(qty));
-    l.setText(QStringLiteral("lTotalSumAmtPact"), l.nonePrice ? QString() : MVars->FormatAmtSep(amount));
-    l.setText(QStringLiteral("lPactBigAmt"), u("合计人民币金额（大写）：") + (l.nonePrice ? QString() : MVars->AmountToCapital(amount)));
+    l.setText(QStringLiteral("lTotalSumNumPact"), FormatQty(qty));
+    l.setText(QStringLiteral("lTotalSumAmtPact"), l.nonePrice ? QString() : FormatAmtSep(amount));
+    l.setText(QStringLiteral("lPactBigAmt"), u("合计人民币金额（大写）：") + (l.nonePrice ? QString() : AmountToCapital(amount)));
 }
 
 void seller(TBillLayout& l) {

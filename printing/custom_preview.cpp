@@ -1,5 +1,7 @@
 #include "printing/custom_preview.h"
 
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/command_registry.h"
 #include "core/mvars.h"
@@ -40,16 +42,16 @@ void TQRSMPreRpt_F::showEvent(QShowEvent* event) {
 
 void TQRSMPreRpt_F::PrintRange() {
     if (eFirstPage->value() > eLastPage->value()) {
-        MVars->ShowWarning(u("起始页码不能大于截至页码！"));
+        ShowWarning(u("起始页码不能大于截至页码！"));
         eLastPage->setFocus();
         return;
     }
-    if (MVars->AskYesNo(u("确实要打印吗？")) != IDYES) return;
+    if (AskYesNo(u("确实要打印吗？")) != IDYES) return;
     if (!PrintPages(pages.range(eFirstPage->value() - 1, eLastPage->value() - 1))) return;
-    MVars->ShowInfo(u("打印数据输出完毕，请准备好纸张以进行打印！"));
+    ShowInfo(u("打印数据输出完毕，请准备好纸张以进行打印！"));
 }
 
-void TQRSMPreRpt_F::Save() { SaveAs(u("自定义报表(") + MVars->DateToYMD(MVars->LogDate) + ')'); }
+void TQRSMPreRpt_F::Save() { SaveAs(u("自定义报表(") + DateToYMD(MVars->LogDate) + ')'); }
 
 namespace {
 // A report of rows of one height counts its pages before the run: its first page shows at once.

@@ -3,8 +3,8 @@
 #include "printing/delivery_prints.h"
 
 #include "common/button_edit.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/prn_infor.h"
 #include "core/sys_para.h"
 #include "layouts/delivery_forms.h"
@@ -91,7 +91,7 @@ void printShippingList(const QString& no, bool a4) {
         if (continuousPaper()) l.PageCount = 1;
     }
     l.sumOutPages();
-    l.setText(QStringLiteral("lOutBigAmt"), l.nonePrice ? QString() : MVars->AmountToCapital(l.amtSums.total));
+    l.setText(QStringLiteral("lOutBigAmt"), l.nonePrice ? QString() : AmountToCapital(l.amtSums.total));
     if (a4) OutputBill(l);
     else OutputBill(l, [no] { printShippingList(no, true); });
 }

@@ -2,6 +2,8 @@
 #include "printing/intelli_rpt_out.h"
 
 #include "common/button_edit.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -49,7 +51,7 @@ QLineEdit* numberEdit(QWidget* parent, const char* name) {
     e->setMaxLength(60);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*")), e));
     e->setMaximumWidth(52);
-    QObject::connect(e, &QLineEdit::returnPressed, e, [e] { MVars->NextControl(e); });
+    QObject::connect(e, &QLineEdit::returnPressed, e, [e] { NextControl(e); });
     return e;
 }
 QLineEdit* captionEdit(QWidget* parent, const QString& name) {
@@ -201,7 +203,7 @@ TIntelliRptOut_F::TIntelliRptOut_F(QWidget* parent) : QDialog(parent) {
         SaveIntelliSettings();
     });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
     LoadIntelliSettings();
 }
 
@@ -247,13 +249,13 @@ void TIntelliRptOut_F::SaveIntelliSettings() {
     try {
         WriteIntelliLayout(Layout(), folder());
     } catch (const std::exception& e) {
-        MVars->ShowError(u("智能样式保存失败：") + QString::fromUtf8(e.what()));
+        ShowError(u("智能样式保存失败：") + QString::fromUtf8(e.what()));
     }
 }
 
 bool TIntelliRptOut_F::CheckLayout() {
     const QString why = TIntelliBill::Check(Layout());
-    if (!why.isEmpty()) MVars->ShowWarning(why);
+    if (!why.isEmpty()) ShowWarning(why);
     return why.isEmpty();
 }
 
@@ -278,7 +280,7 @@ void TIntelliRptOut_F::PrintIntelliBill(const QString& billNo) {
     bill.companyFax = unit.value(QStringLiteral("FAX"));
     QString why;
     if (!bill.Build(why)) {
-        MVars->ShowWarning(why);
+        ShowWarning(why);
         return;
     }
     if (BeginPrint_F)

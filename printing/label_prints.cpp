@@ -2,6 +2,7 @@
 #include "printing/label_prints.h"
 
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/local_files.h"
@@ -66,7 +67,7 @@ void PrintPriceLabels(const QString& style, const QString& sql, const QVariantLi
         form->FillPriceLabel(checker);
     } else if (form->rows.count() == 0) {
         // No goods: no sheet of empty labels.
-        MVars->ShowInfo(u("没有可打印的价签！"));
+        ShowInfo(u("没有可打印的价签！"));
         return;
     } else {
         batchLabels(*form, style, checker, report);

@@ -1,6 +1,7 @@
 // The price list of a quotation and the purchase order, printed straight from their windows
 // under the own unit's letterhead and always previewed.
 #include "common/button_edit.h"
+#include "common/value_format.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -149,7 +150,7 @@ void PrintOutSupplySheet(const QString& subTitle, const QString& billNo, const Q
                   {"lKeep_Man", "保管员：", "Keep_Man"}, {"lOut_Name", "经手人：", "Out_Name"}});
     l.at(QStringLiteral("lTrafficMode_Name")).bold = true;
     // The freight prints even where prices are hidden.
-    l.setText(QStringLiteral("lTraffic_Fee"), l.rows.count() ? MVars->FormatAmtSep(l.rows.value(0, QStringLiteral("Traffic_Fee"))) : QString());
+    l.setText(QStringLiteral("lTraffic_Fee"), l.rows.count() ? FormatAmtSep(l.rows.value(0, QStringLiteral("Traffic_Fee"))) : QString());
     l.setText(QStringLiteral("QRRichText1"), bankText);
     if (SysPara.PrnSelfDefNo.on()) l.setText(QStringLiteral("cCodeTitle"), u("编  号"));
     AddBillLogo(l);
@@ -170,12 +171,12 @@ void PrintOutSupplySheet(const QString& subTitle, const QString& billNo, const Q
         for (int r = 0; r < l.rows.count(); ++r) {
             discount += l.rows.value(r, QStringLiteral("FitPrice")).toDouble();
             retail += l.rows.value(r, QStringLiteral("Sell_Amt")).toDouble();
-            freight = MVars->StrToFloatSafe(l.rows.text(r, QStringLiteral("Traffic_Fee")));
+            freight = StrToFloatSafe(l.rows.text(r, QStringLiteral("Traffic_Fee")));
         }
-        l.setText(QStringLiteral("lFitPrice"), MVars->FormatAmtSep(discount));
-        const QString sum = MVars->FormatAmtSep(retail + freight - discount);
+        l.setText(QStringLiteral("lFitPrice"), FormatAmtSep(discount));
+        const QString sum = FormatAmtSep(retail + freight - discount);
         l.setText(QStringLiteral("lSum"), sum);
-        l.setText(QStringLiteral("lBigAmt"), u("大写总计：") + MVars->AmountToCapital(MVars->StrToFloatSafe(QString(sum).remove(','))));
+        l.setText(QStringLiteral("lBigAmt"), u("大写总计：") + AmountToCapital(StrToFloatSafe(QString(sum).remove(','))));
     }
     OutputBill(l);
 }

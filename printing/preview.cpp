@@ -3,6 +3,9 @@
 #include "printing/vat_prints.h"
 
 #include "common/excel_export.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -194,7 +197,7 @@ TPreview_F::TPreview_F(TPageStore store, QWidget* parent) : QDialog(parent), pag
     connect(QRPreview1, &TPageView::released, this, [this] { Dragging = false; });
     connect(QRPreview1, &TPageView::doubleClicked, this, &TPreview_F::ZoomIn);
     ePageNo->installEventFilter(this);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 }
 
 void TPreview_F::ShowPageNo(int panel, int page) {
@@ -231,7 +234,7 @@ void TPreview_F::PageAvailable() {
                            u("mm 右:") + n(pages.marginRight) + QStringLiteral("mm"));
         const TPage* first = pages.page(0);
         if (first && !PrinterTakesPaper(first->sizeMm))
-            MVars->ShowInfo(u("报表显示不完整，请安装一个宽行打印机的驱动（如Epson LQ－1600K），\r\n"
+            ShowInfo(u("报表显示不完整，请安装一个宽行打印机的驱动（如Epson LQ－1600K），\r\n"
                               "并将该宽行打印机设为默认打印机，然后重新启动本程序。"));
     }
     if (!CountShown) ShowPageCountWhenKnown();
@@ -300,7 +303,7 @@ void TPreview_F::PrintRange() {
         PageCountCame();
     }
     if (eFirstPage->value() > eLastPage->value()) {
-        MVars->ShowWarning(u("起始页码不能大于截至页码！"));
+        ShowWarning(u("起始页码不能大于截至页码！"));
         eLastPage->setFocus();
         return;
     }
@@ -314,10 +317,10 @@ void TPreview_F::PrintRange() {
 void TPreview_F::PrinterSetup() {
     const QPageSize size(pages.pageCount() ? pages.pages.front().sizeMm : QSizeF(210, 297), QPageSize::Millimeter);
     std::unique_ptr<QPrinter> printer = NewDefaultPrinter(size, QPageLayout::Portrait);
-    if (!printer || !RunPrinterSetup(*printer, this)) MVars->ShowInfo(u("请先设置默认打印机"));
+    if (!printer || !RunPrinterSetup(*printer, this)) ShowInfo(u("请先设置默认打印机"));
 }
 
-void TPreview_F::Save() { SaveAs(windowTitle() + '(' + MVars->DateToYMD(MVars->LogDate) + ')'); }
+void TPreview_F::Save() { SaveAs(windowTitle() + '(' + DateToYMD(MVars->LogDate) + ')'); }
 
 namespace {
 // The file kinds of the save dialog, numbered as SaveTo takes them.
@@ -346,14 +349,14 @@ void TPreview_F::SaveAs(const QString& proposed) {
     QString file = dlg.selectedFiles().first();
     const QString ending = '.' + QString::fromLatin1(kind.ending);
     if (!file.endsWith(ending, Qt::CaseInsensitive)) file += ending;
-    if (SaveTo(file, kind.filter)) MVars->ShowInfo(u("文件保存完毕！"));
+    if (SaveTo(file, kind.filter)) ShowInfo(u("文件保存完毕！"));
 }
 
 bool TPreview_F::SaveTo(const QString& fileName, int filter) {
     pages.layOutAll();
     QString error;
     if (filter == 2) {
-        if (!pages.save(fileName, &error)) MVars->ShowError(u("文件保存失败：") + error);
+        if (!pages.save(fileName, &error)) ShowError(u("文件保存失败：") + error);
         return QFile::exists(fileName);
     }
     if (filter == 1) {
@@ -368,12 +371,12 @@ bool TPreview_F::SaveTo(const QString& fileName, int filter) {
             }
             ++row;
         }
-        if (!WriteSheetXlsx(sheet, fileName, &error)) MVars->ShowError(error);
+        if (!WriteSheetXlsx(sheet, fileName, &error)) ShowError(error);
         return QFile::exists(fileName);
     }
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        MVars->ShowError(u("文件保存失败：") + file.errorString());
+        ShowError(u("文件保存失败：") + file.errorString());
         return false;
     }
     QTextStream out(&file);
@@ -400,7 +403,7 @@ void TPreview_F::Open() {
     QString error;
     TPageStore loaded;
     if (!loaded.load(file, &error)) {
-        MVars->ShowError(u("打开失败：") + error);
+        ShowError(u("打开失败：") + error);
         return;
     }
     pages = std::move(loaded);
@@ -411,7 +414,7 @@ void TPreview_F::Open() {
 
 void TPreview_F::ShowHelp() {
     if (BillTitle != DBVarObj->CurComUnitName + u("发货单")) return;
-    MVars->ShowInfo(u("实价＝出库单价＝折后单价\r\n批价＝实价/0.94\r\n零售价＝批价×1.15\r\n金额＝数量×实价\r\n批价金额＝数量×批价\r\n"
+    ShowInfo(u("实价＝出库单价＝折后单价\r\n批价＝实价/0.94\r\n零售价＝批价×1.15\r\n金额＝数量×实价\r\n批价金额＝数量×批价\r\n"
                       "零售金额＝数量×零售价\r\n无税单价＝实价/1.17\r\n税额＝金额×0.17\r\n无税金额＝无税单价 ×数量\r\n"));
 }
 

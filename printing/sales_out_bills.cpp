@@ -1,5 +1,6 @@
 // Sales-out bills with a fixed number of lines a page, page subtotals and totals in capitals.
 #include "common/button_edit.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/prn_infor.h"
@@ -267,7 +268,7 @@ void PrintOutOTC(const QString& billNo) {
 void PrintInvoiceList(const QString& billNo) {
     // The number the list shows; it is taken for good only when the list really prints.
     QString printNo = SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID=?"), {QStringLiteral("InvoiceListPrintNo")});
-    if (printNo.isEmpty()) printNo = MVars->YearText(MVars->LogDate) + QStringLiteral("000001");
+    if (printNo.isEmpty()) printNo = YearText(MVars->LogDate) + QStringLiteral("000001");
     PrintOutBill(TRpt_C_F::QuickRepOut_6(), kInvoiceList, BillNumberList(billNo), QStringLiteral(" order by OutBase_No,1 "), [&](TBillLayout& l) {
         heads(l, {{"lClient_NameOut_6", "购货单位：", "Client_Name"}, {"lClient_ID2_6", "购货单位编号：", "Client_ID2"},
                   {"lPerOut_DateOut_6", "开单日期：", "PerOut_Date"}, {"lSellor_6", "业务员：", "Co_Seller"},
@@ -327,7 +328,7 @@ void printOutLine(const TOutLineStyle& style, const QString& billNo) {
     if (continuous || saving)
         for (const char* name : {"lPagePerOut_Num", "lPageCurOut_Amt", "lSubCaption"}) l.moveOff(QString::fromLatin1(name));
     l.sumOutPages();
-    const QString capitals = MVars->AmountToCapital(l.amtSums.total);
+    const QString capitals = AmountToCapital(l.amtSums.total);
     l.setText(QStringLiteral("QRLabel39"), l.nonePrice ? QString() : (style.pageSubtotals ? u("总   计：") : u("大写合计：")) + capitals);
     // The bill with its total at the end prints no page count.
     if (!style.pageSubtotals) l.moveOff(QStringLiteral("lOutPageCount4"));
@@ -378,7 +379,7 @@ void PrintConsumeBill(const QString& paidText, const QString& billNo) {
     if (!DBVarObj->CheckPower(QStringLiteral("B2"))) return;
     TBeginPrint_F* d = BeginPrint_F;
     TConsumeTicket ticket;
-    ticket.paidText = MVars->CheckNumText(paidText);
+    ticket.paidText = CheckNumText(paidText);
     ticket.title = d ? d->eTitleOut->text() : QString();
     ticket.tail = d ? d->eTail->toPlainText() : QString();
     ticket.now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -3,6 +3,8 @@
 #include "printing/sales_out_lists.h"
 
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -104,7 +106,7 @@ QString priceByBusiness(const QString& type) {
 }
 
 // The number of a looked-up amount; an empty or unreadable one counts as 0.
-double amountOf(const QString& sql, const QVariantList& values) { return MVars->StrToFloatSafe(SqlValue(sql, values)); }
+double amountOf(const QString& sql, const QVariantList& values) { return StrToFloatSafe(SqlValue(sql, values)); }
 }  // namespace
 
 void PrintOutDeliveryList(const QString& billNo) {
@@ -200,8 +202,8 @@ void PrintOutWithDebt(const QString& billNo) {
         // The document's amounts stand on its row 1, whatever goods that row holds.
         const auto amounts = LookupRow(QStringLiteral("select OShould_Amt,OReal_Amt from aOutMemo where OutBase_No=? and ComUnit_ID=? and RowNo=1"),
                                        {billNo, unit});
-        const double should = MVars->StrToFloatSafe(amounts.value(QStringLiteral("OSHOULD_AMT")));
-        const double real = MVars->StrToFloatSafe(amounts.value(QStringLiteral("OREAL_AMT")));
+        const double should = StrToFloatSafe(amounts.value(QStringLiteral("OSHOULD_AMT")));
+        const double real = StrToFloatSafe(amounts.value(QStringLiteral("OREAL_AMT")));
         // Rebate and freight lines left off the bill come off what is owed and what was paid alike.
         const auto leftOff = [&](bool inUse, QCheckBox* TBeginPrint_F::*option, const char* name) {
             if (!inUse || !(d && (d->*option)->isChecked())) return 0.0;
@@ -211,9 +213,9 @@ void PrintOutWithDebt(const QString& billNo) {
         };
         const double off = leftOff(SysPara.RidClientPrize.on(), &TBeginPrint_F::cbNotPrnClientPrice, "客户返利") +
                            leftOff(SysPara.ViewTraffic.on(), &TBeginPrint_F::cbNotPrnTrafficFee, "运输费用");
-        l.setText(QStringLiteral("lOShould_Amt"), u("应收金额：") + MVars->FormatAmtSep(should - off));
-        l.setText(QStringLiteral("lOReal_Amt"), u("实收金额：") + MVars->FormatAmtSep(real - off));
-        l.setText(QStringLiteral("QRLabel2"), u("欠款金额：") + MVars->FormatAmtSep(should - real));
+        l.setText(QStringLiteral("lOShould_Amt"), u("应收金额：") + FormatAmtSep(should - off));
+        l.setText(QStringLiteral("lOReal_Amt"), u("实收金额：") + FormatAmtSep(real - off));
+        l.setText(QStringLiteral("QRLabel2"), u("欠款金额：") + FormatAmtSep(should - real));
     }
     if (SysPara.PrnSelfDefNo.on()) l.setText(QStringLiteral("cCodeTitle"), u("编  号"));
     l.setText(QStringLiteral("lRptManOut2"), u("制单人：") + maker());
@@ -277,16 +279,16 @@ void printSaleList(const QString& billNo, bool validDates) {
     pageNo.kind = TReportItem::PageNumber;
     pageNo.text = u("页：%1/") + QString::number(l.PageCount);
     l.sumOutPages();
-    l.setText(total, l.nonePrice ? QString() : MVars->FormatAmt(l.amtSums.total));
+    l.setText(total, l.nonePrice ? QString() : FormatAmt(l.amtSums.total));
     if (d && d->ticked(QStringLiteral("cbInRptRealSaleAmt"))) {
         QString entered = l.at(total).text;
-        if (MVars->InputBox(u("请输入实际销售金额"), entered, 'D', 9) != IDOK) return;
-        const double tax = MVars->StrToFloatSafe(entered) * 0.01 * MVars->StrToFloatSafe(d->eRptSaleTaxRate->text());
-        const double sum = MVars->StrToFloatSafe(QString(l.at(total).text).remove(','));
-        l.setText(small, MVars->FormatAmtSep(MVars->StrToFloatSafe(MVars->FormatAmt(tax))));
+        if (InputBox(u("请输入实际销售金额"), entered, 'D', 9) != IDOK) return;
+        const double tax = StrToFloatSafe(entered) * 0.01 * StrToFloatSafe(d->eRptSaleTaxRate->text());
+        const double sum = StrToFloatSafe(QString(l.at(total).text).remove(','));
+        l.setText(small, FormatAmtSep(StrToFloatSafe(FormatAmt(tax))));
         l.setText(QStringLiteral("QRLabel43"), u("小计(税)："));
-        l.setText(all, MVars->FormatAmtSep(sum + tax));
-        l.setText(total, l.at(total).text.isEmpty() ? QString() : MVars->FormatAmtSep(sum));
+        l.setText(all, FormatAmtSep(sum + tax));
+        l.setText(total, l.at(total).text.isEmpty() ? QString() : FormatAmtSep(sum));
     } else {
         l.setText(small, l.at(total).text);
         l.moveOff(all);

@@ -3,6 +3,7 @@
 #include "printing/sales_out_styles_21_29.h"
 
 #include "common/button_edit.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -179,7 +180,7 @@ void familySums(TBillLayout& l, int code) {
             const double pack = r.number(QStringLiteral("Pack_Num"));
             return pack != 0 ? std::floor(std::fabs(r.number(QStringLiteral("PerOut_Num"))) / pack) : 0.0;
         }));
-        const auto qty = [](double v) { return MVars->FormatQty(v); };
+        const auto qty = [](double v) { return FormatQty(v); };
         l.bindSubtotal(suffixed("lSumPacks", code), l.extraSums.back(), qty);
         l.setText(suffixed("lTotalPacks", code), qty(l.extraSums.back().total));
     }
@@ -187,11 +188,11 @@ void familySums(TBillLayout& l, int code) {
         l.extraSums.push_back(l.amtSums);
         l.extraSums.back().counter = 1;
         l.bindSubtotal(QStringLiteral("lSubCaption"), l.extraSums.back(), [&l](double v) {
-            return u("本页合计人民币(大写)") + (l.nonePrice ? QString() : MVars->AmountToCapital(v));
+            return u("本页合计人民币(大写)") + (l.nonePrice ? QString() : AmountToCapital(v));
         });
-        l.bindSubtotal(QStringLiteral("lSumAmtOut_26"), l.amtSums, [&l](double v) { return l.nonePrice ? QString() : u("￥：") + MVars->FormatAmtSep(v); });
+        l.bindSubtotal(QStringLiteral("lSumAmtOut_26"), l.amtSums, [&l](double v) { return l.nonePrice ? QString() : u("￥：") + FormatAmtSep(v); });
         // The one sum of this style is the amount.
-        l.setText(QStringLiteral("lTotalSumAmtOut_26"), l.nonePrice ? QString() : MVars->FormatAmtSep(l.amtSums.total));
+        l.setText(QStringLiteral("lTotalSumAmtOut_26"), l.nonePrice ? QString() : FormatAmtSep(l.amtSums.total));
     }
 }
 

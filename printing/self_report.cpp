@@ -1,5 +1,6 @@
 #include "printing/self_report.h"
 
+#include "common/message_boxes.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -150,7 +151,7 @@ void RunSelfReport(TBeginPrint_F& d, char mode) {
     if (!DBVarObj->CheckPower(rightOf(kind))) return;
     const TSelfReportStatement st = SelfReportStatement(kind, d.BillNo, d.BillSql, d.BillValues, d.cbNonePrice->isChecked());
     if (!onlySelects(st.sql)) {
-        MVars->ShowError(u("自定义格式的数据语句只能是查询语句，已拒绝执行。"));
+        ShowError(u("自定义格式的数据语句只能是查询语句，已拒绝执行。"));
         return;
     }
     SMStruct.Title = kind;
@@ -165,7 +166,7 @@ void RunSelfReport(TBeginPrint_F& d, char mode) {
         return;
     }
     if (data->count() == 0) {
-        MVars->ShowWarning(u("没有可打印的记录"));
+        ShowWarning(u("没有可打印的记录"));
         return;
     }
     if (kind != u("价签")) {
@@ -183,7 +184,7 @@ void RunSelfReport(TBeginPrint_F& d, char mode) {
         else component->PreviewReport(data, file);
         return;
     }
-    if (mode == 'P' && MVars->AskYesNo(u("自定义格式报表文件 ") + file + u(" 不存在，要新建吗？")) != IDYES) return;
+    if (mode == 'P' && AskYesNo(u("自定义格式报表文件 ") + file + u(" 不存在，要新建吗？")) != IDYES) return;
     component->SetDataSet(data);
     SMStruct.FileName = file;
     SMStruct.Mode = reportMode;

@@ -3,8 +3,8 @@
 #include "printing/stock_in_bills.h"
 
 #include "common/button_edit.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/prn_infor.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -44,7 +44,7 @@ TBeginPrint_F* dialog() { return BeginPrint_F; }
 
 int dialogRows() {
     TBeginPrint_F* d = dialog();
-    const int rows = d ? MVars->StrToIntSafe(d->eRowCount_Max->currentText()) : 17;
+    const int rows = d ? StrToIntSafe(d->eRowCount_Max->currentText()) : 17;
     return rows > 0 && rows <= 127 ? rows : 17;
 }
 
@@ -184,8 +184,8 @@ void supplierSaleHead(TBillLayout& l) {
 
 // The page subtotals of the supplier's sales bill stand on its total row beside the capitals.
 void supplierSalePageSums(TBillLayout& l) {
-    l.bindSubtotal(QStringLiteral("QRLabel61"), l.qtySums, [](double v) { return MVars->FormatQty(v); });
-    l.bindSubtotal(QStringLiteral("QRLabel62"), l.amtSums, [&l](double v) { return l.nonePrice ? QString() : MVars->FormatAmtSep(v); });
+    l.bindSubtotal(QStringLiteral("QRLabel61"), l.qtySums, [](double v) { return FormatQty(v); });
+    l.bindSubtotal(QStringLiteral("QRLabel62"), l.amtSums, [&l](double v) { return l.nonePrice ? QString() : FormatAmtSep(v); });
 }
 
 // The notice of styles 三 and 八; the acceptance record signs for the salesperson and finance.

@@ -1,6 +1,7 @@
 // The VAT invoice list and the clinic fee receipt on their pre-printed forms.
 #include "printing/vat_prints.h"
 
+#include "common/value_format.h"
 #include "config/config_services.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -66,7 +67,7 @@ void PrintVatInvoiceList(const QString& number) {
     } catch (const SqlError&) {
     }
     form->NonePrice = PrnInfor.NonePrice;
-    digitBoxes(*form, "s", form->NonePrice ? QString() : MVars->FormatAmt(total / 1.17));
+    digitBoxes(*form, "s", form->NonePrice ? QString() : FormatAmt(total / 1.17));
     const int n = form->rows.count(), perPage = 15;
     form->RowsPerPage = perPage;
     form->PageCount = (n + perPage - 1) / perPage;
@@ -167,11 +168,11 @@ void PrintClinicFeeReceipt(const QString& number) {
     }
     double total = 0;
     for (int c = 0; c < 18; ++c) {
-        form->setText(QString::fromLatin1(kFeeLabels[c]), MVars->ZeroToBlank(MVars->FormatAmt(amounts[c])));
+        form->setText(QString::fromLatin1(kFeeLabels[c]), ZeroToBlank(FormatAmt(amounts[c])));
         total += amounts[c];
     }
-    form->setText(QStringLiteral("lAmt"), MVars->ZeroToBlank(MVars->FormatAmt(total)));
-    form->setText(QStringLiteral("lCnAmt"), total != 0 ? MVars->AmountToCapital(total) : QString());
+    form->setText(QStringLiteral("lAmt"), ZeroToBlank(FormatAmt(total)));
+    form->setText(QStringLiteral("lCnAmt"), total != 0 ? AmountToCapital(total) : QString());
 
     // The number shown is the one after the number typed; it is taken when the pages print.
     const QString typed = d ? d->eMediBarNo->text().trimmed() : QString();

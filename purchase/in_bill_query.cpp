@@ -309,9 +309,9 @@ void TQryBillIn_F::LoadDetail() {
 void TQryBillIn_F::ApplyColumnOptions() {
     const bool hidden = NIsPrice && NIsPrice->isChecked();
     ApplyInHeadOptions(dxDBGrid1);
-    for (const QString& c : kDocumentAmounts) MVars->SetColVisible(dxDBGrid1, c, CurOperator.P1 && !hidden);
+    for (const QString& c : kDocumentAmounts) dxDBGrid1->SetColVisible(c, CurOperator.P1 && !hidden);
     ApplyInRowOptions(dxDBGrid2, hidden ? kRowPrices : QStringList());
-    MVars->SetColVisible(dxDBGrid2, QStringLiteral("StorePos_Name"), SysPara.MutiStoreIn.on());
+    dxDBGrid2->SetColVisible(QStringLiteral("StorePos_Name"), SysPara.MutiStoreIn.on());
 }
 
 void TQryBillIn_F::Reopen(char mode) {

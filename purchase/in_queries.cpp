@@ -6,7 +6,6 @@
 #include "common/sql_conditions.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "shell/shell_services.h"
@@ -24,7 +23,7 @@ struct ColumnRule {
     bool shown;
 };
 void apply(TResultGrid* grid, std::initializer_list<ColumnRule> rules) {
-    for (const ColumnRule& c : rules) MVars->SetColVisible(grid, QLatin1String(c.field), c.shown);
+    for (const ColumnRule& c : rules) grid->SetColVisible(QLatin1String(c.field), c.shown);
 }
 }  // namespace
 
@@ -71,7 +70,7 @@ void ApplyInRowOptions(TResultGrid* grid, const QStringList& hiddenPrices) {
                  {"Retail_Price", CurOperator.P2},
                  {"Bar_No", SysPara.ScanBar.on()},
                  {"StorePos_ID", false}});
-    for (const QString& c : hiddenPrices) MVars->SetColVisible(grid, c, false);
+    for (const QString& c : hiddenPrices) grid->SetColVisible(c, false);
 }
 
 void ApplyInHeadOptions(TResultGrid* grid) {

@@ -1,9 +1,9 @@
 // A new supplier through P_CSUPPLIERCOM in both dialects, for the card and the batch entry.
 #include "purchase/new_supplier.h"
 
+#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/record_builder.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
@@ -23,9 +23,9 @@ void InsertNewSupplier(SqlTransaction& tx, const std::function<QString(const cha
                        const QString& province) {
     // The parameters in the procedure's order; the code and the self number are drawn by it.
     QVariantList v{QStringLiteral("A"), DBVarObj->CurComUnitID, QString(), text("SupplierCom_Name").trimmed(),
-                   MVars->StrToIntSafe(text("csPay_EndDays")), text("S_Abbr")};
+                   StrToIntSafe(text("csPay_EndDays")), text("S_Abbr")};
     for (const char* c : kSupplierTexts) v << text(c);
-    v << MVars->StrToFloatSafe(text("Reg_Amt")) << text("License_No") << text("Deal_Item");
+    v << StrToFloatSafe(text("Reg_Amt")) << text("License_No") << text("Deal_Item");
     v << StoredSupplierDay(text("StartCo_Date")) << text("S_Seller") << CurOperatorName() << StoredSupplierDay(EntryDateText())
       << text("Remark") << 0.0 << QStringLiteral("03") << text("Permit_No") << text("GSP_No") << type << province << QString();
     for (const char* c : {"GSPEnd_Date", "PermitEnd_Date", "LicenseEnd_Date"}) v << StoredSupplierDay(text(c));

@@ -2,10 +2,10 @@
 #include "purchase/order_detail_query.h"
 
 #include "common/document_reopeners.h"
+#include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "purchase/purchase_orders.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "purchase/in_queries.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
@@ -125,12 +125,12 @@ void TInDentMemoQry_F::CheckRowState() {
 
 void TInDentMemoQry_F::ApplyColumnOptions() {
     const bool inTax = !SysPara.HideInTax.on(), prices = CurOperator.P1;
-    for (const ::QueryField& f : Spec().fields) MVars->SetColVisible(dxDBGrid1, f.field, f.visible);
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Unit_Price"), prices);
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("In_Amt"), prices);
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("UnitPrice_Tax"), inTax && prices);
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("InTax_Amt"), inTax && prices);
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Bar_No"), SysPara.ScanBar.on());
+    for (const ::QueryField& f : Spec().fields) dxDBGrid1->SetColVisible(f.field, f.visible);
+    dxDBGrid1->SetColVisible(QStringLiteral("Unit_Price"), prices);
+    dxDBGrid1->SetColVisible(QStringLiteral("In_Amt"), prices);
+    dxDBGrid1->SetColVisible(QStringLiteral("UnitPrice_Tax"), inTax && prices);
+    dxDBGrid1->SetColVisible(QStringLiteral("InTax_Amt"), inTax && prices);
+    dxDBGrid1->SetColVisible(QStringLiteral("Bar_No"), SysPara.ScanBar.on());
 }
 
 void TInDentMemoQry_F::Reopen(char mode) {

@@ -2,6 +2,7 @@
 #include "purchase/order_query.h"
 
 #include "common/document_reopeners.h"
+#include "common/message_boxes.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -64,14 +65,14 @@ void TInDentQry_F::Reopen(char mode, const QString& number) {
 bool TInDentQry_F::DeleteNumber(const QString& number) {
     const QString unit = DBVarObj->CurComUnitID;
     if (OrderUsedByStockIn(MainDatabase(), unit, number)) {
-        MVars->ShowWarning(kOrderUsedMessage);
+        ShowWarning(kOrderUsedMessage);
         return false;
     }
-    if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return false;
+    if (AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return false;
     try {
         DeleteOrder(MainDatabase(), unit, number);
     } catch (const OrderRefused& e) {
-        MVars->ShowWarning(e.message);
+        ShowWarning(e.message);
         return false;
     } catch (const SqlError& e) {
         ReportSaveError(e, QStringLiteral("删除采购订单失败："));

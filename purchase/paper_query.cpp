@@ -2,12 +2,14 @@
 // rows of the focused paper below, and what the paper's state allows.
 #include "purchase/paper_query.h"
 
+#include "common/form_preparation.h"
 #include "common/grid_document_window.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
+#include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "config/config_services.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
@@ -272,11 +274,11 @@ void TPaperQry::ApplyColumnOptions() {
                    {"In_Amt", prices},
                    {"UnitPrice_Tax", inTax && prices},
                    {"InTax_Amt", inTax && prices}};
-    for (const auto& c : columns) MVars->SetColVisible(dxDBGrid2, QLatin1String(c.field), c.shown);
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Should_Amt"), prices);
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("ShouldTax_Amt"), prices && inTax);
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Tax_Rate"), inTax);
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("SupplierCom_ID"), false);
+    for (const auto& c : columns) dxDBGrid2->SetColVisible(QLatin1String(c.field), c.shown);
+    dxDBGrid1->SetColVisible(QStringLiteral("Should_Amt"), prices);
+    dxDBGrid1->SetColVisible(QStringLiteral("ShouldTax_Amt"), prices && inTax);
+    dxDBGrid1->SetColVisible(QStringLiteral("Tax_Rate"), inTax);
+    dxDBGrid1->SetColVisible(QStringLiteral("SupplierCom_ID"), false);
 }
 
 void TPaperQry::requeryAt(const QString& number) {
@@ -325,7 +327,7 @@ void TPaperQry::BringBack() {
     if (!DBVarObj->CheckOwnData(focused(QStringLiteral("Input_Man")))) return;
     const QString number = focused(kind_.numberField);
     const QString question = BringBackQuestion(number);
-    if (question.isEmpty() || MVars->AskYesNo(question) != IDYES) return;
+    if (question.isEmpty() || AskYesNo(question) != IDYES) return;
     if (OnBringBack) OnBringBack(number);
     CloseWindow();
 }
@@ -336,7 +338,7 @@ QString RunPaperPicker(TPaperQry* query, const QString& caption) {
     query->OnBringBack = [&number](const QString& no) { number = no; };
     query->dxDBGrid1->LoadGridLayout();
     query->dxDBGrid2->LoadGridLayout();
-    MVars->PrepareForm(query);
+    PrepareForm(query);
     query->ApplyColumnOptions();
     ShowModalWindow(query);
     return number;

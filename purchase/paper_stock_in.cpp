@@ -3,8 +3,8 @@
 #include "purchase/paper_stock_in.h"
 
 #include "common/document_values.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "goods/stock_in_rows.h"
 #include "purchase/stock_in_save.h"
@@ -54,10 +54,10 @@ TStockInHead billHead(const PaperKind& kind, const TOrderHead& h, const QDate& b
     s.shouldPayDate = ymd(bizDate);
     s.amtMode = 5;
     (kind.table == kOrderPaper.table ? s.orderNo : s.receiptNo) = h.no;
-    s.should = MVars->StrToFloatSafe(MVars->FormatAmt(amount));
+    s.should = StrToFloatSafe(FormatAmt(amount));
     s.inputMan = h.inputMan;
     s.entryDate = h.entryDate;
-    s.hour = MVars->HourText().toInt();
+    s.hour = HourText().toInt();
     return s;
 }
 

@@ -4,6 +4,8 @@
 #include "purchase/purchase_roles.h"
 
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
 #include "common/sql_conditions.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
@@ -103,7 +105,7 @@ QString TPurchaseDocWindow::RowLowestPrice(const QString& goodsID) const {
                                               QStringLiteral(" 1 Unit_Price from ") + priceTable_ + QStringLiteral(" where Material_ID=? and ") + supplier +
                                               QStringLiteral(" and ComUnit_ID=? order by Unit_Price"),
                                           values);
-    return price.isEmpty() ? QString() : MVars->FormatAmt(price);
+    return price.isEmpty() ? QString() : FormatAmt(price);
 }
 
 QSqlRecord TPurchaseDocWindow::FillPaperRows(const QString& sql, const QVariantList& values,
@@ -111,7 +113,7 @@ QSqlRecord TPurchaseDocWindow::FillPaperRows(const QString& sql, const QVariantL
     QSqlQuery q(MainDatabase());
     q.prepare(sql);
     for (const QVariant& v : values) q.addBindValue(v);
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     if (!q.exec()) {
         ReportSqlError(q.lastQuery(), q.lastError().text());
         return {};
@@ -133,8 +135,8 @@ QSqlRecord TPurchaseDocWindow::FillPaperRows(const QString& sql, const QVariantL
         setCell(iStorePos_ID, r, v("StorePos_ID"));
         setCell(iStorePos_Name, r, v("StorePos_Name"));
         setCell(iRow_Remark, r, v("Row_Remark"));
-        setCell(iTax_Rate, r, MVars->FormatShort(rec.value(QStringLiteral("Tax_Rate"))));
-        setCell(iUnitPrice, r, MVars->FormatAmt(rec.value(QStringLiteral("Unit_Price"))));
+        setCell(iTax_Rate, r, FormatShort(rec.value(QStringLiteral("Tax_Rate"))));
+        setCell(iUnitPrice, r, FormatAmt(rec.value(QStringLiteral("Unit_Price"))));
         rates += rec.value(QStringLiteral("Tax_Rate")).toDouble();
         more(r, rec);
     }
@@ -144,7 +146,7 @@ QSqlRecord TPurchaseDocWindow::FillPaperRows(const QString& sql, const QVariantL
     btnDelete->setEnabled(true);
     eHandle_Man->setText(first.value(QStringLiteral("Handle_Man")).toString().trimmed());
     eHandle_Man->setEnabled(!SysPara.HandleManIsOpr.on());
-    eTax_Rate->setEditText(MVars->FormatQty(rates / r));
+    eTax_Rate->setEditText(FormatQty(rates / r));
     return first;
 }
 
@@ -156,8 +158,8 @@ void TPurchaseDocWindow::CalcTotals() {
         if (!quantityValid(r)) return;
         const double q = cellNum(iNum, r), in = cellNum(iInI_Num, r);
         const double amt = q * cellNum(iUnitPrice, r);
-        setCell(iAmt, r, MVars->FormatAmt(amt));
-        setCell(iOdd_Num, r, MVars->FormatQty(q - in));
+        setCell(iAmt, r, FormatAmt(amt));
+        setCell(iOdd_Num, r, FormatQty(q - in));
         t.num += q;
         t.received += in;
         t.amount += amt;
@@ -169,8 +171,8 @@ void TPurchaseDocWindow::CalcTotals() {
 }
 
 void TPurchaseDocWindow::ShowTotals(const Totals& t) {
-    eShould_Amt->setText(MVars->FormatAmt(t.amount));
-    eNumSum->setText(MVars->FormatQty(t.num));
+    eShould_Amt->setText(FormatAmt(t.amount));
+    eNumSum->setText(FormatQty(t.num));
     lSelID->setText(QStringLiteral("共计：") + QString::number(t.rows) + QStringLiteral(" 行"));
     lSelID->show();
 }
@@ -179,19 +181,19 @@ void TPurchaseDocWindow::SetAllTaxRates() {
     if (!StringGrid1->isEnabled() || eTax_Rate->currentText().trimmed().isEmpty()) return;
     const QString text = eTax_Rate->currentText().trimmed();
     try {
-        MVars->CheckNumLimit(text);
+        CheckNumLimit(text);
     } catch (const InputError&) {
-        MVars->ShowWarning(TaxRateNotNumber);
+        ShowWarning(TaxRateNotNumber);
         eTax_Rate->setFocus();
         return;
     }
-    const double rate = MVars->StrToFloatSafe(text);
+    const double rate = StrToFloatSafe(text);
     if (rate <= 0 || rate >= 1) {
-        MVars->ShowWarning(QStringLiteral("税率只能在0到1之间！"));
+        ShowWarning(QStringLiteral("税率只能在0到1之间！"));
         eTax_Rate->setFocus();
         return;
     }
-    if (MVars->AskWarning(QStringLiteral("当前单据的所有税率都将被设置为") + text + QStringLiteral("，继续吗？")) == IDNO) return;
+    if (AskWarning(QStringLiteral("当前单据的所有税率都将被设置为") + text + QStringLiteral("，继续吗？")) == IDNO) return;
     for (int r = 1; r <= LastDataRow(); ++r)
         if (!cell(iName, r).trimmed().isEmpty()) setCell(iTax_Rate, r, text);
     CalcTotals();

@@ -7,6 +7,8 @@
 
 #include "common/button_edit.h"
 #include "common/entry_grid.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "core/code_result.h"
@@ -96,7 +98,7 @@ bool TInDent_F::CanSelectCell(int c, int r) const {
         return false;
     };
     if (StockInMode() && !is({iThisIn_Num, iBatch_No, iCreate_Date, iValid_Date})) return false;
-    const bool received = MVars->StrToFloatSafe(StringGrid1->Cells(col(iInI_Num), r)) != 0;
+    const bool received = StrToFloatSafe(StringGrid1->Cells(col(iInI_Num), r)) != 0;
     if (SysPara.SysModel == 1) {
         if (is({iID, iAmt, iInI_Num, iOdd_Num, iRemain_Num, iLowest_BuyPrice})) return false;
         if (received && is({iName, iUnit, iPattern, iColor, iCreate_Addr})) return false;
@@ -158,8 +160,8 @@ bool TInDent_F::createDateEntered(int r) {
     if (cell(iCreate_Date, r).trimmed().isEmpty()) PickDateCell();
     QString date = cell(iCreate_Date, r).trimmed();
     if (date.isEmpty()) return false;
-    if (!MVars->CheckDateText(date)) {
-        MVars->ShowError(MVars->DateErrorMsg);
+    if (!CheckDateText(date)) {
+        ShowError(MVars->DateErrorMsg);
         return false;
     }
     setCell(iCreate_Date, r, date);
@@ -170,8 +172,8 @@ bool TInDent_F::createDateEntered(int r) {
 
 bool TInDent_F::refuseCell(GridRole role, int r, const QString& msg, bool warning) {
     focusCell(col(role), r);
-    if (warning) MVars->ShowWarning(msg);
-    else MVars->ShowInfo(msg);
+    if (warning) ShowWarning(msg);
+    else ShowInfo(msg);
     return true;
 }
 
@@ -192,13 +194,13 @@ bool TInDent_F::checkStockInRow(int r) {
                                   (dayGiven ? QString() : QStringLiteral(" 不输入日默认为1日，如：200506默认为20050601")),
                               true);
         QString date = valid.size() == 6 ? valid + QStringLiteral("01") : valid;
-        if (!valid.isEmpty() && !MVars->CheckDateText(date))
+        if (!valid.isEmpty() && !CheckDateText(date))
             return refuseCell(iValid_Date, r, QStringLiteral("有效期至的日期格式不正确，不是有效的日期范围"), true);
         const QString warnUntil = MVars->LogDate.addMonths(SysPara.InWarnMonth.toInt()).toString(QStringLiteral("yyyyMMdd"));
         if (!askedAllValid_ && !valid.isEmpty() && valid <= warnUntil) {
-            const int answer = MVars->MsgBox3(QStringLiteral("警告"),
-                                              cell(iName, r) + ' ' + cell(iPattern, r) + QStringLiteral("将要过期或已过期，保存吗？"),
-                                              QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
+            const int answer = MsgBox3(QStringLiteral("警告"),
+                                       cell(iName, r) + ' ' + cell(iPattern, r) + QStringLiteral("将要过期或已过期，保存吗？"),
+                                       QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
             if (answer == 2) askedAllValid_ = true;
             else if (answer != 1) {
                 focusCell(col(iValid_Date), r);
@@ -209,9 +211,9 @@ bool TInDent_F::checkStockInRow(int r) {
     const QString made = cell(iCreate_Date, r).trimmed();
     if (Visible(iCreate_Date) && !made.isEmpty()) {
         QString date = made;
-        if (!MVars->CheckDateText(date)) {
+        if (!CheckDateText(date)) {
             focusCell(col(iCreate_Date), r);
-            MVars->ShowError(MVars->DateErrorMsg);
+            ShowError(MVars->DateErrorMsg);
             return true;
         }
         setCell(iCreate_Date, r, date);
@@ -225,21 +227,21 @@ bool TInDent_F::checkStockInRow(int r) {
 bool TInDent_F::Validate() {
     askedAllValid_ = false;
     if (eInDent_Date->date() > MVars->LogDate && MVars->LogDate.isValid() &&
-        MVars->AskWarning(QStringLiteral("开单日期 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？")) == IDNO)
+        AskWarning(QStringLiteral("开单日期 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？")) == IDNO)
         return true;
     if (eInDent_No->text().trimmed().isEmpty() && ActionCode != 'A') {
         eInDent_No->setFocus();
-        MVars->ShowInfo(spec_.numberCaption + QStringLiteral("不能为空！"));
+        ShowInfo(spec_.numberCaption + QStringLiteral("不能为空！"));
         return true;
     }
     if (!Concise() && (cell(iID, 1).trimmed().isEmpty() || !HasGoodsRow())) {
         focusCell(col(iID), 1);
-        MVars->ShowWarning(QStringLiteral("请双击光标所在处选择") + GoodsWord() + QStringLiteral("！"));
+        ShowWarning(QStringLiteral("请双击光标所在处选择") + GoodsWord() + QStringLiteral("！"));
         return true;
     }
     if (Concise() && cell(iName, 1).trimmed().isEmpty()) {
         focusCell(col(iName), 1);
-        MVars->ShowWarning(QStringLiteral("第一行必须输入") + GoodsWord() + QStringLiteral("！"));
+        ShowWarning(QStringLiteral("第一行必须输入") + GoodsWord() + QStringLiteral("！"));
         return true;
     }
     const QString supplier = eSupplierCom_ID->text().trimmed();
@@ -251,40 +253,40 @@ bool TInDent_F::Validate() {
         if (n.toInt() == 0) {
             eSupplierCom_ID->setFocus();
             eSupplierCom_ID->selectAll();
-            MVars->ShowError(kPartyCaption + QStringLiteral("输入错误！"));
+            ShowError(kPartyCaption + QStringLiteral("输入错误！"));
             return true;
         }
     }
     // In the concise mode a typed name is found or created with the document.
     if (supplier.isEmpty() && !(Concise() && !mSupplier_Com->text().trimmed().isEmpty())) {
         (Concise() ? static_cast<QWidget*>(mSupplier_Com) : eSupplierCom_ID)->setFocus();
-        MVars->ShowInfo(kPartyCaption + QStringLiteral("不能为空！"));
+        ShowInfo(kPartyCaption + QStringLiteral("不能为空！"));
         return true;
     }
     if (StockInMode() && cellNum(iThisIn_Num, 1) > 0 && Visible(iValid_Date) && cell(iValid_Date, 1).trimmed().isEmpty() &&
-        MVars->AskWarning(QStringLiteral("有效期没有录入，继续保存吗？")) == IDNO) {
+        AskWarning(QStringLiteral("有效期没有录入，继续保存吗？")) == IDNO) {
         focusCell(col(iValid_Date), 1);
         return true;
     }
-    if (MVars->StrToFloatSafe(eNumSum->text()) == 0 && MVars->AskYesNo(QStringLiteral("数量合计为零，确实要保存吗？")) != IDYES) {
+    if (StrToFloatSafe(eNumSum->text()) == 0 && AskYesNo(QStringLiteral("数量合计为零，确实要保存吗？")) != IDYES) {
         focusCell(col(iNum), 1);
         return true;
     }
-    eShould_Amt->setText(MVars->CheckNumText(eShould_Amt->text()));
+    eShould_Amt->setText(CheckNumText(eShould_Amt->text()));
     if (eHandle_Man->text().trimmed().isEmpty()) eHandle_Man->setText(CurOperator.OperatorName);
     const auto refuse = [this](GridRole role, int r, const QString& msg, bool warning) { return refuseCell(role, r, msg, warning); };
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iName, r).trimmed().isEmpty()) continue;
         for (auto [role, msg] : {std::pair{iNum, "数量录入错误！"}, {iUnitPrice, "价格录入错误！"}, {iTax_Rate, "税率录入错误！"}}) {
             try {
-                MVars->CheckNumLimit(cell(role, r));
+                CheckNumLimit(cell(role, r));
             } catch (const InputError&) {
                 return refuse(role, r, QString::fromUtf8(msg), true);
             }
         }
         if (!SysPara.ViewTax.on()) setCell(iTax_Rate, r, eTax_Rate->currentText());
         for (GridRole role : {iNum, iInI_Num, iTax_Rate, iUnitPrice, iAmt, iOdd_Num, iRemain_Num, iLowest_BuyPrice})
-            setCell(role, r, MVars->CheckNumText(cell(role, r)));
+            setCell(role, r, CheckNumText(cell(role, r)));
         if (cell(iStorePos_Name, r).trimmed().isEmpty()) return refuse(iStorePos_Name, r, QStringLiteral("仓库不能为空！"), false);
         if (checkStockInRow(r)) return true;
         if (ActionCode == 'E' && cellNum(iInI_Num, r) > cellNum(iNum, r))
@@ -309,10 +311,10 @@ bool TInDent_F::Validate() {
                 continue;
             StringGrid1->setFocus();
             focusCell(SysPara.SysModel == 1 ? col(iName) : col(iID), ActionCode == 'A' ? later : r);
-            MVars->ShowInfo(QStringLiteral("第") + QString::number(r) + QStringLiteral("行和") + QString::number(later) +
-                            QStringLiteral("行的") + GoodsWord() + QStringLiteral("重复，\r\n均为 ") + cell(iStorePos_Name, r) + ' ' +
-                            cell(iName, r) + cell(iPattern, r) + QStringLiteral(" 单价：") + cell(iUnitPrice, r) +
-                            QStringLiteral("，请手工合并为一行"));
+            ShowInfo(QStringLiteral("第") + QString::number(r) + QStringLiteral("行和") + QString::number(later) +
+                     QStringLiteral("行的") + GoodsWord() + QStringLiteral("重复，\r\n均为 ") + cell(iStorePos_Name, r) + ' ' +
+                     cell(iName, r) + cell(iPattern, r) + QStringLiteral(" 单价：") + cell(iUnitPrice, r) +
+                     QStringLiteral("，请手工合并为一行"));
             return true;
         }
     }
@@ -342,10 +344,10 @@ void TInDent_F::LeaveGrid() { eDeliver_Date->setFocus(); }
 
 void TInDent_F::ShowTotals(const Totals& t) {
     TPurchaseDocWindow::ShowTotals(t);
-    eInI_Sum->setText(MVars->FormatQty(t.received));
-    eOdd_Sum->setText(MVars->FormatQty(t.num - t.received));
-    eInTax_Amt->setText(MVars->FormatAmtSep(t.taxed));
-    if (StockInMode()) eSumThis->setText(MVars->FormatQty(t.thisIn));
+    eInI_Sum->setText(FormatQty(t.received));
+    eOdd_Sum->setText(FormatQty(t.num - t.received));
+    eInTax_Amt->setText(FormatAmtSep(t.taxed));
+    if (StockInMode()) eSumThis->setText(FormatQty(t.thisIn));
 }
 
 void TInDent_F::btnOKClick() {
@@ -367,7 +369,7 @@ bool TInDent_F::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             if (watched == eDeliver_Addr || watched == eSelf_No || watched == eInDent_Date) {
-                MVars->NextControl(static_cast<QWidget*>(watched));
+                NextControl(static_cast<QWidget*>(watched));
                 return true;
             }
         }

@@ -5,7 +5,10 @@
 
 #include "common/document_reopeners.h"
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/company_infor.h"
@@ -259,7 +262,7 @@ TOrderHead TInDent_F::head() const {
     h.entryDate = EntryDateText();
     h.deliverDate = eDeliver_Date->date();
     h.indentDate = eInDent_Date->date();
-    h.amount = MVars->StrToFloatSafe(eShould_Amt->text().remove(','));
+    h.amount = StrToFloatSafe(eShould_Amt->text().remove(','));
     h.concise = Concise();
     if (h.concise) h.supplierName = mSupplier_Com->text().trimmed();
     h.loadedVersion = LoadedVersion;
@@ -320,14 +323,14 @@ bool TInDent_F::typedRecordsReady(const TOrderHead& h, const QList<TOrderLine>& 
     // The SQL Server batch carries no creation of typed records: everything must be known.
     bool known = !h.supplier.isEmpty();
     for (const TOrderLine& l : ls) known = known && !l.goods.isEmpty();
-    if (!known) MVars->ShowInfo(QStringLiteral("SQL Server 数据库下新录入的供应商或") + GoodsWord() + QStringLiteral("尚未提供，请从列表中选择！"));
+    if (!known) ShowInfo(QStringLiteral("SQL Server 数据库下新录入的供应商或") + GoodsWord() + QStringLiteral("尚未提供，请从列表中选择！"));
     return known;
 }
 
 bool TInDent_F::checkModifiedNumber() {
     const QString no = eInDent_No->text().trimmed();
     if (no.size() > LoadedNo.size()) {
-        MVars->ShowInfo(paper_.name + QStringLiteral("号不能大于") + QString::number(LoadedNo.size()) + QStringLiteral("位！"));
+        ShowInfo(paper_.name + QStringLiteral("号不能大于") + QString::number(LoadedNo.size()) + QStringLiteral("位！"));
         eInDent_No->setFocus();
         return true;
     }
@@ -335,8 +338,8 @@ bool TInDent_F::checkModifiedNumber() {
     const QString n = SqlValue(QStringLiteral("select count(*) from ") + paper_.view + QStringLiteral(" where ComUnit_ID=? and ") +
                                           paper_.numberColumn + QStringLiteral("=?"),
                                       {DBVarObj->CurComUnitID, no});
-    if (MVars->StrToIntSafe(n) == 0) return false;
-    MVars->ShowInfo(QStringLiteral("此") + paper_.name + QStringLiteral("号已存在！"));
+    if (StrToIntSafe(n) == 0) return false;
+    ShowInfo(QStringLiteral("此") + paper_.name + QStringLiteral("号已存在！"));
     eInDent_No->setFocus();
     return true;
 }
@@ -351,7 +354,7 @@ bool TInDent_F::SaveModifiedDocument() {
         paper_.saveModified(MainDatabase(), h, LoadedNo, ls);
         return true;
     } catch (const OrderRefused& e) {
-        MVars->ShowInfo(e.message);
+        ShowInfo(e.message);
         eInDent_No->setFocus();
         return false;
     } catch (const SqlError& e) {
@@ -370,7 +373,7 @@ bool TInDent_F::DeleteSavedRow(int row) {
     TOrderHead h = head();
     h.no = LoadedNo;
     h.amount -= cellNum(iNum, row) * cellNum(iUnitPrice, row);
-    h.amount = MVars->StrToFloatSafe(MVars->FormatAmt(h.amount));
+    h.amount = StrToFloatSafe(FormatAmt(h.amount));
     const QString listNo = cell(iList_No, row).trimmed();
     if (!firebird()) {
         if (!ExecSql(paper_.deleteLineMsText(h, listNo))) return false;
@@ -378,7 +381,7 @@ bool TInDent_F::DeleteSavedRow(int row) {
         try {
             paper_.deleteLine(MainDatabase(), h, listNo);
         } catch (const OrderRefused& e) {
-            MVars->ShowInfo(e.message);
+            ShowInfo(e.message);
             return false;
         } catch (const SqlError& e) {
             ReportSaveError(e, QStringLiteral("删除") + paper_.name + QStringLiteral("行失败："));
@@ -387,7 +390,7 @@ bool TInDent_F::DeleteSavedRow(int row) {
     }
     // The delete moved the document on by one version: this window's own next save follows it.
     if (LoadedVersion >= 0) ++LoadedVersion;
-    MVars->DeleteRow(StringGrid1);
+    DeleteRow(StringGrid1);
     CalcTotals();
     return true;
 }
@@ -395,21 +398,21 @@ bool TInDent_F::DeleteSavedRow(int row) {
 bool TInDent_F::saveStockIn() {
     const QString no = eInDent_No->text().trimmed();
     if (no.isEmpty()) return false;
-    if (MVars->StrToFloatSafe(eSumThis->text()) <= 0) {
+    if (StrToFloatSafe(eSumThis->text()) <= 0) {
         focusCell(col(iThisIn_Num), 1);
-        MVars->ShowInfo(QStringLiteral("请输入本次入库数量！"));
+        ShowInfo(QStringLiteral("请输入本次入库数量！"));
         return false;
     }
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iName, r).trimmed().isEmpty() || cell(iID, r).trimmed().isEmpty()) continue;
         if (cellNum(iOdd_Num, r) < cellNum(iThisIn_Num, r)) {
             focusCell(col(iThisIn_Num), r);
-            MVars->ShowInfo(QStringLiteral("入库数量不能大于剩余数量！"));
+            ShowInfo(QStringLiteral("入库数量不能大于剩余数量！"));
             return false;
         }
     }
-    if (MVars->AskYesNo(QStringLiteral("确实要将") + paper_.name + ' ' + no + QStringLiteral(" 入库吗？\r\n提示：将按") + paper_.word +
-                        QStringLiteral("中仓库的个数生成多张入库单！")) != IDYES)
+    if (AskYesNo(QStringLiteral("确实要将") + paper_.name + ' ' + no + QStringLiteral(" 入库吗？\r\n提示：将按") + paper_.word +
+                 QStringLiteral("中仓库的个数生成多张入库单！")) != IDYES)
         return false;
     StepProgress(10);
     const TOrderHead h = head();
@@ -421,7 +424,7 @@ bool TInDent_F::saveStockIn() {
         try {
             paper_.stockIn(MainDatabase(), h, ls, MVars->LogDate);
         } catch (const OrderRefused& e) {
-            MVars->ShowInfo(e.message);
+            ShowInfo(e.message);
             ok = false;
         } catch (const SqlError& e) {
             ReportSaveError(e, QStringLiteral("直接入库失败："));
@@ -430,7 +433,7 @@ bool TInDent_F::saveStockIn() {
     }
     HideProgress();
     if (!ok) return false;
-    MVars->ShowInfo(QStringLiteral("直接入库成功！"));
+    ShowInfo(QStringLiteral("直接入库成功！"));
     DBVarObj->DataChanged = true;
     btnOK->setEnabled(false);
     close();
@@ -489,17 +492,17 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
         setGoodsCells(r, v);
         setCell(iStorePos_ID, r, v("StorePos_ID"));
         setCell(iStorePos_Name, r, v("StorePos_Name"));
-        setCell(iNum, r, MVars->FormatQty(rec.value(QStringLiteral("In_Num"))));
-        setCell(iUnitPrice, r, MVars->FormatAmt(rec.value(QStringLiteral("Unit_Price"))));
+        setCell(iNum, r, FormatQty(rec.value(QStringLiteral("In_Num"))));
+        setCell(iUnitPrice, r, FormatAmt(rec.value(QStringLiteral("Unit_Price"))));
         setCell(iTax_Rate, r, v("Tax_Rate"));
-        setCell(iInI_Num, r, MVars->FormatQty(rec.value(QStringLiteral("InI_Num"))));
+        setCell(iInI_Num, r, FormatQty(rec.value(QStringLiteral("InI_Num"))));
         setCell(iList_No, r, v("List_No"));
         setCell(iRow_Remark, r, v("Row_Remark"));
     }
     if (r == 0) return false;
     LoadedNo = inDentNo;
     LoadedVersion = StoredDocumentVersion(MainDatabase(), paper_.stamp, DBVarObj->CurComUnitID, inDentNo);
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     const bool editable = mode == 'E';
     for (QWidget* w : QList<QWidget*>{eSupplierCom_ID, eSelf_No, eDeliver_Date, eInDent_Date, eDeliver_Addr, eHandle_Man,
                                       eTax_Rate, eRemark})
@@ -523,7 +526,7 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
 
 void TInDent_F::ShowPaper(char mode, const QString& number) {
     if (!LoadPaper(mode, number)) {
-        MVars->ShowInfo(QStringLiteral("此") + paper_.name + QStringLiteral("不存在！"));
+        ShowInfo(QStringLiteral("此") + paper_.name + QStringLiteral("不存在！"));
         delete this;
         return;
     }

@@ -2,10 +2,10 @@
 #include "purchase/receipt_query.h"
 
 #include "common/document_reopeners.h"
+#include "common/message_boxes.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_exec.h"
 #include "platform/dialog_host.h"
 #include "purchase/receipt_window.h"
@@ -47,15 +47,15 @@ void TReceiptQry_F::Reopen(char mode, const QString& number) {
 bool TReceiptQry_F::DeleteNumber(const QString& number) {
     const QString unit = DBVarObj->CurComUnitID;
     if (ReceiptUsedByStockIn(MainDatabase(), unit, number)) {
-        MVars->ShowWarning(kReceiptUsedMessage);
+        ShowWarning(kReceiptUsedMessage);
         return false;
     }
-    if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return false;
+    if (AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return false;
     if (!AppSetup.IsFirebird()) return ExecSql(DeleteReceiptMsText(unit, number));
     try {
         DeleteReceipt(MainDatabase(), unit, number);
     } catch (const OrderRefused& e) {
-        MVars->ShowWarning(e.message);
+        ShowWarning(e.message);
         return false;
     } catch (const SqlError& e) {
         ReportSaveError(e, QStringLiteral("删除回执单失败："));
@@ -66,7 +66,7 @@ bool TReceiptQry_F::DeleteNumber(const QString& number) {
 
 QString TReceiptQry_F::BringBackQuestion(const QString& number) {
     if (ReceiptStoreCount(MainDatabase(), DBVarObj->CurComUnitID, number) > 1) {
-        MVars->ShowInfo(QStringLiteral("此供应商回执单包含多个仓库的信息，不能回带！\r\n提示：可使用直接入库功能"));
+        ShowInfo(QStringLiteral("此供应商回执单包含多个仓库的信息，不能回带！\r\n提示：可使用直接入库功能"));
         return QString();
     }
     return QStringLiteral("确实要将 ") + number + QStringLiteral(" 回带吗？");

@@ -6,6 +6,7 @@
 #include "common/button_edit.h"
 #include "common/document_reopeners.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -153,7 +154,7 @@ bool TReceipt_F::FillFromOrder(const QString& inDentNo) {
     const QSqlRecord first =
         FillPaperRows(QStringLiteral("select * from V_aInDent where ComUnit_ID=? and InDent_No=? order by List_No"),
                       {DBVarObj->CurComUnitID, inDentNo}, [this](int r, const QSqlRecord& rec) {
-                          setCell(iNum, r, MVars->FormatQty(rec.value(QStringLiteral("In_Num"))));   // the ordered quantity
+                          setCell(iNum, r, FormatQty(rec.value(QStringLiteral("In_Num"))));   // the ordered quantity
                       });
     if (first.isEmpty()) return false;
     const auto v = [&](const char* f) { return first.value(QLatin1String(f)).toString().trimmed(); };

@@ -1,8 +1,8 @@
 // The package-splitting dialog.
 #include "purchase/split_num_dialog.h"
 
+#include "common/form_preparation.h"
 #include "common/value_format.h"
-#include "core/mvars.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -56,17 +56,17 @@ TSplitNum_F::TSplitNum_F(QWidget* parent) : QDialog(parent) {
 }
 
 void TSplitNum_F::Convert() {
-    const double factor = MVars->StrToFloatSafe(ePack_Num->text());
+    const double factor = StrToFloatSafe(ePack_Num->text());
     if (factor == 0) return;
-    const double n = MVars->StrToFloatSafe(eNum1->text());
-    eNum2->setText(MVars->FormatQty(Direction == 'I' ? n * factor : n / factor));
+    const double n = StrToFloatSafe(eNum1->text());
+    eNum2->setText(FormatQty(Direction == 'I' ? n * factor : n / factor));
 }
 
 bool TSplitNum_F::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            MVars->NextControl(static_cast<QWidget*>(watched));
+            NextControl(static_cast<QWidget*>(watched));
             return true;
         }
     }

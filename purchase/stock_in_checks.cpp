@@ -4,6 +4,7 @@
 #include "purchase/purchase_roles.h"
 
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "core/dbvar.h"
@@ -25,36 +26,36 @@
 #include <cmath>
 
 namespace {
-double amount(const QLineEdit* e) { return MVars->StrToFloatSafe(MVars->VarToNumText(e->text())); }
+double amount(const QLineEdit* e) { return StrToFloatSafe(VarToNumText(e->text())); }
 }  // namespace
 
 bool TInMemo_F::Validate() {
     const QString unit = DBVarObj->CurComUnitID;
     const QString goods = GoodsWord();
-    if (MVars->DateToYMD(eIn_Date->date()) > MVars->LogDateText &&
-        MVars->AskWarning(QStringLiteral("入库日期 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？")) != IDYES)
+    if (DateToYMD(eIn_Date->date()) > MVars->LogDateText &&
+        AskWarning(QStringLiteral("入库日期 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？")) != IDYES)
         return true;
-    const auto refuseAt = [](QWidget* w, const QString& msg, void (TMVars::*box)(const QString&)) {
+    const auto refuseAt = [](QWidget* w, const QString& msg, void (*box)(const QString&)) {
         w->setFocus();
-        (MVars->*box)(msg);
+        box(msg);
         return true;
     };
     if (eStorePos_ID->isVisibleTo(this) && eStorePos_ID->text().trimmed().isEmpty())
-        return refuseAt(eStorePos_ID, QStringLiteral("仓库不能为空！"), &TMVars::ShowInfo);
+        return refuseAt(eStorePos_ID, QStringLiteral("仓库不能为空！"), &ShowInfo);
     if (eInWare_No->text().trimmed().isEmpty())
-        return refuseAt(eInWare_No, QStringLiteral("入库单号不能为空！"), &TMVars::ShowInfo);
+        return refuseAt(eInWare_No, QStringLiteral("入库单号不能为空！"), &ShowInfo);
     if (eAmtMode_ID->text().trimmed().isEmpty())
-        return refuseAt(eAmtMode_ID, QStringLiteral("付款方式不能为空！"), &TMVars::ShowInfo);
+        return refuseAt(eAmtMode_ID, QStringLiteral("付款方式不能为空！"), &ShowInfo);
     if (eAmtMode_Name->text().trimmed().isEmpty())
-        return refuseAt(eAmtMode_ID, QStringLiteral("付款方式输入错误！"), &TMVars::ShowError);
+        return refuseAt(eAmtMode_ID, QStringLiteral("付款方式输入错误！"), &ShowError);
     if (SysPara.SysModel == 0 && (cell(iID, 1).trimmed().isEmpty() || !HasGoodsRow())) {
         focusCell(col(iID), 1);
-        MVars->ShowWarning(QStringLiteral("请双击光标所在处选择") + goods + QStringLiteral("！"));
+        ShowWarning(QStringLiteral("请双击光标所在处选择") + goods + QStringLiteral("！"));
         return true;
     }
     if (SysPara.SysModel == 1 && cell(iName, 1).trimmed().isEmpty()) {
         focusCell(col(iName), 1);
-        MVars->ShowWarning(QStringLiteral("第一行必须输入") + goods + QStringLiteral("！"));
+        ShowWarning(QStringLiteral("第一行必须输入") + goods + QStringLiteral("！"));
         return true;
     }
     const QString supplier = eSupplier_Com->text().trimmed();
@@ -66,24 +67,24 @@ bool TInMemo_F::Validate() {
             return true;
         if (n.toInt() == 0) {
             eSupplier_Com->selectAll();
-            return refuseAt(eSupplier_Com, QStringLiteral("供应商输入错误！"), &TMVars::ShowError);
+            return refuseAt(eSupplier_Com, QStringLiteral("供应商输入错误！"), &ShowError);
         }
     }
     if (eStorePos_ID->isVisibleTo(this) && eStorePos_Name->text().trimmed().isEmpty())
-        return refuseAt(eStorePos_ID, QStringLiteral("仓库输入错误！"), &TMVars::ShowError);
+        return refuseAt(eStorePos_ID, QStringLiteral("仓库输入错误！"), &ShowError);
     if (Concise() && Kind != 'I') {
         if (mSupplier_Com->text().trimmed().isEmpty())
-            return refuseAt(mSupplier_Com, QStringLiteral("供应商不能为空！"), &TMVars::ShowInfo);
+            return refuseAt(mSupplier_Com, QStringLiteral("供应商不能为空！"), &ShowInfo);
     } else if (supplier.isEmpty()) {
-        return refuseAt(eSupplier_Com, QStringLiteral("供应商不能为空！"), &TMVars::ShowInfo);
+        return refuseAt(eSupplier_Com, QStringLiteral("供应商不能为空！"), &ShowInfo);
     }
-    if (isVisible() && MVars->StrToFloatSafe(eNumSum->text()) == 0 &&
-        MVars->AskYesNo(QStringLiteral("数量合计为零，确实要保存吗？")) != IDYES) {
+    if (isVisible() && StrToFloatSafe(eNumSum->text()) == 0 &&
+        AskYesNo(QStringLiteral("数量合计为零，确实要保存吗？")) != IDYES) {
         focusCell(col(iNum), 1);
         return true;
     }
     if (SysPara.Need_InAudit.on() && eAudit_State->currentIndex() < 0)
-        return refuseAt(eAudit_State, QStringLiteral("请设置审核状态！"), &TMVars::ShowInfo);
+        return refuseAt(eAudit_State, QStringLiteral("请设置审核状态！"), &ShowInfo);
 
     // The payment mode follows what was paid.
     if (amount(eOwe_Amt) != 0) eAmtMode_ID->setText(QStringLiteral("0"));
@@ -96,18 +97,18 @@ bool TInMemo_F::Validate() {
         }
     }
     try {
-        MVars->CheckNumLimit(eReal_Amt->text());
+        CheckNumLimit(eReal_Amt->text());
     } catch (const InputError&) {
         eReal_Amt->selectAll();
-        return refuseAt(eReal_Amt, QStringLiteral("金额录入错误！"), &TMVars::ShowWarning);
+        return refuseAt(eReal_Amt, QStringLiteral("金额录入错误！"), &ShowWarning);
     }
-    eShould_Amt->setText(MVars->CheckNumText(MVars->VarToNumText(eShould_Amt->text())));
-    eReal_Amt->setText(MVars->CheckNumText(MVars->VarToNumText(eReal_Amt->text())));
-    esPay_EndDays->setText(MVars->CheckNumText(esPay_EndDays->text()));
-    eTax_Rate->setEditText(MVars->CheckNumText(eTax_Rate->currentText()));
+    eShould_Amt->setText(CheckNumText(VarToNumText(eShould_Amt->text())));
+    eReal_Amt->setText(CheckNumText(VarToNumText(eReal_Amt->text())));
+    esPay_EndDays->setText(CheckNumText(esPay_EndDays->text()));
+    eTax_Rate->setEditText(CheckNumText(eTax_Rate->currentText()));
     if (eIn_Name->text().trimmed().isEmpty()) eIn_Name->setText(CurOperator.OperatorName);
     if (eReal_Amt->isVisibleTo(this) && !SysPara.AccDefAmt.on() && amount(eShould_Amt) != amount(eReal_Amt) &&
-        MVars->AskYesNo(QStringLiteral("应付金额与实付金额不相等，确实要保存吗？")) != IDYES) {
+        AskYesNo(QStringLiteral("应付金额与实付金额不相等，确实要保存吗？")) != IDYES) {
         eReal_Amt->selectAll();
         eReal_Amt->setFocus();
         return true;
@@ -119,8 +120,8 @@ bool TInMemo_F::validateRows() {
     const QString goods = GoodsWord();
     const auto refuse = [&](GridRole role, int r, const QString& msg, bool warning = true) {
         focusCell(col(role), r);
-        if (warning) MVars->ShowWarning(msg);
-        else MVars->ShowInfo(msg);
+        if (warning) ShowWarning(msg);
+        else ShowInfo(msg);
         return true;
     };
     bool allExpired = false;
@@ -134,14 +135,14 @@ bool TInMemo_F::validateRows() {
         for (auto [role, msg] : numbers) {
             if (cell(role, r).isEmpty() || ((role == iPre_RetailPrice || role == iPre_JobPrice) && !Visible(role))) continue;
             try {
-                MVars->CheckNumLimit(cell(role, r));
+                CheckNumLimit(cell(role, r));
             } catch (const InputError&) {
                 return refuse(role, r, QString::fromUtf8(msg));
             }
         }
         if (!SysPara.ViewTax.on()) setCell(iTax_Rate, r, eTax_Rate->currentText());
         for (GridRole role : {iNum, iUnitPrice, iTax_Rate, iPre_RetailPrice, iPre_JobPrice, iFirst_Price, iAmt, iLowest_BuyPrice})
-            setCell(role, r, MVars->CheckNumText(cell(role, r).remove(',')));
+            setCell(role, r, CheckNumText(cell(role, r).remove(',')));
         if (eStorePos_ID->isVisibleTo(this)) setCell(iStorePos_ID, r, eStorePos_ID->text());
         else if (cell(iStorePos_Name, r).trimmed().isEmpty()) return refuse(iStorePos_Name, r, QStringLiteral("仓库不能为空！"));
         if (Visible(iBatch_No) && cell(iBatch_No, r).trimmed().isEmpty())
@@ -151,10 +152,10 @@ bool TInMemo_F::validateRows() {
         if (!isReturn() && !SysPara.PermitOut.on() && modifying() && cell(iNum, r) != cell(iOldNum, r)) {
             QString issued;
             GetInRowOutNum(cell(iID, r), cell(iList_No, r), eInWare_No->text().trimmed(), issued);
-            if (MVars->StrToFloatSafe(issued) > qty)
+            if (StrToFloatSafe(issued) > qty)
                 return refuse(iNum, r,
                               name + QStringLiteral("的入库数量 ") + cell(iNum, r) + QStringLiteral(" 小于已出库数量 ") +
-                                  MVars->FormatQty(MVars->StrToFloatSafe(issued)) +
+                                  FormatQty(StrToFloatSafe(issued)) +
                                   QStringLiteral(" ，会产生负库存,请修改数量后再保存！"),
                               false);
         }
@@ -165,21 +166,21 @@ bool TInMemo_F::validateRows() {
                 QString left;
                 if (batches) GetBatchRemainNum(cell(iID, r), cell(iStorePos_ID, r), cell(iBatch_No, r), left);
                 else GetRemainNum(cell(iID, r), cell(iStorePos_ID, r), left);
-                const double remain = MVars->StrToFloatSafe(left);
-                const QString remainText = MVars->FormatQty(MVars->CheckNumText(left));
+                const double remain = StrToFloatSafe(left);
+                const QString remainText = FormatQty(CheckNumText(left));
                 const QString batchPart = QStringLiteral(",批号(") + cell(iBatch_No, r).trimmed() + QStringLiteral(")，剩余数量");
                 const double increase = std::fabs(qty) - std::fabs(oldQty);
                 if (ActionCode == 'A' && std::fabs(qty) > remain)
                     return refuse(iNum, r,
                                   name + (batches ? batchPart : QStringLiteral("剩余数量")) + remainText +
-                                      QStringLiteral("，不能退") + MVars->FormatQty(std::fabs(qty)),
+                                      QStringLiteral("，不能退") + FormatQty(std::fabs(qty)),
                                   false);
                 if (modifying() && increase > 0 && increase > remain)
                     return refuse(iNum, r,
                                   name + (batches ? batchPart + remainText + QStringLiteral("，不能退") +
-                                                        MVars->FormatQty(std::fabs(qty))
+                                                        FormatQty(std::fabs(qty))
                                                   : QStringLiteral("剩余数量") + remainText + QStringLiteral("，不能再退") +
-                                                        MVars->FormatQty(increase)),
+                                                        FormatQty(increase)),
                                   false);
             }
             if (!cell(iID, r).trimmed().isEmpty()) {
@@ -188,10 +189,10 @@ bool TInMemo_F::validateRows() {
                     if (cell(iID, later) != cell(iID, r) || (batches && cell(iBatch_No, later) != cell(iBatch_No, r))) continue;
                     StringGrid1->setFocus();
                     focusCell(SysPara.SysModel == 1 ? col(iName) : col(iID), ActionCode == 'A' ? later : r);
-                    MVars->ShowInfo(QStringLiteral("第") + QString::number(r) + QStringLiteral("行和") + QString::number(later) +
-                                    QStringLiteral("行的") + goods + QStringLiteral("重复，\r\n均为") + name +
-                                    (batches ? QStringLiteral(" 批号：") + cell(iBatch_No, r) : QString()) +
-                                    QStringLiteral("，请手工合并为一行"));
+                    ShowInfo(QStringLiteral("第") + QString::number(r) + QStringLiteral("行和") + QString::number(later) +
+                             QStringLiteral("行的") + goods + QStringLiteral("重复，\r\n均为") + name +
+                             (batches ? QStringLiteral(" 批号：") + cell(iBatch_No, r) : QString()) +
+                             QStringLiteral("，请手工合并为一行"));
                     return true;
                 }
             }
@@ -220,15 +221,15 @@ bool TInMemo_F::validateRows() {
             if (!valid.isEmpty()) {
                 QString d = valid.size() == 6 ? valid + QStringLiteral("01") : valid;
                 d = d.left(4) + '-' + d.mid(4, 2) + '-' + d.mid(6, 2);
-                if (!MVars->CheckDateText(d))
+                if (!CheckDateText(d))
                     return refuse(iValid_Date, r, QStringLiteral("有效期至的日期格式不正确，不是有效的日期范围"));
                 const QString warnDay = MVars->LogDate.addMonths(SysPara.InWarnMonth.toInt())
                                             .toString(QStringLiteral("yyyyMMdd"));
                 if (!allExpired && valid <= warnDay) {
-                    const int answer = MVars->MsgBox3(QStringLiteral("警告"),
-                                                      cell(iName, r) + ' ' + cell(iPattern, r) +
+                    const int answer = MsgBox3(QStringLiteral("警告"),
+                                               cell(iName, r) + ' ' + cell(iPattern, r) +
                                                           QStringLiteral("将要过期或已过期，保存吗？"),
-                                                      QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
+                                               QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
                     if (answer == 2) allExpired = true;
                     else if (answer != 1) {
                         focusCell(col(iValid_Date), r);
@@ -239,9 +240,9 @@ bool TInMemo_F::validateRows() {
         }
         if (Visible(iCreate_Date) && !cell(iCreate_Date, r).trimmed().isEmpty()) {
             QString d = cell(iCreate_Date, r).trimmed();
-            if (!MVars->CheckDateText(d)) {
+            if (!CheckDateText(d)) {
                 focusCell(col(iCreate_Date), r);
-                MVars->ShowError(MVars->DateErrorMsg);
+                ShowError(MVars->DateErrorMsg);
                 return true;
             }
             setCell(iCreate_Date, r, d);
@@ -261,15 +262,15 @@ bool TInMemo_F::validateRows() {
 // The changes of a saved document, line by line, for the operation log.
 void TInMemo_F::writeModificationLog(TStockInHead& h) const {
     QStringList& log = h.logLines;
-    const QString date = MVars->DateToYMD(eIn_Date->date());
+    const QString date = DateToYMD(eIn_Date->date());
     if (date != LoadedInDate) log << QStringLiteral("入库日期") + LoadedInDate + QStringLiteral("->") + date;
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iID, r).trimmed().isEmpty() || cell(iName, r).trimmed().isEmpty()) continue;
         const QString name = cell(iName, r) + cell(iPattern, r);
         const auto text = [](const QString& s) { return s.trimmed().isEmpty() ? QStringLiteral("0") : s.trimmed(); };
-        if (MVars->StrToFloatSafe(cell(iNum, r)) != MVars->StrToFloatSafe(cell(iOldNum, r)))
+        if (StrToFloatSafe(cell(iNum, r)) != StrToFloatSafe(cell(iOldNum, r)))
             log << name + QStringLiteral("数量") + text(cell(iOldNum, r)) + QStringLiteral("->") + text(cell(iNum, r));
-        if (MVars->StrToFloatSafe(cell(iUnitPrice, r)) != MVars->StrToFloatSafe(cell(iOldPrice, r)))
+        if (StrToFloatSafe(cell(iUnitPrice, r)) != StrToFloatSafe(cell(iOldPrice, r)))
             log << name + QStringLiteral("单价") + text(cell(iOldPrice, r)) + QStringLiteral("->") + text(cell(iUnitPrice, r));
     }
 }

@@ -1,6 +1,7 @@
 // The deletes of a saved stock-in from the stock-in queries.
 #include "purchase/stock_in_deletes.h"
 
+#include "common/message_boxes.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/first_record.h"
@@ -56,7 +57,7 @@ bool told(const std::function<void()>& step) {
     try {
         step();
     } catch (const StockInRefused& e) {
-        MVars->ShowWarning(e.message);
+        ShowWarning(e.message);
         return false;
     } catch (const SqlError& e) {
         ReportSaveError(e, QStringLiteral("删除失败："));
@@ -68,7 +69,7 @@ bool told(const std::function<void()>& step) {
 // The refusals before the question, in their order; false after the operator was told.
 bool deleteAllowed(const QSqlRecord& row, int listNo) {
     if (CurOperator.OperatorID != kAdminID && SysPara.ViewHold.on() && !SysPara.PermitOut.on()) {
-        MVars->ShowInfo(QStringLiteral("只有超级管理员才能执行此功能"));
+        ShowInfo(QStringLiteral("只有超级管理员才能执行此功能"));
         return false;
     }
     if (!DBVarObj->CheckPower(QStringLiteral("W0"))) return false;
@@ -76,7 +77,7 @@ bool deleteAllowed(const QSqlRecord& row, int listNo) {
     if (!DBVarObj->CheckOwnData(field(row, "Input_Man"))) return false;
     const QString kind = field(row, "iBillType_Name");
     if (kind != QStringLiteral("入库单") && !booksBack(kind)) {
-        MVars->ShowWarning(QStringLiteral("单据种类为[") + kind + QStringLiteral("]的不能删除"));
+        ShowWarning(QStringLiteral("单据种类为[") + kind + QStringLiteral("]的不能删除"));
         return false;
     }
     return told([&] {
@@ -129,7 +130,7 @@ bool DeleteStockInDocument(const QString& inWareNo) {
                      {DBVarObj->CurComUnitID, inWareNo.trimmed()}, row) ||
         !deleteAllowed(row, 0))
         return false;
-    if (MVars->AskWarning(QStringLiteral("确实要删除本单据吗？严重警告！删除的数据将永久丢失，不能恢复！")) != IDYES) return false;
+    if (AskWarning(QStringLiteral("确实要删除本单据吗？严重警告！删除的数据将永久丢失，不能恢复！")) != IDYES) return false;
     return runDelete(row, 0, QStringLiteral("应付金额") + field(row, "Should_Amt") + QStringLiteral(" 实付金额") + field(row, "Real_Amt"),
                      QStringLiteral("删除单据 入库单号:"));
 }
@@ -140,7 +141,7 @@ bool DeleteStockInRow(const QString& inWareNo, const QString& listNo) {
                      {DBVarObj->CurComUnitID, inWareNo.trimmed(), listNo.trimmed().toInt()}, row) ||
         !deleteAllowed(row, listNo.trimmed().toInt()))
         return false;
-    if (MVars->AskWarning(QStringLiteral("确实要删除当前行吗？警告！删除的数据将永久丢失！")) != IDYES) return false;
+    if (AskWarning(QStringLiteral("确实要删除当前行吗？警告！删除的数据将永久丢失！")) != IDYES) return false;
     return runDelete(row, field(row, "List_No").toInt(),
                      QStringLiteral("数量：") + field(row, "In_Num") + QStringLiteral(" 单价：") + field(row, "Unit_Price"),
                      QStringLiteral("删除行 入库单号:"));

@@ -4,11 +4,12 @@
 #include "purchase/stock_in_window.h"
 
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -57,19 +58,19 @@ void TInMemo_F::NSplitNumClick() {
     const QString mid = found ? q.value(1).toString().trimmed() : QString();
     const QString tiny = found ? q.value(2).toString().trimmed() : QString();
     if (!mid.isEmpty() && mid == cell(iUnit, r).trimmed()) {
-        MVars->ShowInfo(QStringLiteral("以中单位为计量单位进行核算时，只能进行出库拆零！"));
+        ShowInfo(QStringLiteral("以中单位为计量单位进行核算时，只能进行出库拆零！"));
         return;
     }
     const QString goods = SysPara.GoodsTitle;
     if ((pack == 0 || mid.isEmpty() || tiny.isEmpty()) &&
-        MVars->AskWarning(goods + QStringLiteral("字典里该") + goods + QStringLiteral("的中单位、小单位、包装数量信息不完整，继续吗？")) != IDYES)
+        AskWarning(goods + QStringLiteral("字典里该") + goods + QStringLiteral("的中单位、小单位、包装数量信息不完整，继续吗？")) != IDYES)
         return;
     TSplitNum_F dialog(this);
     dialog.setWindowTitle(NSplitNum->text());
     dialog.Direction = 'I';
     dialog.lUnit1->setText(mid + QStringLiteral(" (中单位)"));
     dialog.lUnit2->setText(cell(iUnit, r).trimmed() + QStringLiteral(" (小单位)"));
-    dialog.ePack_Num->setText(found ? MVars->FormatQty(q.value(0)) : QString());
+    dialog.ePack_Num->setText(found ? FormatQty(q.value(0)) : QString());
     const QString q1 = QStringLiteral("\""), tinyQ = q1 + tiny + q1;
     dialog.eMemoHint->setPlainText(QStringLiteral("1、将中单位") + q1 + mid + q1 + QStringLiteral("拆成小单位") + tinyQ +
                                    QStringLiteral("入库，便于将来按") + tinyQ + QStringLiteral("出库，按") + tinyQ +
@@ -83,10 +84,10 @@ void TInMemo_F::NSplitNumClick() {
 }
 
 void TInMemo_F::NZeroClick() {
-    if (MVars->AskWarning(QStringLiteral("确实要将当前单据清零吗？\r\n当前单据的数量都将被设置为0，即作废当前单据！")) != IDYES) return;
+    if (AskWarning(QStringLiteral("确实要将当前单据清零吗？\r\n当前单据的数量都将被设置为0，即作废当前单据！")) != IDYES) return;
     for (int r = 1; r < StringGrid1->RowCount(); ++r) setCell(iNum, r, QStringLiteral("0"));
     CalcTotals();
-    MVars->ShowInfo(QStringLiteral("清零完毕，请点击保存按钮进行最后的保存！"));
+    ShowInfo(QStringLiteral("清零完毕，请点击保存按钮进行最后的保存！"));
 }
 
 void TInMemo_F::NChangeStoreClick() {
@@ -97,19 +98,19 @@ void TInMemo_F::NChangeStoreClick() {
     const QString code = cell(iID, r).trimmed();
     const QString goods = SysPara.GoodsTitle;
     if (code.isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请选择有'") + goods + QStringLiteral("'的行"));
+        ShowWarning(QStringLiteral("请选择有'") + goods + QStringLiteral("'的行"));
         return;
     }
     const QString unit = DBVarObj->CurComUnitID;
     // Any row of the goods in the bill that went out keeps every row of it in its warehouse.
-    if (MVars->StrToIntSafe(SqlValue(QStringLiteral("select count(*) from aAuditor where ComUnit_ID=? and InWare_No=? "
+    if (StrToIntSafe(SqlValue(QStringLiteral("select count(*) from aAuditor where ComUnit_ID=? and InWare_No=? "
                                                            "and Material_ID=? and Out_Num>0"),
                                             {unit, bill, code})) > 0) {
-        MVars->ShowWarning(QStringLiteral("此") + goods + QStringLiteral("已出库，不能修改仓库！\r\n提示：清除其相关出库信息后方可修改"));
+        ShowWarning(QStringLiteral("此") + goods + QStringLiteral("已出库，不能修改仓库！\r\n提示：清除其相关出库信息后方可修改"));
         return;
     }
     if (SysPara.AccDefAmt.on() && !eReal_Amt->text().trimmed().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("此单据已被财务结算，不能修改"));
+        ShowWarning(QStringLiteral("此单据已被财务结算，不能修改"));
         return;
     }
     PickStorePos(cell(iStorePos_ID, r), QStringLiteral(" and ComUnit_ID=") + QuotedStr(unit) + ' ');

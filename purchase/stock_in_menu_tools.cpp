@@ -5,11 +5,13 @@
 #include "purchase/stock_in_window.h"
 
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "core/sql_lang.h"
@@ -69,7 +71,7 @@ void TInMemo_F::buildMenuTools() {
     NPrnPriceLabel = PopupMenu_Act->addAction(QStringLiteral("打印价签"), this, &TInMemo_F::NPrnPriceLabelClick);
     NPrnPriceLabel->setVisible(CurOperator.P1);
     NCacu = PopupMenu_Act->addAction(QStringLiteral("计算器"), this, [] { RunCommand<QWidget*()>(QStringLiteral("OpenCaculator")); });
-    NHelp = PopupMenu_Act->addAction(QStringLiteral("帮助"), this, [this] { MVars->ShowHelp(HelpText()); });
+    NHelp = PopupMenu_Act->addAction(QStringLiteral("帮助"), this, [this] { ShowHelp(HelpText()); });
     btnHisPrice = new QPushButton(QStringLiteral("历次进价&L"));
     btnHisPrice->setObjectName(QStringLiteral("btnHisPrice"));
     btnHisPrice->setToolTip(QStringLiteral("历次进货价"));
@@ -91,7 +93,7 @@ void TInMemo_F::btnHisPriceClick() {
     const QString price = CodeResult.Field(QStringLiteral("Unit_Price"));
     CodeResult.ClearRow();
     if (price.isEmpty() || !CurOperator.P1) return;
-    setCell(iUnitPrice, r, MVars->FormatAmt(price));
+    setCell(iUnitPrice, r, FormatAmt(price));
     CalcTotals();
 }
 
@@ -133,12 +135,12 @@ void TInMemo_F::takeMenuPrice(const QString& price) {
 }
 
 void TInMemo_F::InsertRowBefore() {
-    if (heldX3()) return MVars->ShowInfo(QStringLiteral("禁止修改出库数量时不能插入行"));
+    if (heldX3()) return ShowInfo(QStringLiteral("禁止修改出库数量时不能插入行"));
     TPurchaseDocWindow::InsertRowBefore();
 }
 
 void TInMemo_F::InsertRowAfter() {
-    if (heldX3()) return MVars->ShowInfo(QStringLiteral("禁止修改出库数量时不能插入行"));
+    if (heldX3()) return ShowInfo(QStringLiteral("禁止修改出库数量时不能插入行"));
     TPurchaseDocWindow::InsertRowAfter();
 }
 
@@ -151,8 +153,8 @@ void TInMemo_F::PrintDocument(char mode) {
 
 void TInMemo_F::NPrnPriceLabelClick() {
     const QString no = printNumber(), unit = DBVarObj->CurComUnitID;
-    if (MVars->StrToIntSafe(SqlValue(QStringLiteral("select count(*) from aAuditor where InWare_No=? and ComUnit_ID=?"), {no, unit})) == 0)
-        return MVars->ShowInfo(QStringLiteral("请保存后再打印价签"));
+    if (StrToIntSafe(SqlValue(QStringLiteral("select count(*) from aAuditor where InWare_No=? and ComUnit_ID=?"), {no, unit})) == 0)
+        return ShowInfo(QStringLiteral("请保存后再打印价签"));
     PrintInBill(QStringLiteral("价签"),
                 QStringLiteral("select * from V_aAuditor where InWare_No=") + QuotedStr(no) + QStringLiteral(" and ComUnit_ID=") +
                     QuotedStr(unit) + QStringLiteral(" order by Material_ID "),
@@ -169,21 +171,21 @@ void TInMemo_F::NInvoiceNumClick() {
 
 void TInMemo_F::NExcelModelClick() {
     const QString goods = SysPara.GoodsTitle;
-    if (MVars->AskYesNo(QStringLiteral("确实要导出入库单的Excel模板吗？\r\n如果您有Excel格式的入库单数据，\r\n可将其按单据复制到本系统导出的模板文件中，\r\n"
+    if (AskYesNo(QStringLiteral("确实要导出入库单的Excel模板吗？\r\n如果您有Excel格式的入库单数据，\r\n可将其按单据复制到本系统导出的模板文件中，\r\n"
                                        "然后再导入到本系统中，省去大量录入\r\n注：一次只能处理一张入库单，多张入库单请分多次导入\r\n") +
-                        goods + QStringLiteral("编码必须是在字典库中已存在的，否则无法导入！")) != IDYES)
+                 goods + QStringLiteral("编码必须是在字典库中已存在的，否则无法导入！")) != IDYES)
         return;
     SysPara.SelfDef = QStringLiteral("Y");
-    MVars->ExportStockInTemplate(QStringLiteral("入库单模板"));
+    ExportStockInTemplate(QStringLiteral("入库单模板"));
 }
 
 void TInMemo_F::NExcelInClick() {
     const QString file = AskImportFile(this);
     if (file.isEmpty()) return;
     const QString goods = SysPara.GoodsTitle;
-    if (MVars->AskYesNo(QStringLiteral("确实要导入吗？一次最多只能导入3000行\r\n注：一次只能导入一张单据，且") + goods + QStringLiteral("编码必须是在") + goods +
-                        QStringLiteral("字典库中已存在的") + goods + QStringLiteral("\r\n标题的顺序为：") + goods +
-                        QStringLiteral("编码、数量、单价")) != IDYES)
+    if (AskYesNo(QStringLiteral("确实要导入吗？一次最多只能导入3000行\r\n注：一次只能导入一张单据，且") + goods + QStringLiteral("编码必须是在") + goods +
+                 QStringLiteral("字典库中已存在的") + goods + QStringLiteral("\r\n标题的顺序为：") + goods +
+                 QStringLiteral("编码、数量、单价")) != IDYES)
         return;
     QList<QStringList> sheet;
     if (!ReadImportSheet(file, kImportRows, 3, sheet)) return;
@@ -225,7 +227,7 @@ int TInMemo_F::ImportStockInSheet(const QList<QStringList>& sheet) {
         ReportSqlError(e.sql, e.message);
         return 0;
     }
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     StringGrid1->SetRowCount(std::max(StringGrid1->RowCount(), last + 2));
     StringGrid1->setUpdatesEnabled(false);
     QStringList missing;
@@ -241,7 +243,7 @@ int TInMemo_F::ImportStockInSheet(const QList<QStringList>& sheet) {
             continue;
         }
         const QVariantList& g = *found;
-        setCell(iFirst_Price, r, MVars->FormatAmt(g.value(0)));
+        setCell(iFirst_Price, r, FormatAmt(g.value(0)));
         int i = 1;
         for (GridRole role : {iUnit, iPattern, iColor, iCreate_Addr, iName, iID, iAuthorize_No}) setCell(role, r, g.value(i++).toString().trimmed());
         if (Visible(iLowest_BuyPrice)) setCell(iLowest_BuyPrice, r, LowestBuyPrice(cell(iID, r)));
@@ -263,13 +265,13 @@ int TInMemo_F::ImportStockInSheet(const QList<QStringList>& sheet) {
     if (eAmtMode_ID->text().trimmed() == QLatin1String("5")) eReal_Amt->clear();
     if (!missing.isEmpty()) {
         const QString goodsWord = SysPara.GoodsTitle;
-        MVars->ShowError(QStringLiteral("导入失败！因为如下自设编号：\r\n") + missing.join(QString()) + QStringLiteral("，在") + goodsWord +
-                         QStringLiteral("字典中不存在，请先在字典中建立这些自设编号的") + goodsWord +
-                         QStringLiteral("，然后重新导入！"));
-        MVars->ClearGrid(StringGrid1);
+        ShowError(QStringLiteral("导入失败！因为如下自设编号：\r\n") + missing.join(QString()) + QStringLiteral("，在") + goodsWord +
+                  QStringLiteral("字典中不存在，请先在字典中建立这些自设编号的") + goodsWord +
+                  QStringLiteral("，然后重新导入！"));
+        ClearGrid(StringGrid1);
         last = 0;
     }
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     btnOK->setEnabled(true);
     return last;
 }

@@ -6,8 +6,8 @@
 #include "common/button_edit.h"
 #include "common/document_reopeners.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "purchase/order_query.h"
@@ -53,8 +53,8 @@ void TInMemo_F::takeIn(bool receipt) {
         {DBVarObj->CurComUnitID, no}, [this](int r, const QSqlRecord& rec) {
             // A row received in full keeps an empty quantity.
             const double open = rec.value(QStringLiteral("In_Num")).toDouble() - rec.value(QStringLiteral("InI_Num")).toDouble();
-            setCell(iNum, r, open > 0 ? MVars->FormatQty(open) : QString());
-            setCell(iFirst_Price, r, MVars->FormatAmt(rec.value(QStringLiteral("First_Price"))));
+            setCell(iNum, r, open > 0 ? FormatQty(open) : QString());
+            setCell(iFirst_Price, r, FormatAmt(rec.value(QStringLiteral("First_Price"))));
             setCell(iPaper_List, r, rec.value(QStringLiteral("List_No")).toString().trimmed());
             FillPresetPrices(r);
         });

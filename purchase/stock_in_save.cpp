@@ -2,6 +2,7 @@
 // adjustment, audit), each in one transaction; and their SQL Server batches.
 #include "purchase/stock_in_save.h"
 
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
@@ -61,13 +62,13 @@ double remaining(SqlTransaction& tx, const TStockInHead& h, const TStockInLine& 
 [[noreturn]] void refuseReturn(SqlTransaction& tx, const TStockInHead& h, const TStockInLine& l, double qty, bool increase) {
     QSqlQuery m = tx.Exec(QStringLiteral("select Material_Name, Material_Pattern from aMaterial where Material_ID=?"), {l.goods});
     const QString name = m.next() ? m.value(0).toString().trimmed() + m.value(1).toString().trimmed() : l.goods;
-    const QString left = MVars->FormatQty(MVars->CheckNumText(num(remaining(tx, h, l))));
+    const QString left = FormatQty(CheckNumText(num(remaining(tx, h, l))));
     if (h.batchShown)
         throw StockInRefused(name + QStringLiteral(",批号(") + l.batchNo.trimmed() + QStringLiteral(")，剩余数量") + left +
-                             QStringLiteral("，不能退") + MVars->FormatQty(std::fabs(l.num)));
+                             QStringLiteral("，不能退") + FormatQty(std::fabs(l.num)));
     throw StockInRefused(name + QStringLiteral("剩余数量") + left +
-                         (increase ? QStringLiteral("，不能再退") + MVars->FormatQty(qty)
-                                   : QStringLiteral("，不能退") + MVars->FormatQty(std::fabs(l.num))));
+                         (increase ? QStringLiteral("，不能再退") + FormatQty(qty)
+                                   : QStringLiteral("，不能退") + FormatQty(std::fabs(l.num))));
 }
 
 // A return takes its quantity back from the goods' batches, which are locked by the booking;
@@ -261,8 +262,8 @@ void SaveModifiedStockIn(QSqlDatabase db, const TStockInHead& typedHead, const Q
                 QSqlQuery m = tx.Exec(QStringLiteral("select Material_Name, Material_Pattern from aMaterial where Material_ID=?"),
                                       {l.goods});
                 const QString name = m.next() ? m.value(0).toString().trimmed() + m.value(1).toString().trimmed() : l.goods;
-                throw StockInRefused(name + QStringLiteral("的入库数量 ") + MVars->FormatQty(l.num) +
-                                     QStringLiteral(" 小于已出库数量 ") + MVars->FormatQty(was->issued) +
+                throw StockInRefused(name + QStringLiteral("的入库数量 ") + FormatQty(l.num) +
+                                     QStringLiteral(" 小于已出库数量 ") + FormatQty(was->issued) +
                                      QStringLiteral(" ，会产生负库存,请修改数量后再保存！"));
             }
             const bool carriedChanged = was == saved.cend() || was->price != l.price || was->batchNo != l.batchNo ||

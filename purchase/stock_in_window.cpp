@@ -7,6 +7,9 @@
 #include "common/document_reopeners.h"
 
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "common/window_registry.h"
@@ -110,7 +113,7 @@ QLineEdit* plainEdit(int maxLen, bool readOnly, const char* name) {
     e->setObjectName(QLatin1String(name));
     return e;
 }
-double amount(const QLineEdit* e) { return MVars->StrToFloatSafe(MVars->VarToNumText(e->text())); }
+double amount(const QLineEdit* e) { return StrToFloatSafe(VarToNumText(e->text())); }
 }  // namespace
 
 TInMemo_F::TInMemo_F(char kind, QWidget* parent) : TPurchaseDocWindow(inSpec(), parent), Kind(kind), BillType(billTypeOf(kind)) {
@@ -387,7 +390,7 @@ void TInMemo_F::buildInMemo() {
                                     ? QString()
                                     : SqlValue(QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? "
                                                                      "and ComUnit_ID=?"),
-                                                      {MVars->StrToIntSafe(code), DBVarObj->CurComUnitID}));
+                                                      {StrToIntSafe(code), DBVarObj->CurComUnitID}));
     });
     connect(eAmtMode_ID, &TComboSMEdit::ButtonClick, this, [this] {
         PickAmtMode(eAmtMode_ID->text(), QString());
@@ -402,11 +405,11 @@ void TInMemo_F::buildInMemo() {
         eAmtMode_Name->setText(code.trimmed().isEmpty()
                                    ? QString()
                                    : SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"),
-                                                     {MVars->StrToIntSafe(code)}));
+                                                     {StrToIntSafe(code)}));
     });
     connect(esPay_EndDays, &QLineEdit::textChanged, this, [this](const QString& days) {
         if (days.isEmpty()) return;
-        eShouldPay_Date->setText(MVars->DateToYMD(MVars->LogDate.addDays(MVars->StrToIntSafe(days))));
+        eShouldPay_Date->setText(DateToYMD(MVars->LogDate.addDays(StrToIntSafe(days))));
     });
     connect(eReal_Amt, &QLineEdit::textChanged, this, [this] {
         CalcChange();
@@ -558,10 +561,10 @@ void TInMemo_F::btnAllIniClick() {
     const QString goods = GoodsWord();
     if (SqlValue(QStringLiteral("select count(*) from aAuditor where ComUnit_ID=? and Supplier_Com=?"),
                         {DBVarObj->CurComUnitID, kOpening}) != QLatin1String("0") &&
-        MVars->AskWarning(QStringLiteral("已经设置过期初库存，继续吗？\r\n提示：所有") + goods +
-                          QStringLiteral("的期初库存只需设置一次，以后的库存通过入库来增加！\r\n注：已有的期初库存可通过点击[查询/修改]"
+        AskWarning(QStringLiteral("已经设置过期初库存，继续吗？\r\n提示：所有") + goods +
+                   QStringLiteral("的期初库存只需设置一次，以后的库存通过入库来增加！\r\n注：已有的期初库存可通过点击[查询/修改]"
                                          "按钮来查看和修改！\r\n期初库存：指使用本软件前所有") +
-                          goods + QStringLiteral("的原始库存！")) != IDYES)
+                   goods + QStringLiteral("的原始库存！")) != IDYES)
         return;
     SetOprHint(QStringLiteral("录入全部期初库存"));
     NewDocument();
@@ -583,7 +586,7 @@ void TInMemo_F::btnBigIniClick() {
     lBigType->setText(QStringLiteral("大类名称：") + bigName);
     lBigType->show();
     QString filter = QStringLiteral(" and Material_BigType=") + QuotedStr(big) + ' ';
-    if (MVars->AskYesNo(QStringLiteral("选择 小类 吗？")) == IDYES) {
+    if (AskYesNo(QStringLiteral("选择 小类 吗？")) == IDYES) {
         PickTinyType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(big) + ' ');
         if (const QString tiny = CodeResult.Field(QStringLiteral("MaterialTinyType_ID")); !tiny.isEmpty()) {
             filter += QStringLiteral(" and Material_TinyType=") + QuotedStr(tiny) + ' ';
@@ -632,7 +635,7 @@ void TInMemo_F::FillGoodsGrid(const QString& filter) {
     }
     QList<QSqlRecord> records;
     while (q.next()) records << q.record();
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     if (!records.isEmpty()) StringGrid1->SetRowCount(int(records.size()) + 1);
     const QString rate = eTax_Rate->currentText();
     if (last) bulkLastIn_.emplace();
@@ -656,8 +659,8 @@ void TInMemo_F::FillGoodsGrid(const QString& filter) {
         setGoodsCells(r, v);
         setCell(iAuthorize_No, r, v("Authorize_No"));
         setCell(iTax_Rate, r, rate);
-        setCell(iFirst_Price, r, MVars->FormatAmt(rec.value(QStringLiteral("First_Price"))));
-        setCell(iUnitPrice, r, MVars->FormatAmt(rec.value(QStringLiteral("Cost_Price"))));
+        setCell(iFirst_Price, r, FormatAmt(rec.value(QStringLiteral("First_Price"))));
+        setCell(iUnitPrice, r, FormatAmt(rec.value(QStringLiteral("Cost_Price"))));
         FillLastUnitPrice(r);
         if (Visible(iLowest_BuyPrice)) setCell(iLowest_BuyPrice, r, LowestBuyPrice(v("Material_ID")));
         FillPresetPrices(r);
@@ -685,7 +688,7 @@ void TInMemo_F::GotoNextRow() {
     if (r == LastDataRow() && !(CurOperator.OperatorID != QLatin1String("ADMIN") && DBVarObj->CheckPower(QStringLiteral("X3"))))
         StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
     if (r < LastDataRow()) ++r;
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     int c = col(iID);
     if (SysPara.SysModel == 1) c = col(iName);
     if (Kind == 'I' && BulkEntry == 'Y') c = col(iNum);
@@ -700,8 +703,8 @@ void TInMemo_F::GotoNextRow() {
 // --- Goods entry
 
 QString TInMemo_F::LowestBuyPrice(const QString& code) const {
-    if (bulkLowest_) return MVars->FormatAmt(bulkLowest_->value(code.trimmed()).value(0).toString().trimmed());
-    return MVars->FormatAmt(SqlValue(
+    if (bulkLowest_) return FormatAmt(bulkLowest_->value(code.trimmed()).value(0).toString().trimmed());
+    return FormatAmt(SqlValue(
         QStringLiteral("select ") + SQLLang.TopWord +
             QStringLiteral(" 1 Unit_Price from aAuditor where Material_ID=? and Supplier_Com like ? escape '\\' "
                            "and ComUnit_ID=? order by Unit_Price"),
@@ -723,18 +726,18 @@ QString TInMemo_F::lastInValue(const QString& code, const char* column) const {
 
 void TInMemo_F::FillLastUnitPrice(int r) {
     if (SysPara.InUnitPriceType != QStringLiteral("上次的入库单价")) return;
-    setCell(iUnitPrice, r, MVars->FormatAmt(lastInValue(cell(iID, r), "Unit_Price")));
+    setCell(iUnitPrice, r, FormatAmt(lastInValue(cell(iID, r), "Unit_Price")));
 }
 
 void TInMemo_F::FillPresetPrices(int r) {
     const QString code = cell(iID, r);
-    const auto last = [&](const char* column) { return MVars->FormatAmt(lastInValue(code, column)); };
+    const auto last = [&](const char* column) { return FormatAmt(lastInValue(code, column)); };
     const auto card = [&](const char* column) {
-        return MVars->FormatAmt(
+        return FormatAmt(
             SqlValue(QStringLiteral("select %1 from aMaterial where Material_ID=?").arg(QLatin1String(column)), {code}));
     };
     const auto times = [&](GridRole role, const TNumberSetting& factor) {
-        return MVars->FormatAmt(cellNum(role, r) * factor.toDouble());
+        return FormatAmt(cellNum(role, r) * factor.toDouble());
     };
     if (Visible(iPre_RetailPrice)) {
         const QString& t = SysPara.PreRetailType;
@@ -758,9 +761,9 @@ void TInMemo_F::fillGoodsRow(int r, const QString& code) {
     q.prepare(QStringLiteral("select First_Price,Cost_Price,Work_Price,Authorize_No from aMaterial where Material_ID=?"));
     q.addBindValue(code);
     if (q.exec() && q.next()) {
-        setCell(iFirst_Price, r, MVars->FormatAmt(q.value(0)));
-        QString price = q.value(1).isNull() ? QString() : MVars->FormatAmt(q.value(1));
-        if (price.isEmpty() && (SysPara.ViewInAgio.on() || SysPara.InIsJobAgio.on())) price = MVars->FormatAmt(q.value(2));
+        setCell(iFirst_Price, r, FormatAmt(q.value(0)));
+        QString price = q.value(1).isNull() ? QString() : FormatAmt(q.value(1));
+        if (price.isEmpty() && (SysPara.ViewInAgio.on() || SysPara.InIsJobAgio.on())) price = FormatAmt(q.value(2));
         setCell(iUnitPrice, r, price);
         setCell(iAuthorize_No, r, q.value(3).toString().trimmed());
     }
@@ -782,7 +785,7 @@ void TInMemo_F::ChooseMaterial() {
     if (c == col(iCreate_Date)) return PickDate();
     if (BulkEntry == 'Y') return;
     if (ActionCode == 'A' && !NoRowReminder && StringGrid1->RowCount() > 100) {
-        const int answer = MVars->MsgBox3(
+        const int answer = MsgBox3(
             QStringLiteral("警告！"),
             QStringLiteral("当前入库单的行数已超过100行，\r\n注：行数太多时，保存速度慢，且容易丢失数据。\r\n建议您将剩余的行录入到一个新的入库单中，\r\n"
                            "或者保存当前单据，然后修改此单据，修改时再补录上剩余的行。"),
@@ -820,7 +823,7 @@ void TInMemo_F::ChooseBatch(const QString& extraFilter) {
     QString store;
     if (!SysPara.MutiStoreIn.on()) {
         if (eStorePos_ID->isVisible() && eStorePos_ID->text().trimmed().isEmpty()) {
-            MVars->ShowInfo(QStringLiteral("请先选择仓库"));
+            ShowInfo(QStringLiteral("请先选择仓库"));
             eStorePos_ID->setFocus();
             return;
         }
@@ -874,7 +877,7 @@ void TInMemo_F::CalcTotals() {
     ApplyAmtModeRule();
 }
 
-void TInMemo_F::CalcOweAmount() { eOwe_Amt->setText(MVars->FormatAmt(amount(eShould_Amt) - amount(eReal_Amt))); }
+void TInMemo_F::CalcOweAmount() { eOwe_Amt->setText(FormatAmt(amount(eShould_Amt) - amount(eReal_Amt))); }
 
 void TInMemo_F::ApplyAmtModeRule() {
     if (eAmtMode_ID->text() == QLatin1String("5")) eReal_Amt->clear();
@@ -885,7 +888,7 @@ void TInMemo_F::CalcChange() {
         eChange->clear();
         return;
     }
-    eChange->setText(MVars->FormatAmtSep(amount(eAmt) - amount(eReal_Amt)));
+    eChange->setText(FormatAmtSep(amount(eAmt) - amount(eReal_Amt)));
 }
 
 void TInMemo_F::onAuditStateChanged() {
@@ -905,16 +908,16 @@ void TInMemo_F::onAuditStateChanged() {
 
 void TInMemo_F::DeleteCurrentRow() {
     if (CurOperator.OperatorID != QLatin1String("ADMIN") && DBVarObj->CheckPower(QStringLiteral("X3"))) {
-        MVars->ShowInfo(QStringLiteral("禁止修改出库数量时不能删除行"));
+        ShowInfo(QStringLiteral("禁止修改出库数量时不能删除行"));
         return;
     }
     if (!btnDelete->isVisible() || !btnDelete->isEnabled()) return;
     const int r = StringGrid1->Row();
     if (ActionCode == 'E' && !cell(iList_No, r).trimmed().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("已保存过，不能删除！（如需删除，可将其数量改为0）"));
+        ShowWarning(QStringLiteral("已保存过，不能删除！（如需删除，可将其数量改为0）"));
         return;
     }
-    MVars->AskDeleteRow(StringGrid1);
+    AskDeleteRow(StringGrid1);
     CalcTotals();
 }
 
@@ -983,7 +986,7 @@ bool TInMemo_F::eventFilter(QObject* watched, QEvent* event) {
             for (QWidget* w : QList<QWidget*>{eOwe_Amt, eChk_Man, eKeep_Man, eAcc_Man, eBuy_Man})
                 if (watched == w) {
                     for (QWidget* at = w;;) {
-                        MVars->NextControl(at);
+                        NextControl(at);
                         QWidget* next = focusWidget();
                         auto* edit = qobject_cast<QLineEdit*>(next);
                         if (!next || next == at || next == w || !edit || !edit->isReadOnly()) break;
@@ -1017,7 +1020,7 @@ void TInMemo_F::gridKeyPress(QKeyEvent* e) {
         const QString now = typedBase();
         if (c == col(iNum)) {
             const bool signedKey = Kind == 'Y' || isReturn();
-            if (signedKey ? MVars->RejectSignedKey(k, now) : MVars->RejectNumKey(k, now)) return;
+            if (signedKey ? RejectSignedKey(k, now) : RejectNumKey(k, now)) return;
             typeIntoCell(text);
             return;
         }
@@ -1063,7 +1066,7 @@ void TInMemo_F::gridEnter() {
     } else if (c == col(iNum)) {
         if (text.isEmpty()) return;
         if (Kind == 'Y' && !text.contains('-')) {
-            MVars->ShowInfo(QStringLiteral("若是退货，请输入负数！"));
+            ShowInfo(QStringLiteral("若是退货，请输入负数！"));
             return;
         }
         if (Visible(iUnitPrice)) focusCell(col(iUnitPrice), r);
@@ -1084,8 +1087,8 @@ void TInMemo_F::gridEnter() {
         }
         QString d = cell(iCreate_Date, r).trimmed();
         if (!d.isEmpty()) {
-            if (!MVars->CheckDateText(d)) {
-                MVars->ShowError(MVars->DateErrorMsg);
+            if (!CheckDateText(d)) {
+                ShowError(MVars->DateErrorMsg);
                 return;
             }
             setCell(iCreate_Date, r, d);
@@ -1116,9 +1119,9 @@ void TInMemo_F::gridEnter() {
 // --- Cancel, close
 
 void TInMemo_F::btnCancelClick() {
-    if (btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
+    if (btnOK->isEnabled() && KeepChanges(ActionCode)) return;
     for (QLineEdit* e : QList<QLineEdit*>{eIn_Name, eChk_Man, eKeep_Man, eAcc_Man, eBuy_Man}) SaveInputHistory(e);
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     clearDocument();
     SetEditState(true);
     SetOprHint(QString());
@@ -1184,16 +1187,16 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
     eBuy_Man->setText(v(first, "Buy_Man"));
     esPay_EndDays->setText(v(first, "sPay_EndDays"));
     const QDate due = first.value(QStringLiteral("ShouldPay_Date")).toDate();
-    eShouldPay_Date->setText(due.isValid() && due.year() > 1900 ? MVars->DateToYMD(due) : QString());
+    eShouldPay_Date->setText(due.isValid() && due.year() > 1900 ? DateToYMD(due) : QString());
     eInRemark->setPlainText(v(first, "InRemark"));
-    eStorePos_ID->setText(MVars->ZeroToBlank(v(first, "StorePos_ID")));
+    eStorePos_ID->setText(ZeroToBlank(v(first, "StorePos_ID")));
     eAmtMode_ID->setText(v(first, "AmtMode_ID"));
     if (SysPara.Need_InAudit.on()) {
         const QString state = v(first, "Audit_State");
         eAudit_State->setCurrentIndex(state == QStringLiteral("通过") ? 0 : state == QStringLiteral("不通过") ? 1 : 2);
         eAudit_Man->setText(v(first, "Audit_Man"));
         const QDate ad = first.value(QStringLiteral("Audit_Date")).toDate();
-        eAudit_Date->setText(ad.isValid() && ad.year() > 1900 ? MVars->DateToYMD(ad) : QString());
+        eAudit_Date->setText(ad.isValid() && ad.year() > 1900 ? DateToYMD(ad) : QString());
         const bool decided = mode == 'V' && eAudit_State->currentIndex() != 2;
         eAudit_Man->Button->setVisible(decided && SysPara.AuditManEdit.on());
         eAudit_Date->Button->setVisible(decided && SysPara.AuditDateEdit.on());
@@ -1201,7 +1204,7 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
         eAudit_Date->setEnabled(eAudit_Date->Button->isVisible());
     }
     if (eTax_Rate->isVisible() || !SysPara.HideInTax.on())
-        eTax_Rate->setEditText(MVars->FormatQty(SqlValue(
+        eTax_Rate->setEditText(FormatQty(SqlValue(
             QStringLiteral("select avg(Tax_Rate) from aAuditor where ComUnit_ID=? and InWare_No=?"), {DBVarObj->CurComUnitID, inWareNo})));
 
     StringGrid1->SetRowCount(int(rows.size()) + 1);
@@ -1219,19 +1222,19 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
                                    {iList_No, "List_No"}})
             setCell(role, r, v(rec, field));
         const QDate made = rec.value(QStringLiteral("Create_Date")).toDate();
-        setCell(iCreate_Date, r, made.isValid() && made.year() > 1900 ? MVars->DateToYMD(made) : QString());
-        setCell(iTax_Rate, r, MVars->FormatShort(rec.value(QStringLiteral("Tax_Rate"))));
-        setCell(iNum, r, MVars->FormatQty(rec.value(QStringLiteral("In_Num"))));
-        setCell(iFirst_Price, r, MVars->FormatAmt(rec.value(QStringLiteral("First_Price"))));
-        setCell(iUnitPrice, r, MVars->FormatAmt(rec.value(QStringLiteral("Unit_Price"))));
-        setCell(iPre_RetailPrice, r, MVars->FormatAmt(rec.value(QStringLiteral("Pre_RetailPrice"))));
-        setCell(iPre_JobPrice, r, MVars->FormatAmt(rec.value(QStringLiteral("Pre_JobPrice"))));
+        setCell(iCreate_Date, r, made.isValid() && made.year() > 1900 ? DateToYMD(made) : QString());
+        setCell(iTax_Rate, r, FormatShort(rec.value(QStringLiteral("Tax_Rate"))));
+        setCell(iNum, r, FormatQty(rec.value(QStringLiteral("In_Num"))));
+        setCell(iFirst_Price, r, FormatAmt(rec.value(QStringLiteral("First_Price"))));
+        setCell(iUnitPrice, r, FormatAmt(rec.value(QStringLiteral("Unit_Price"))));
+        setCell(iPre_RetailPrice, r, FormatAmt(rec.value(QStringLiteral("Pre_RetailPrice"))));
+        setCell(iPre_JobPrice, r, FormatAmt(rec.value(QStringLiteral("Pre_JobPrice"))));
         setCell(iOldNum, r, cell(iNum, r));
         // A price adjusted before keeps showing the price it had before its first adjustment.
         setCell(iOldPrice, r, v(rec, "Head_No").startsWith(QStringLiteral("TJ"))
-                                   ? MVars->FormatAmt(rec.value(QStringLiteral("OldIn_Price")))
+                                   ? FormatAmt(rec.value(QStringLiteral("OldIn_Price")))
                                    : cell(iUnitPrice, r));
-        if (MVars->StrToFloatSafe(v(rec, "Out_Num")) != 0) issued = true;
+        if (StrToFloatSafe(v(rec, "Out_Num")) != 0) issued = true;
     }
     StringGrid1->SetColWidths(col(iLowest_BuyPrice), -1);
     if (Visible(iHaveNum)) StringGrid1->SetColWidths(col(iHaveNum), -1);
@@ -1261,10 +1264,10 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
     if (mode == 'F' || mode == 'C') ActionCode = 'E';
 
     CalcTotals();
-    eReal_Amt->setText(MVars->FormatAmt(SqlValue(
+    eReal_Amt->setText(FormatAmt(SqlValue(
         QStringLiteral("select sum(Real_Amt) from aAuditor where InWare_No=? and ComUnit_ID=? and aOrder_ID=1"),
         {inWareNo, DBVarObj->CurComUnitID})));
-    LoadedInDate = MVars->DateToYMD(eIn_Date->date());
+    LoadedInDate = DateToYMD(eIn_Date->date());
     LoadedNo = inWareNo;
     if (mode != 'E') NSplitNum->setVisible(false);
     LoadedVersion = StoredDocumentVersion(MainDatabase(), kStockInStamp, DBVarObj->CurComUnitID, inWareNo);
@@ -1297,39 +1300,39 @@ void ReopenInMemo(char mode, const QString& inWareNo) {
                                          "where ComUnit_ID=? and InWare_No=? and aOrder_ID=1"),
                           {DBVarObj->CurComUnitID, inWareNo});
     if (!q.next()) {
-        MVars->ShowInfo(QStringLiteral("此入库单不存在！"));
+        ShowInfo(QStringLiteral("此入库单不存在！"));
         return;
     }
     if (!DBVarObj->CheckOwnData(q.value(0).toString().trimmed())) return;
     if (q.value(1).toString().trimmed() == kOpening && !DBVarObj->CheckPower(QStringLiteral("VK"))) return;
     const QString kind = q.value(2).toString().trimmed();
     if (mode == 'E' && kind == QStringLiteral("调拨入库单")) {
-        MVars->ShowInfo(QStringLiteral("此单据是库间调拨时自动生成的，不能修改，只能浏览，如需修改请修改出库的库间调拨单"));
+        ShowInfo(QStringLiteral("此单据是库间调拨时自动生成的，不能修改，只能浏览，如需修改请修改出库的库间调拨单"));
         return;
     }
     if (mode == 'E' && kind == QStringLiteral("配货入库单")) {
-        MVars->ShowInfo(QStringLiteral("此单据是分店配货时自动生成的，不能修改，只能浏览，如需修改请修改出库的分店配货单"));
+        ShowInfo(QStringLiteral("此单据是分店配货时自动生成的，不能修改，只能浏览，如需修改请修改出库的分店配货单"));
         return;
     }
     if (mode == 'E' || mode == 'F') {
         if (SysPara.AccDefAmt.on() &&
-            MVars->StrToFloatSafe(SqlValue(QStringLiteral("select sum(pReal_Amt) from aSupplierPay where ComUnit_ID=? "
+            StrToFloatSafe(SqlValue(QStringLiteral("select sum(pReal_Amt) from aSupplierPay where ComUnit_ID=? "
                                                                  "and InListNo=?"),
                                                   {DBVarObj->CurComUnitID, inWareNo})) != 0) {
-            MVars->ShowInfo(QStringLiteral("此单据已被财务结算，不能修改！"));
+            ShowInfo(QStringLiteral("此单据已被财务结算，不能修改！"));
             return;
         }
         const double should = q.value(3).toDouble(), real = q.value(4).toDouble();
         if (CurOperator.OperatorID != QLatin1String("ADMIN") && DBVarObj->CheckPower(QStringLiteral("Y0")) &&
             (should <= 0 || should - real == 0)) {
-            MVars->ShowInfo(QStringLiteral("帐已结清，不能修改！"));
+            ShowInfo(QStringLiteral("帐已结清，不能修改！"));
             return;
         }
     }
     auto* w = new TInMemo_F('N');
     if (!w->LoadDocument(mode, inWareNo)) {
         delete w;
-        MVars->ShowInfo(QStringLiteral("此入库单不存在！"));
+        ShowInfo(QStringLiteral("此入库单不存在！"));
         return;
     }
     ShowModalWindow(w);

@@ -4,7 +4,10 @@
 #include "purchase/purchase_roles.h"
 
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -25,7 +28,7 @@
 #include <functional>
 
 namespace {
-double amount(const QLineEdit* e) { return MVars->StrToFloatSafe(MVars->VarToNumText(e->text())); }
+double amount(const QLineEdit* e) { return StrToFloatSafe(VarToNumText(e->text())); }
 
 // Runs a save; a refusal of the document's own rules or a database failure is shown, and false.
 bool reported(const std::function<void()>& save) {
@@ -33,7 +36,7 @@ bool reported(const std::function<void()>& save) {
         save();
         return true;
     } catch (const StockInRefused& e) {
-        MVars->ShowInfo(e.message);
+        ShowInfo(e.message);
     } catch (const SqlError& e) {
         ReportSaveError(e, QStringLiteral("保存入库单失败："));
     }
@@ -43,7 +46,7 @@ bool reported(const std::function<void()>& save) {
 
 void TInMemo_F::btnAddClick() {
     SetOprHint(Kind == 'I' ? QStringLiteral("单个录入期初库存") : QStringLiteral("新建"));
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     BulkEntry = 'N';
     NoRowReminder = false;
     NewDocument();
@@ -66,12 +69,12 @@ TStockInHead TInMemo_F::head() const {
     h.buyMan = eBuy_Man->text();
     h.payEndDays = esPay_EndDays->text();
     h.shouldPayDate = eShouldPay_Date->text().trimmed();
-    h.amtMode = MVars->StrToIntSafe(eAmtMode_ID->text());
+    h.amtMode = StrToIntSafe(eAmtMode_ID->text());
     h.should = amount(eShould_Amt);
     h.real = amount(eReal_Amt);
     h.inputMan = CurOperator.OperatorName;
     h.entryDate = MVars->InputDateText;
-    h.hour = MVars->StrToIntSafe(MVars->HourText());
+    h.hour = StrToIntSafe(HourText());
     h.needInAudit = SysPara.Need_InAudit.on();
     h.loadedVersion = LoadedVersion;
     if (h.needInAudit && ActionCode != 'A' && eAudit_Man->isVisibleTo(this)) {
@@ -164,7 +167,7 @@ void TInMemo_F::btnOKClick() {
         for (int r = 1; r <= LastDataRow(); ++r) taken += cellNum(iNum, r);
         if (taken <= 0) {
             focusCell(col(iNum), 1);
-            MVars->ShowInfo(QStringLiteral("请输入本次入库数量！"));
+            ShowInfo(QStringLiteral("请输入本次入库数量！"));
             return done(true);
         }
     }
@@ -174,7 +177,7 @@ void TInMemo_F::btnOKClick() {
     double should = 0;
     for (int r = 1; r <= LastDataRow(); ++r)
         if (!cell(iName, r).trimmed().isEmpty()) should += cellNum(iNum, r) * cellNum(iUnitPrice, r);
-    eShould_Amt->setText(MVars->CheckNumText(MVars->FormatAmt(should)));
+    eShould_Amt->setText(CheckNumText(FormatAmt(should)));
 
     if (ActionCode == 'A') {
         QString no;
@@ -191,9 +194,9 @@ void TInMemo_F::btnOKClick() {
     if (!priceAdjusting() && SysPara.Need_InAudit.on() &&
         SqlValue(QStringLiteral("select Audit_State from aAuditor where InWare_No=? and ComUnit_ID=? and aOrder_ID=1"),
                         {eInWare_No->text().trimmed(), DBVarObj->CurComUnitID}) == QLatin1String("V") &&
-        MVars->AskWarning(QStringLiteral("警告！此单据已被审核，确实要修改吗？\r\n注：当前情况下不能修改数量，否则库存会出错！")) != IDYES) {
+        AskWarning(QStringLiteral("警告！此单据已被审核，确实要修改吗？\r\n注：当前情况下不能修改数量，否则库存会出错！")) != IDYES) {
         DBVarObj->DataChanged = true;
-        MVars->ClearGrid(StringGrid1);
+        ClearGrid(StringGrid1);
         clearDocument();
         done(false);
         close();
@@ -202,12 +205,12 @@ void TInMemo_F::btnOKClick() {
     const TStockInHead h = head();
     if (h.needInAudit && eAudit_Man->isVisibleTo(this)) {
         if (h.auditState == QLatin1Char('I') && windowTitle().contains(QStringLiteral("审核"))) {
-            MVars->ShowInfo(QStringLiteral("请选择审核状态！"));
+            ShowInfo(QStringLiteral("请选择审核状态！"));
             eAudit_State->setFocus();
             return done(true);
         }
         if (h.auditState == QLatin1Char('V') && !priceAdjusting() &&
-            MVars->AskYesNo(QStringLiteral("确认要审核通过吗？\r\n提示：审核通过后的单据将不能再审核和修改！\r\n"
+            AskYesNo(QStringLiteral("确认要审核通过吗？\r\n提示：审核通过后的单据将不能再审核和修改！\r\n"
                                            "如需更正审核通过后的单据，可新建一个相反数量的单据进行冲回！")) != IDYES)
             return done(true);
     }
@@ -221,7 +224,7 @@ void TInMemo_F::btnOKClick() {
 void TInMemo_F::afterNewSave() {
     btnPrint->setEnabled(!SavedNo.isEmpty());
     for (QLineEdit* e : QList<QLineEdit*>{eIn_Name, eChk_Man, eKeep_Man, eAcc_Man, eBuy_Man}) SaveInputHistory(e);
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     clearDocument();
     SetEditState(true);
     btnAdd->setFocus();

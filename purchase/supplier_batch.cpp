@@ -4,9 +4,13 @@
 #include "purchase/supplier_batch.h"
 
 #include "common/entry_grid.h"
+#include "common/entry_grid_rows.h"
 #include "common/excel_export.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
+#include "common/pinyin.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -91,12 +95,12 @@ QString codeOfName(SqlTransaction& tx, const NamedCode& c, const QString& name) 
             .trimmed();
     if (!found.isEmpty()) return found;
     const QString max = tx.Value(QStringLiteral("select max(") + id + QStringLiteral(") from ") + table).toString().trimmed();
-    const QString code = max.isEmpty() ? QStringLiteral("01") : MVars->NextCodePad(max, 2);
+    const QString code = max.isEmpty() ? QStringLiteral("01") : NextCodePad(max, 2);
     QString columns = id + ',' + QLatin1String(c.nameField);
     QVariantList values{code, name};
     if (c.abbrField) {
         columns += ',' + QLatin1String(c.abbrField);
-        values << TMVars::GetAbbr(name);
+        values << GetAbbr(name);
     }
     tx.Exec(QStringLiteral("insert into ") + table + '(' + columns + QStringLiteral(") values(?,?") + (c.abbrField ? QStringLiteral(",?)") : QStringLiteral(")")),
             values);
@@ -139,7 +143,7 @@ TSupplierBat_F::TSupplierBat_F(QWidget* parent) : TGoodsSheet({-1, cName, -1, -1
     connect(btnXLSOut, &QPushButton::clicked, this, &TSupplierBat_F::btnXLSOutClick);
     connect(btnXLSIn, &QPushButton::clicked, this, &TSupplierBat_F::btnXLSInClick);
     connect(btnHelp, &QPushButton::clicked, this, [] {
-        MVars->ShowHelp(QStringLiteral("两种录入方式：\r\n方式一：1.按行直接录入供应商，2.保存。\r\n"
+        ::ShowHelp(QStringLiteral("两种录入方式：\r\n方式一：1.按行直接录入供应商，2.保存。\r\n"
                                        "方式二：1.导出Excel模板，2.在模板中录入供应商，3.从录入好的Excel文件中导入，4.保存。\r\n"
                                        "F2：              弹出代码选择框\r\nAlt + Insert：插入一行\r\nAlt + Delete：删除一行\r\n"
                                        "省份等代码列可通过F2键进行代码选择"));
@@ -189,7 +193,7 @@ void TSupplierBat_F::gridEnter() {
             date = cell(c, r).trimmed();
         }
         if (date.isEmpty()) return;
-        if (!MVars->CheckDateText(date)) return MVars->ShowError(MVars->DateErrorMsg);
+        if (!CheckDateText(date)) return ShowError(MVars->DateErrorMsg);
         setCell(c, r, date);
     } else if (c == cType || c == cProvince) {
         PickCodeCell();
@@ -218,26 +222,26 @@ void TSupplierBat_F::pickDateCell(int col, int row) {
 
 void TSupplierBat_F::GotoNextRow() {
     const int r = StringGrid1->Row();
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     focusCell(cName, r < StringGrid1->RowCount() - 1 ? r + 1 : r);
 }
 
 bool TSupplierBat_F::checkRow(int r) {
     const auto refuse = [this, r](int col, const QString& message, bool error) {
         if (isVisible()) focusCell(col, r);
-        if (error) MVars->ShowError(message);
-        else MVars->ShowWarning(message);
+        if (error) ShowError(message);
+        else ShowWarning(message);
         return false;
     };
     if (!CheckRowNumbers(r)) return false;
-    for (int c : {int(cPayDays), int(cRegAmt)}) setCell(c, r, MVars->CheckNumText(cell(c, r)));
+    for (int c : {int(cPayDays), int(cRegAmt)}) setCell(c, r, CheckNumText(cell(c, r)));
     for (int c : kDateOrder) {
         QString date = cell(c, r).trimmed();
         if (date.isEmpty() || date == QLatin1String("0")) {
             setCell(c, r, SQLLang.NullDate);
             continue;
         }
-        if (!MVars->CheckDateText(date)) return refuse(c, MVars->DateErrorMsg, true);
+        if (!CheckDateText(date)) return refuse(c, MVars->DateErrorMsg, true);
         setCell(c, r, date);
     }
     if (Shown(cType) && cell(cType, r).trimmed().isEmpty()) return refuse(cType, QStringLiteral("供应商类别不能为空！"), false);
@@ -250,7 +254,7 @@ bool TSupplierBat_F::checkRow(int r) {
 bool TSupplierBat_F::Validate() {
     if (cell(cName, 1).trimmed().isEmpty()) {
         if (isVisible()) focusCell(cName, 1);
-        MVars->ShowWarning(QStringLiteral("第一行必须输入！"));
+        ShowWarning(QStringLiteral("第一行必须输入！"));
         return true;
     }
     BeginValidation();
@@ -283,7 +287,7 @@ void TSupplierBat_F::btnOKClick() {
                 const QString province = types ? code(provinceCodes, kProvince, cell(cProvince, r).trimmed()) : QString();
                 InsertNewSupplier(tx,
                                   [&](const char* field) {
-                                      if (qstrcmp(field, "S_Abbr") == 0) return TMVars::GetAbbr(cell(cName, r).trimmed());
+                                      if (qstrcmp(field, "S_Abbr") == 0) return GetAbbr(cell(cName, r).trimmed());
                                       for (int c = 1; c < kColCount; ++c)
                                           if (const SheetColumn* col = Column(c); col && qstrcmp(col->field, field) == 0) return cell(c, r);
                                       return QString();
@@ -307,10 +311,10 @@ void TSupplierBat_F::btnOKClick() {
 }
 
 void TSupplierBat_F::btnXLSOutClick() {
-    if (MVars->AskYesNo(QStringLiteral("确实要导出模板吗？\r\n如果您有Excel格式的供应商信息，\r\n可将其复制到本系统导出的模板文件中，\r\n"
+    if (AskYesNo(QStringLiteral("确实要导出模板吗？\r\n如果您有Excel格式的供应商信息，\r\n可将其复制到本系统导出的模板文件中，\r\n"
                                        "然后再导入到本系统中，省去大量录入！")) == IDNO)
         return;
-    MVars->ExportStringGridToExcel(StringGrid1, QStringLiteral("供应商信息Excel模板"));
+    ExportStringGridToExcel(StringGrid1, QStringLiteral("供应商信息Excel模板"));
 }
 
 void TSupplierBat_F::btnXLSInClick() {

@@ -7,6 +7,9 @@
 
 #include "common/button_edit.h"
 #include "common/form_preparation.h"
+#include "common/message_boxes.h"
+#include "common/pinyin.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -112,7 +115,7 @@ TSupplierComIn_F::TSupplierComIn_F(QWidget* parent) : TPartnerCard(kSupplierSpec
     QLineEdit* name = Edit(QStringLiteral("eSupplierCom_Name"));
     // Typing the name gives the abbreviation; a stored one stays as it was typed.
     connect(name, &QLineEdit::textEdited, this,
-            [this](const QString& text) { Edit(QStringLiteral("eS_Abbr"))->setText(TMVars::GetAbbr(text)); });
+            [this](const QString& text) { Edit(QStringLiteral("eS_Abbr"))->setText(GetAbbr(text)); });
     for (const char* n : {"eSupplyType_ID", "eProvince_ID"})
         connect(Edit(QLatin1String(n)), &QLineEdit::textChanged, this, [this] { RefreshSelfNo(); });
     auto* type = static_cast<TComboSMEdit*>(Edit(QStringLiteral("eSupplyType_ID")));
@@ -122,7 +125,7 @@ TSupplierComIn_F::TSupplierComIn_F(QWidget* parent) : TPartnerCard(kSupplierSpec
     connect(province, &TComboSMEdit::ButtonClick, this,
             [province] { PickCodeInto(province, "Province_ID", [](const QString& t) { PickByTable(t, QStringLiteral("cProvince")); }); });
     resize(860, 460);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 }
 
 bool TSupplierComIn_F::useType() const { return SysPara.UseSupplyType.on(); }
@@ -159,7 +162,7 @@ void TSupplierComIn_F::btnQryClick() { OpenQrycSupplierCom(this); }
 
 void TSupplierComIn_F::LoadRecord(const QSqlRecord& row) {
     TPartnerCard::LoadRecord(row);
-    Edit(QStringLiteral("eReg_Amt"))->setText(MVars->FormatAmt(row.value(QStringLiteral("Reg_Amt"))));
+    Edit(QStringLiteral("eReg_Amt"))->setText(FormatAmt(row.value(QStringLiteral("Reg_Amt"))));
     keepSelfNo_ = row.value(QStringLiteral("Input_Man")).toString().trimmed() == QStringLiteral("借入款项");
     if (keepSelfNo_) Edit(QStringLiteral("eSupplySelf_ID"))->setReadOnly(true);
 }
@@ -175,7 +178,7 @@ bool TSupplierComIn_F::LoadForModify(char mode, const QString& filter) {
     if (mode == 'V') {
         OfferAuditState();
     } else {
-        MVars->EnableByTag(pBack, false, 0);
+        EnableByTag(pBack, false, 0);
         eCode_Status->setEnabled(true);
         Edit(QStringLiteral("eSupplierCom_ID"))->setEnabled(false);
         KeepAuditedName();
@@ -189,8 +192,8 @@ bool TSupplierComIn_F::LoadForModify(char mode, const QString& filter) {
 bool TSupplierComIn_F::Validate() {
     const auto refuse = [](QLineEdit* e, const QString& msg, bool error = false) {
         e->setFocus();
-        if (error) MVars->ShowError(msg);
-        else MVars->ShowInfo(msg);
+        if (error) ShowError(msg);
+        else ShowInfo(msg);
         return true;
     };
     QLineEdit* code = Edit(useType() ? QStringLiteral("eSupplySelf_ID") : QStringLiteral("eSupplierCom_ID"));
@@ -215,13 +218,13 @@ bool TSupplierComIn_F::Validate() {
         }
     }
     QLineEdit* start = Edit(QStringLiteral("eStartCo_Date"));
-    if (!start->text().trimmed().isEmpty() && !MVars->CheckDateEdit(start)) {
+    if (!start->text().trimmed().isEmpty() && !CheckDateEdit(start)) {
         start->selectAll();
         return refuse(start, MVars->DateErrorMsg, true);
     }
     for (const char* n : {"ecsPay_EndDays", "eReg_Amt"}) {
         QLineEdit* e = Edit(QLatin1String(n));
-        e->setText(MVars->CheckNumText(e->text()));
+        e->setText(CheckNumText(e->text()));
     }
     return false;
 }
@@ -256,7 +259,7 @@ bool TSupplierComIn_F::SaveRecord(SqlTransaction& tx, char action) {
     sets << QStringLiteral("csPay_EndDays=?,Reg_Amt=?,License_No=?,Deal_Item=?,Permit_No=?,GSP_No=?,StartCo_Date=?,Remark=?,"
                            "S_Seller=?,Audit_SState=?,GSPEnd_Date=?,PermitEnd_Date=?,LicenseEnd_Date=?,SupplyType_ID=?,"
                            "Province_ID=?,SupplySelf_ID=?,ImPower_Man=?,ImPower_Date=?,Code_Status=?");
-    values << MVars->StrToIntSafe(text("csPay_EndDays")) << MVars->StrToFloatSafe(text("Reg_Amt")) << text("License_No")
+    values << StrToIntSafe(text("csPay_EndDays")) << StrToFloatSafe(text("Reg_Amt")) << text("License_No")
            << text("Deal_Item") << text("Permit_No") << text("GSP_No") << storedDay(text("StartCo_Date")) << text("Remark")
            << text("S_Seller") << eAudit_SState->currentText() << storedDay(text("GSPEnd_Date"))
            << storedDay(text("PermitEnd_Date")) << storedDay(text("LicenseEnd_Date")) << text("SupplyType_ID").trimmed()

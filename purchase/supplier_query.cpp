@@ -2,9 +2,9 @@
 // the in-use status.
 #include "purchase/supplier_query.h"
 
+#include "common/message_boxes.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
@@ -153,7 +153,7 @@ void TQrycSupplierCom_F::btnDelClick() {
     DeleteFocusedPartner(this, kSupplierPartner, [this](const QString& code) {
         if (SupplierInUse(code, DBVarObj->CurComUnitID)) return true;
         if (FocusedText(QStringLiteral("Input_Man")) == QStringLiteral("借入款项")) {
-            MVars->ShowWarning(QStringLiteral("此供应商由收入为借入款项时自动生成，不能删除！"));
+            ShowWarning(QStringLiteral("此供应商由收入为借入款项时自动生成，不能删除！"));
             return true;
         }
         return false;

@@ -1,7 +1,7 @@
 // Suppliers typed on the fly in the concise model, found by name or created with their
 // generated ID, and the fixed supplier of the opening stock.
+#include "common/pinyin.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/record_builder.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -16,7 +16,7 @@ NewRow TypedSupplierRow(const QString& unit, const QString& name) {
     row.addNumber("SupplierCom_ID", QStringLiteral("P_GetMaxNo_Supply"), {DBVarObj->CurComUnitID}, QStringLiteral("@NewNo"));
     row.add("Supplier_Level", QStringLiteral("03"));
     row.addTyped("SupplierCom_Name", name, QStringLiteral("供应商名称"));
-    row.add({{"S_Abbr", MVars->GetAbbr(name)},
+    row.add({{"S_Abbr", GetAbbr(name)},
              {"Input_Man", CurOperatorName()}, {"Input_Date", EntryDateText()}, {"SupplySelf_ID", QStringLiteral("0101001")},
              {"Code_Status", QStringLiteral("使用")}});
     return row;

@@ -2,8 +2,8 @@
 // document's own save.
 #include "purchase/typed_records.h"
 
+#include "common/pinyin.h"
 #include "core/app_setup.h"
-#include "core/mvars.h"
 #include "core/record_builder.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
@@ -25,7 +25,7 @@ QString NewTypedGoods(SqlTransaction& tx, const TypedGoods& g, const QString& un
     const QString name = g.name.trimmed();
     return procedureValue(tx, QStringLiteral("P_NewMaterial_Mini"),
                           {QString(), name, QStringLiteral("50"), QStringLiteral("-"), QStringLiteral("01"), unitID, colourID,
-                           g.pattern.trimmed(), QStringLiteral("Y"), QString(), g.salePrice ? 0.0 : g.price, MVars->GetAbbr(name), 0, 0,
+                           g.pattern.trimmed(), QStringLiteral("Y"), QString(), g.salePrice ? 0.0 : g.price, GetAbbr(name), 0, 0,
                            g.origin.trimmed().isNull() ? QStringLiteral("") : g.origin.trimmed(), QString()});
 }
 

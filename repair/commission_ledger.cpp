@@ -3,7 +3,12 @@
 #include "repair/commission_ledger.h"
 
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
+#include "common/excel_export.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -95,7 +100,7 @@ TFixPrize_F::TFixPrize_F(QWidget* parent) : QWidget(parent) {
     connect(f5, &QAction::triggered, this, [this] {
         if (btnOK->isEnabled()) btnOKClick();
     });
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 }
 
 namespace {
@@ -126,7 +131,7 @@ void TFixPrize_F::InitGrid() {
     for (int c = 1; c < 4; ++c) StringGrid1->SetCells(c, 0, heads[c]);
     const int widths[] = {205, 171, 165};
     for (int c = 1; c < 4; ++c) StringGrid1->SetColWidths(c, widths[c - 1]);
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     StringGrid1->setItemDelegate(new LedgerLook(StringGrid1));
     StringGrid1->setEnabled(false);
 }
@@ -139,7 +144,7 @@ QString TFixPrize_F::man() const {
 bool TFixPrize_F::CheckDates() {
     if (eEndDate->date() >= eStartDate->date()) return false;
     eEndDate->setFocus();
-    MVars->ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
+    ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
     return true;
 }
 
@@ -166,7 +171,7 @@ void TFixPrize_F::CalcLedger() {
     } catch (const SqlError& e) {
         return ReportSqlError(e.sql, e.message);
     }
-    MVars->ClearGridCells(StringGrid1);
+    ClearGridCells(StringGrid1);
     StringGrid1->SetRowCount(int(rows.size()) + 2);
     double amount = 0, prize = 0;
     for (int i = 0; i < rows.size(); ++i) {
@@ -176,12 +181,12 @@ void TFixPrize_F::CalcLedger() {
         amount += rows[i].value(1).toDouble();
         prize += rows[i].value(2).toDouble();
     }
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     const int total = int(rows.size()) + 1;
     StringGrid1->SetCells(0, total, QString());
     StringGrid1->SetCells(1, total, kTotal);
-    StringGrid1->SetCells(2, total, MVars->FormatAmtSep(amount));
-    StringGrid1->SetCells(3, total, MVars->FormatAmtSep(prize));
+    StringGrid1->SetCells(2, total, FormatAmtSep(amount));
+    StringGrid1->SetCells(3, total, FormatAmtSep(prize));
     if (isVisible()) {
         StringGrid1->setEnabled(true);
         StringGrid1->setFocus();
@@ -200,10 +205,10 @@ void TFixPrize_F::PrizeMemoClick() {
 
 void TFixPrize_F::SaveClick() {
     const QString name = man().isEmpty() ? QStringLiteral("所有人员") : man();
-    MVars->ExportStringGridReport(StringGrid1, QStringLiteral("维修人收入提成-") + name, QStringLiteral("维修人收入提成台帐"),
-                                  QStringLiteral("维修人：") + name + QStringLiteral(" 统计日期：") + day(eStartDate->date()) +
+    ExportStringGridReport(StringGrid1, QStringLiteral("维修人收入提成-") + name, QStringLiteral("维修人收入提成台帐"),
+                           QStringLiteral("维修人：") + name + QStringLiteral(" 统计日期：") + day(eStartDate->date()) +
                                       QStringLiteral("至") + day(eEndDate->date()),
-                                  QString(), QString());
+                           QString(), QString());
 }
 
 namespace {

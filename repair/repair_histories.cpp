@@ -3,10 +3,10 @@
 #include "repair/repair_histories.h"
 
 #include "common/code_picker.h"
+#include "common/message_boxes.h"
 #include "core/code_result.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 
@@ -31,7 +31,7 @@ void ListCarFixHistory(const QString&, const QString& filter) {
 void ShowCarFixHistory(const QString& id, const QString& name) {
     if (!DBVarObj->CheckPower(QStringLiteral("CX"))) return;
     if (id.trimmed().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请选择") + SysPara.GoodsTitle + QStringLiteral("已存在的行！"));
+        ShowWarning(QStringLiteral("请选择") + SysPara.GoodsTitle + QStringLiteral("已存在的行！"));
         return;
     }
     CodeResult.AskHistory(id + ' ' + name + QStringLiteral(" 报修历史"), false);

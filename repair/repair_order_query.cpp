@@ -4,6 +4,8 @@
 
 #include "common/document_reopeners.h"
 #include "common/excel_export.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
@@ -117,8 +119,8 @@ struct OrderCommands {
     void remove() const {
         if (!rows() || !DBVarObj->CheckPower(QStringLiteral("BX"))) return;
         const QString no = fixNo();
-        if (const QString refusal = RepairOrderDeleteRefusal(no); !refusal.isEmpty()) return MVars->ShowWarning(refusal);
-        if (MVars->AskYesNo(QStringLiteral("确实要删除当前单据吗？")) != IDYES) return;
+        if (const QString refusal = RepairOrderDeleteRefusal(no); !refusal.isEmpty()) return ShowWarning(refusal);
+        if (AskYesNo(QStringLiteral("确实要删除当前单据吗？")) != IDYES) return;
         try {
             DeleteRepairOrder(LoadRepairOrder(no).fixID);
         } catch (const SqlError& e) {
@@ -218,7 +220,7 @@ TCarFixQry_F::TCarFixQry_F(const WindowRole& role, QWidget* parent) : TQueryWind
         connect(btnWarnOK, &QPushButton::clicked, this, &TCarFixQry_F::WarnQuery);
         connect(btnSave, &QPushButton::clicked, this, [this] {
             const QString file = AskExportFile(this, windowTitle() + MVars->LogDateText, false);
-            if (!file.isEmpty()) MVars->ExportGridToExcel(dxDBGrid1, file, windowTitle(), QString(), QString(), QStringLiteral("    表格结束"));
+            if (!file.isEmpty()) ExportGridToExcel(dxDBGrid1, file, windowTitle(), QString(), QString(), QStringLiteral("    表格结束"));
         });
         dxDBGrid2->hide();
         WarnQuery();
@@ -269,8 +271,8 @@ void TCarFixQry_F::LoadDetail() {
 
 void TCarFixQry_F::btnGetCarInforClick() {
     if (dxDBGrid1->RecordCount() == 0 || !btnGetCarInfor->isEnabled()) return;
-    if (focused("CurState") == QStringLiteral("已结算")) return MVars->ShowWarning(QStringLiteral("此报修单已结算，不能回带！"));
-    if (MVars->AskYesNo(QStringLiteral("确实要将 ") + focused("Car_No") + QStringLiteral(" 的信息带回出库界面吗？")) == IDNO) return;
+    if (focused("CurState") == QStringLiteral("已结算")) return ShowWarning(QStringLiteral("此报修单已结算，不能回带！"));
+    if (AskYesNo(QStringLiteral("确实要将 ") + focused("Car_No") + QStringLiteral(" 的信息带回出库界面吗？")) == IDNO) return;
     emit BroughtBack(focused("Fix_No"));
     close();
 }
@@ -314,7 +316,7 @@ const bool registered = [] {
         w->setWindowTitle(QStringLiteral("报修单查询"));
         w->PickMode = mode;
         w->btnGetCarInfor->show();
-        MVars->PrepareForm(w);
+        PrepareForm(w);
         ShowModalWindow(w);
         return chosen;
     });

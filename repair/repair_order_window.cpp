@@ -5,7 +5,11 @@
 #include "common/button_edit.h"
 #include "common/document_reopeners.h"
 #include "common/entry_grid.h"
+#include "common/entry_grid_rows.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
+#include "common/pinyin.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "common/window_registry.h"
@@ -14,7 +18,6 @@
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
 #include "core/local_files.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_exec.h"
 #include "core/sql_lang.h"
@@ -236,7 +239,7 @@ QWidget* TCarFix_F::buildHead() {
     connect(eClientType_ID, &TComboSMEdit::ButtonClick, this, &TCarFix_F::PickClientTypeButton);
     connect(eSendCar_Man, &TComboSMEdit::ButtonClick, this, &TCarFix_F::PickClientButton);
     connect(eSendCar_Man, &QLineEdit::editingFinished, this, &TCarFix_F::SendCarManExit);
-    connect(eCarCom_Name, &QLineEdit::textChanged, this, [this](const QString& t) { eCarCom_Abbr->setText(MVars->GetAbbr(t)); });
+    connect(eCarCom_Name, &QLineEdit::textChanged, this, [this](const QString& t) { eCarCom_Abbr->setText(GetAbbr(t)); });
     connect(eCar_No, &TComboSMEdit::ButtonClick, this, &TCarFix_F::PickCarNoButton);
     connect(eCar_No, &QLineEdit::textEdited, this, [this](const QString& t) {
         const int at = eCar_No->cursorPosition();
@@ -248,7 +251,7 @@ QWidget* TCarFix_F::buildHead() {
         eFixMode_Name->setText(id.trimmed().isEmpty()
                                    ? QString()
                                    : SqlValue(QStringLiteral("select FixMode_Name from cFixMode where FixMode_ID=?"),
-                                                     {MVars->StrToIntSafe(id)}).trimmed());
+                                                     {StrToIntSafe(id)}).trimmed());
     });
     for (TComboSMEdit* h : histories())
         connect(h, &TComboSMEdit::ButtonClick, this, [h] {
@@ -302,7 +305,7 @@ void TCarFix_F::NewDocument() {
 void TCarFix_F::InitGrid() {
     TGridDocWindow::InitGrid();
     StringGrid1->SetRowCount(5);
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
 }
 
 void TCarFix_F::SetOprHint(const QString& action) {
@@ -344,7 +347,7 @@ void TCarFix_F::PickClientTypeButton() {
 
 void TCarFix_F::PickClientButton() {
     if (eClientType_ID->text().trimmed().isEmpty() || eClientType_Name->text().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请先选择客户类别"));
+        ShowWarning(QStringLiteral("请先选择客户类别"));
         eClientType_ID->setFocus();
         return;
     }
@@ -459,7 +462,7 @@ void TCarFix_F::ChooseMaterial() {
         if (!PickServiceItem(cell(iName, r), id, name)) return;
         setCell(iID, r, id);
         setCell(iName, r, name);
-        setCell(kWorkFee, r, MVars->FormatAmtSep(CodeResult.Field(QStringLiteral("Retail_Price"))));
+        setCell(kWorkFee, r, FormatAmtSep(CodeResult.Field(QStringLiteral("Retail_Price"))));
         serviceChosen(r);
         focusCell(col(kWorkItem), r);
         btnOK->setEnabled(true);
@@ -487,7 +490,7 @@ void TCarFix_F::gridEnter() {
     }
     if (c == col(kConSign)) {
         if (r >= LastDataRow()) StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
-        MVars->NumberRows(StringGrid1);
+        NumberRows(StringGrid1);
         return focusCell(col(iName), r + 1);
     }
     stepRight();
@@ -509,10 +512,10 @@ bool TCarFix_F::feeValid(int r, QString& fee) const {
     fee = cell(kWorkFee, r);
     fee.remove(',');   // thousands separators of a picked fee
     try {
-        MVars->CheckNumLimit(fee);
+        CheckNumLimit(fee);
         return true;
     } catch (const InputError&) {
-        MVars->ShowWarning(QStringLiteral("费用录入错误！"));
+        ShowWarning(QStringLiteral("费用录入错误！"));
         return false;
     }
 }
@@ -525,9 +528,9 @@ void TCarFix_F::CalcTotals() {
         if (cell(iName, r).trimmed().isEmpty() || cell(iID, r).trimmed().isEmpty()) continue;
         QString fee;
         if (!feeValid(r, fee)) return;
-        sum += MVars->StrToFloatSafe(fee);
+        sum += StrToFloatSafe(fee);
     }
-    eWork_Fee->setText(MVars->FormatAmtSep(sum));
+    eWork_Fee->setText(FormatAmtSep(sum));
     lSelID->setText(QStringLiteral("共计：") + QString::number(count) + QStringLiteral(" 项"));
 }
 
@@ -535,7 +538,7 @@ void TCarFix_F::CalcTotals() {
 
 bool TCarFix_F::refuseEmpty(QWidget* field, const QString& caption, bool empty) {
     if (!empty) return false;
-    MVars->ShowInfo(caption + QStringLiteral("不能为空！"));
+    ShowInfo(caption + QStringLiteral("不能为空！"));
     PageControl1->setCurrentIndex(0);
     field->setFocus();
     return true;
@@ -543,14 +546,14 @@ bool TCarFix_F::refuseEmpty(QWidget* field, const QString& caption, bool empty) 
 
 bool TCarFix_F::Validate() {
     if (eUpCar_Date->date() > businessDate() &&
-        MVars->AskWarning(QStringLiteral("报修日期 大于 系统日期") + MVars->DateToYMD(businessDate()) + QStringLiteral("，保存吗？")) != IDYES)
+        AskWarning(QStringLiteral("报修日期 大于 系统日期") + DateToYMD(businessDate()) + QStringLiteral("，保存吗？")) != IDYES)
         return true;
     if (eClientType_ID->text().trimmed().isEmpty()) {
-        MVars->ShowError(QStringLiteral("客户类别不能为空！"));
+        ShowError(QStringLiteral("客户类别不能为空！"));
         return true;
     }
     if (eClientType_Name->text().isEmpty()) {
-        MVars->ShowError(QStringLiteral("客户类别输入错误！"));
+        ShowError(QStringLiteral("客户类别输入错误！"));
         return true;
     }
     if (refuseEmpty(eSendCar_Man, QStringLiteral("客户"), eSendCar_Man->text().trimmed().isEmpty()) ||
@@ -559,7 +562,7 @@ bool TCarFix_F::Validate() {
         refuseEmpty(eCar_No, QStringLiteral("车牌号"), eCar_No->text().trimmed().isEmpty()) ||
         refuseEmpty(eTel, QStringLiteral("电话/手机"), eTel->text().trimmed().isEmpty() && eMobile->text().trimmed().isEmpty()))
         return true;
-    eCar_KM->setText(MVars->CheckNumText(eCar_KM->text()));
+    eCar_KM->setText(CheckNumText(eCar_KM->text()));
     if (eTel->text().trimmed().isEmpty()) eTel->setText(eMobile->text());
     QString client;
     if (!FindOrAddCarClient(eClientType_ID->text().trimmed(), eSendCar_Man->text().trimmed(), eTel->text(), eCar_Type->text(),
@@ -591,10 +594,10 @@ bool TCarFix_F::Validate() {
             focusCell(col(kWorkFee), r);
             return true;
         }
-        setCell(kWorkFee, r, MVars->CheckNumText(fee));
+        setCell(kWorkFee, r, CheckNumText(fee));
         for (const auto& l : limits)
             if (GbkLength(cell(l.role, r)) > l.bytes) {
-                MVars->ShowWarning(l.message);
+                ShowWarning(l.message);
                 focusCell(col(l.role), r);
                 return true;
             }
@@ -604,8 +607,8 @@ bool TCarFix_F::Validate() {
         if (name.isEmpty()) continue;
         for (int j = i + 1; j <= LastDataRow(); ++j)
             if (cell(iName, j).trimmed() == name) {
-                MVars->ShowInfo(QStringLiteral("第") + QString::number(i) + QStringLiteral("行和") + QString::number(j) +
-                                QStringLiteral("行的") + StringGrid1->Cells(col(iName), 0).trimmed() + QStringLiteral("重复，\r\n均为") + name);
+                ShowInfo(QStringLiteral("第") + QString::number(i) + QStringLiteral("行和") + QString::number(j) +
+                         QStringLiteral("行的") + StringGrid1->Cells(col(iName), 0).trimmed() + QStringLiteral("重复，\r\n均为") + name);
                 focusCell(col(iName), ActionCode == 'A' ? j : i);
                 return true;
             }
@@ -619,7 +622,7 @@ QList<TRepairLine> TCarFix_F::lines() const {
         if (cell(iName, r).trimmed().isEmpty()) continue;
         QString fee = cell(kWorkFee, r);
         out << TRepairLine{r, cell(iID, r).trimmed(), cell(iName, r).trimmed(), cell(kWorkItem, r), cell(kFixMan, r),
-                           cell(kRowRemark, r), cell(kConSign, r).trimmed(), cell(kKeepFix, r), MVars->StrToFloatSafe(fee.remove(','))};
+                           cell(kRowRemark, r), cell(kConSign, r).trimmed(), cell(kKeepFix, r), StrToFloatSafe(fee.remove(','))};
     }
     return out;
 }
@@ -638,8 +641,8 @@ TRepairOrder TCarFix_F::order() const {
     o.innerFace = eInnerFace->text(), o.followSlave = GetFollowChecks();
     o.clientTypeID = eClientType_ID->text().trimmed();
     o.isCareWarn = cbIsCareWarn->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-    o.fixModeID = MVars->StrToIntSafe(eFixMode_ID->text());
-    o.carKM = MVars->StrToFloatSafe(eCar_KM->text());
+    o.fixModeID = StrToIntSafe(eFixMode_ID->text());
+    o.carKM = StrToFloatSafe(eCar_KM->text());
     o.getCarDate = eGetCar_Date->date(), o.upCarDate = eUpCar_Date->date(), o.goCarDate = eGoCar_Date->date();
     o.returnDate = eReturn_Date->date();
     o.lines = lines();
@@ -706,10 +709,10 @@ bool TCarFix_F::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == eCar_KM && !enter && !e->text().isEmpty() && e->text().at(0).isPrint() &&
-            MVars->RejectNumKey(e->text().at(0), eCar_KM->text()))
+            RejectNumKey(e->text().at(0), eCar_KM->text()))
             return true;
         if (enter && qobject_cast<QLineEdit*>(watched) && pHead->isAncestorOf(static_cast<QWidget*>(watched))) {
-            MVars->NextControl(static_cast<QWidget*>(watched));
+            NextControl(static_cast<QWidget*>(watched));
             return true;
         }
     }
@@ -749,7 +752,7 @@ bool TCarFix_F::LoadOrder(const QString& fixNo, char mode) {
     for (auto [d, v] : {std::pair{eGetCar_Date, o.getCarDate}, {eUpCar_Date, o.upCarDate}, {eGoCar_Date, o.goCarDate},
                         {eReturn_Date, o.returnDate}})
         if (v.isValid()) d->setDate(v);
-    eCar_KM->setText(MVars->FormatQty(o.carKM));
+    eCar_KM->setText(FormatQty(o.carKM));
     eFixRemark->setText(o.remark), eInnerFace->setText(o.innerFace), eEngine_No->setText(o.engineNo);
     eVIN_No->setText(o.vinNo), eLive_Oil->setText(o.liveOil);
     eClientType_ID->setText(o.clientTypeID);
@@ -761,11 +764,11 @@ bool TCarFix_F::LoadOrder(const QString& fixNo, char mode) {
     int r = 1;
     for (const TRepairLine& l : o.lines) {
         setCell(iID, r, l.materialID), setCell(iName, r, l.name), setCell(kWorkItem, r, l.workItem);
-        setCell(kFixMan, r, l.fixMan), setCell(kWorkFee, r, MVars->FormatAmt(l.workFee)), setCell(kKeepFix, r, l.keepFixPeriod);
+        setCell(kFixMan, r, l.fixMan), setCell(kWorkFee, r, FormatAmt(l.workFee)), setCell(kKeepFix, r, l.keepFixPeriod);
         setCell(kRowRemark, r, l.remark), setCell(kConSign, r, l.conSign);
         ++r;
     }
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     // The number rule follows the client type: a rental or large-vehicle order keeps its type.
     const QString name = eClientType_Name->text();
     eClientType_ID->Button->setVisible(!(SysPara.ClientFixNo.on() || (SysPara.BigFixNo.on() && name.contains(QStringLiteral("大车"))) ||

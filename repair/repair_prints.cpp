@@ -17,6 +17,7 @@
 #include "repair/repair_print_cells.h"
 
 #include "common/button_edit.h"
+#include "common/value_format.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -39,7 +40,7 @@ struct OrderData {
         return text("UpCar_Date").left(10) + (input.isValid() ? input.toString(QStringLiteral(" HH:mm")) : QString());
     }
     QString km(const char* unitText) const {
-        return MVars->FormatQty(order.value(QStringLiteral("Car_KM"))) + QLatin1String(unitText);
+        return FormatQty(order.value(QStringLiteral("Car_KM"))) + QLatin1String(unitText);
     }
 };
 
@@ -100,7 +101,7 @@ void detailColumns(TRepairPrint& p, double headTop, const std::vector<Column>& c
             cell.onPrint = [rows](QString& t) { t = QString::number(rows->position() + 1); };
         } else {
             const QString field = QString::fromLatin1(c.field);
-            cell.onPrint = c.fee ? std::function<void(QString&)>([rows, field](QString& t) { t = MVars->FormatAmt(rows->value(field)); })
+            cell.onPrint = c.fee ? std::function<void(QString&)>([rows, field](QString& t) { t = FormatAmt(rows->value(field)); })
                                  : std::function<void(QString&)>([rows, field](QString& t) { t = rows->text(field); });
         }
         left += c.mm;
@@ -113,7 +114,7 @@ QString workFeeLine(const QString& fixNo) {
                                                       "b.Fix_ID=a.Fix_ID and b.ComUnit_ID=a.ComUnit_ID where b.ComUnit_ID=? and b.Fix_No=?"),
                                        {DBVarObj->CurComUnitID, fixNo})
                            .toDouble();
-    return QStringLiteral("维修费合计：") + MVars->FormatAmtSep(sum) + QStringLiteral(" 大写：") + MVars->AmountToCapital(sum);
+    return QStringLiteral("维修费合计：") + FormatAmtSep(sum) + QStringLiteral(" 大写：") + AmountToCapital(sum);
 }
 
 // Continuous paper: the page as long as its bands and rows, at most the longest page.

@@ -1,7 +1,7 @@
 // Service items typed on the fly, found by name or created as goods of the "FW" class, and
 // that class itself.
+#include "common/pinyin.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/record_builder.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -16,7 +16,7 @@ bool FindOrAddServiceItem(const QString& itemName, QString& goodsID) {
         goodsID.clear();
         return false;
     }
-    const QString abbr = MVars->GetAbbr(name);
+    const QString abbr = GetAbbr(name);
     NewRow row(QStringLiteral("aMaterial"));
     row.addNumber("Material_ID", QString(), {}, QStringLiteral("@MateID"));
     row.addTyped("Material_Name", name, SysPara.GoodsTitle + QStringLiteral("名称"));

@@ -1,8 +1,8 @@
 // 样式二, 样式(社会/大车) and 样式(政府) of the settlement: one detail band fed row by row with
 // the work items, their subtotal, the parts block, the settlement line, the amounts and the
 // remark, under a head of the unit, the settlement and the car.
+#include "common/value_format.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/prn_infor.h"
 #include "core/sys_para.h"
 #include "repair/repair_print_cells.h"
@@ -138,17 +138,17 @@ std::vector<FedRow> fedRows(TSettleStyle style, const TRowSet& work, const TRowS
         FedRow r;
         if (gov) {
             const double fee = work.value(i, QStringLiteral("UnitPrice")).toDouble();
-            r = gridRow(QString::number(i + 1), name, {}, work.text(i, QStringLiteral("Work_Time")), MVars->FormatAmtSep(fee), workLines);
+            r = gridRow(QString::number(i + 1), name, {}, work.text(i, QStringLiteral("Work_Time")), FormatAmtSep(fee), workLines);
             workSum += fee, hours += work.value(i, QStringLiteral("Work_Time")).toDouble();
         } else {
             const double amt = work.value(i, QStringLiteral("CurOut_Amt")).toDouble();
-            r = gridRow(QString::number(i + 1), name, {}, {}, MVars->FormatAmtSep(amt), workLines);
+            r = gridRow(QString::number(i + 1), name, {}, {}, FormatAmtSep(amt), workLines);
             workSum += amt;
         }
         r.cells[1].width = (gov ? kLineX[2] : kLineX[3]) - kCellLeft[1];   // the name over the empty cells
         rows.push_back(r);
     }
-    FedRow sub = gridRow({}, QStringLiteral("小    计："), {}, gov ? MVars->FormatQty(hours) : QString(), MVars->FormatAmtSep(workSum), workLines);
+    FedRow sub = gridRow({}, QStringLiteral("小    计："), {}, gov ? FormatQty(hours) : QString(), FormatAmtSep(workSum), workLines);
     sub.cells[1].left = 60, sub.cells[1].width = 50;
     rows.push_back(sub);
     rows.push_back(textRow(QStringLiteral("配  件  明  细"), 1, TMmBand::kCentre));
@@ -162,24 +162,24 @@ std::vector<FedRow> fedRows(TSettleStyle style, const TRowSet& work, const TRowS
     for (int i = 0; i < parts.count(); ++i) {
         const QVariant price = parts.value(i, priceField);
         rows.push_back(gridRow(QString::number(i + 1), parts.text(i, QStringLiteral("Material_Name")),
-                               MVars->FormatQty(parts.value(i, qtyField)), detail ? MVars->FormatAmt(price) : MVars->FormatAmtSep(price),
-                               MVars->FormatAmtSep(parts.value(i, amtField)), Grid));
+                               FormatQty(parts.value(i, qtyField)), detail ? FormatAmt(price) : FormatAmtSep(price),
+                               FormatAmtSep(parts.value(i, amtField)), Grid));
         partsQty += parts.value(i, qtyField).toDouble(), partsAmt += parts.value(i, amtField).toDouble();
     }
-    FedRow partsSub = gridRow({}, QStringLiteral("小    计："), MVars->FormatQty(partsQty), {}, MVars->FormatAmtSep(partsAmt), Grid);
+    FedRow partsSub = gridRow({}, QStringLiteral("小    计："), FormatQty(partsQty), {}, FormatAmtSep(partsAmt), Grid);
     partsSub.cells[1].left = 60, partsSub.cells[1].width = 50;
     rows.push_back(partsSub);
     rows.push_back(textRow(QStringLiteral("    结  算") +
-                           (tax > 0 ? QStringLiteral("                   税率：") + MVars->FormatQty(tax) + QStringLiteral("%") : QString())));
+                           (tax > 0 ? QStringLiteral("                   税率：") + FormatQty(tax) + QStringLiteral("%") : QString())));
     // Nothing received: the work and parts print as received 0.
     const bool paid = h.received > 0.0000006;
     if (!detail) {
-        rows.push_back(pairRow(QStringLiteral("应收工费： ") + MVars->FormatAmtSep(workSum),
-                               QStringLiteral("实收工费： ") + MVars->FormatAmtSep(paid ? workSum : 0.0)));
-        rows.push_back(pairRow(QStringLiteral("应收材料： ") + MVars->FormatAmtSep(partsAmt),
-                               QStringLiteral("实收材料： ") + MVars->FormatAmtSep(paid ? partsAmt : 0.0)));
+        rows.push_back(pairRow(QStringLiteral("应收工费： ") + FormatAmtSep(workSum),
+                               QStringLiteral("实收工费： ") + FormatAmtSep(paid ? workSum : 0.0)));
+        rows.push_back(pairRow(QStringLiteral("应收材料： ") + FormatAmtSep(partsAmt),
+                               QStringLiteral("实收材料： ") + FormatAmtSep(paid ? partsAmt : 0.0)));
     }
-    rows.push_back(pairRow(QStringLiteral("应收合计： ") + MVars->FormatAmtSep(h.due), QStringLiteral("实收合计： ") + MVars->FormatAmtSep(h.received)));
+    rows.push_back(pairRow(QStringLiteral("应收合计： ") + FormatAmtSep(h.due), QStringLiteral("实收合计： ") + FormatAmtSep(h.received)));
     // The remark of the last work row.
     const QString remark = work.count() ? work.text(work.count() - 1, QStringLiteral("Settle_Remark")).trimmed() : QString();
     const QStringList lines = remarkLines(remark);

@@ -2,6 +2,7 @@
 // print dialog's styles of 结算单 by their place in its list.
 #include "repair/settle_prints.h"
 
+#include "common/value_format.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
@@ -23,7 +24,7 @@
 #include <QTextEdit>
 #include <cmath>
 
-QString TSettleHead::km() const { return MVars->FormatQty(car.value(QStringLiteral("Car_KM"))) + QStringLiteral("KM"); }
+QString TSettleHead::km() const { return FormatQty(car.value(QStringLiteral("Car_KM"))) + QStringLiteral("KM"); }
 
 QString SettleServiceTest(bool services) {
     QString args;
@@ -167,7 +168,7 @@ std::unique_ptr<TRepairPrint> settleList(const TSettleHead& h, const TSettlePrin
         double left, top, width;
     } heads[] = {
         {"lClient_Name2", QStringLiteral("客户名称：") + h.clientName, 0, 11, 80},
-        {"lOut_Tax", tax > 0 ? QStringLiteral("税率：") + MVars->FormatQty(tax) + QStringLiteral("%") : QString(), 80, 11, 40},
+        {"lOut_Tax", tax > 0 ? QStringLiteral("税率：") + FormatQty(tax) + QStringLiteral("%") : QString(), 80, 11, 40},
         {"lTel2", QStringLiteral("联系电话：") + (o.noClientTel ? QString() : tel), 120, 11, 70},
         {"lCar_Type", QStringLiteral("车    型：") + h.outText("Car_Type"), 0, 17, 80},
         {"lCar_No", QStringLiteral("车牌照号：") + h.outText("Car_No"), 80, 17, 55},
@@ -176,9 +177,9 @@ std::unique_ptr<TRepairPrint> settleList(const TSettleHead& h, const TSettlePrin
         {"lSettle_Date", QStringLiteral("结算时间：") + h.settleTime(), 80, 23, 110},
     };
     for (const auto& t : heads) RepairText(head, QLatin1String(t.name), t.text, t.left, t.top, t.width, 6, 10.5);
-    const auto qty = [](const TRowSet& r) { return serviceRow(r) ? QString() : MVars->FormatQty(r.value(QStringLiteral("PerOut_Num"))); };
+    const auto qty = [](const TRowSet& r) { return serviceRow(r) ? QString() : FormatQty(r.value(QStringLiteral("PerOut_Num"))); };
     const auto price = [](const TRowSet& r) {
-        return serviceRow(r) ? QString() : MVars->FormatAmtSep(r.value(QStringLiteral("Out_UnitPrice")));
+        return serviceRow(r) ? QString() : FormatAmtSep(r.value(QStringLiteral("Out_UnitPrice")));
     };
     const std::vector<ListColumn> columns{
         {"QRDBText22", "序号", 0, 12, TMmBand::kCentre, [](const TRowSet& r) { return QString::number(r.position() + 1); }},
@@ -188,7 +189,7 @@ std::unique_ptr<TRepairPrint> settleList(const TSettleHead& h, const TSettlePrin
         {"QRDBText21", "数量", 130, 18, TMmBand::kRight, qty},
         {"QRLabel58", "单价", 148, 20, TMmBand::kRight, price},
         {"QRExprCurOut_Amt", "金额", 168, 22, TMmBand::kRight,
-         [](const TRowSet& r) { return MVars->FormatAmtSep(r.value(QStringLiteral("CurOut_Amt"))); }},
+         [](const TRowSet& r) { return FormatAmtSep(r.value(QStringLiteral("CurOut_Amt"))); }},
     };
     TMmBand detail{p->report.addBand(TBandKind::Detail, px(6))};
     const TRowSet* rows = &p->rows;
@@ -208,10 +209,10 @@ std::unique_ptr<TRepairPrint> settleList(const TSettleHead& h, const TSettlePrin
 
     TMmBand foot{p->report.addBand(TBandKind::Summary, px(68))};
     foot.line(QStringLiteral("lSumRule"), 0, 0.5, 190, 0.5);
-    RepairText(foot, QStringLiteral("lSettleTotal"), QStringLiteral("总计（含维修费）：") + MVars->AmountToCapital(total), 0, 1, 168, 6);
-    RepairText(foot, QStringLiteral("lSettleTotalAmt"), MVars->FormatAmtSep(total), 168, 1, 22, 6, 10.5, TMmBand::kRight);
-    RepairText(foot, QStringLiteral("lFixFee"), QStringLiteral("维修费：") + MVars->FormatAmtSep(fee), 0, 7, 95, 6);
-    RepairText(foot, QStringLiteral("lCar_KM"), QStringLiteral("行驶里程：") + MVars->FormatQty(h.out.value(QStringLiteral("Car_KM"))) +
+    RepairText(foot, QStringLiteral("lSettleTotal"), QStringLiteral("总计（含维修费）：") + AmountToCapital(total), 0, 1, 168, 6);
+    RepairText(foot, QStringLiteral("lSettleTotalAmt"), FormatAmtSep(total), 168, 1, 22, 6, 10.5, TMmBand::kRight);
+    RepairText(foot, QStringLiteral("lFixFee"), QStringLiteral("维修费：") + FormatAmtSep(fee), 0, 7, 95, 6);
+    RepairText(foot, QStringLiteral("lCar_KM"), QStringLiteral("行驶里程：") + FormatQty(h.out.value(QStringLiteral("Car_KM"))) +
                                                     QStringLiteral("KM"),
                95, 7, 95, 6);
     const QString remark = SysPara.Store_Fix.on() ? h.remark : (p->rows.count() ? p->rows.text(0, QStringLiteral("OutRemark")) : QString());

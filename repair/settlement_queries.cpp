@@ -3,7 +3,9 @@
 #include "repair/settlement_queries.h"
 
 #include "common/document_reopeners.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
+#include "common/value_format.h"
 #include "config/config_services.h"
 #include "core/sql_exec.h"
 #include "goods/goods_services.h"
@@ -143,10 +145,10 @@ struct BillCommands {
     bool remove(const QString& bill, int rowNo, double received, const QString& question, const QString& logLine) const {
         if (!DBVarObj->CheckPower(QStringLiteral("XP"))) return false;
         if (SysPara.AccDefAmt.on() && received != 0) {
-            MVars->ShowWarning(QStringLiteral("此单据已被财务结算，不能删除"));
+            ShowWarning(QStringLiteral("此单据已被财务结算，不能删除"));
             return false;
         }
-        if (MVars->AskYesNo(question) != IDYES) return false;
+        if (AskYesNo(question) != IDYES) return false;
         try {
             DeleteSettlement(bill, rowNo, logLine);
         } catch (const SqlError& e) {
@@ -308,8 +310,8 @@ void TQrybSettle_F::ApplyColumnOptions() {
 void TQrybSettle_F::DeleteSettlementClick() {
     if (dxDBGrid1->RecordCount() == 0) return;
     const QString bill = FocusedText(QStringLiteral("OutBase_No"));
-    const double should = MVars->StrToFloatSafe(FocusedText(QStringLiteral("OShould_Amt")));
-    const double real = MVars->StrToFloatSafe(FocusedText(QStringLiteral("OReal_Amt")));
+    const double should = StrToFloatSafe(FocusedText(QStringLiteral("OShould_Amt")));
+    const double real = StrToFloatSafe(FocusedText(QStringLiteral("OReal_Amt")));
     // The log keeps the amounts as their fields read: 11.9, not 11.90.
     const auto text = [](double v) { return QString::number(v, 'g', 15); };
     if (!BillCommands{this}.remove(bill, 0, real, QStringLiteral("确实要删除本单据吗？严重警告！删除的数据将永久丢失，不能恢复！"),
@@ -322,7 +324,7 @@ void TQrybSettle_F::DeleteRowClick() {
     if (dxDBGrid1->RecordCount() == 0 || dxDBGrid2->RecordCount() == 0) return;
     const QString bill = FocusedText(QStringLiteral("OutBase_No"));
     const int row = dxDBGrid2->FocusedText(QStringLiteral("RowNo")).toInt();
-    if (!BillCommands{this}.remove(bill, row, MVars->StrToFloatSafe(FocusedText(QStringLiteral("OReal_Amt"))),
+    if (!BillCommands{this}.remove(bill, row, StrToFloatSafe(FocusedText(QStringLiteral("OReal_Amt"))),
                                    QStringLiteral("确实要删除当前行吗？警告！删除的数据将永久丢失！"),
                                    QStringLiteral("数量：") + dxDBGrid2->FocusedText(QStringLiteral("Settle_Num")) + QStringLiteral(" 单价：") +
                                        dxDBGrid2->FocusedText(QStringLiteral("UnitPrice"))))
@@ -390,7 +392,7 @@ void TQrybSettleMemo_F::DeleteRowClick() {
     if (dxDBGrid1->RecordCount() == 0) return;
     const QString bill = FocusedText(QStringLiteral("OutBase_No"));
     // The paid amount as this line carries it: row 1 of a bill holds what was received.
-    if (!BillCommands{this}.remove(bill, FocusedText(QStringLiteral("RowNo")).toInt(), MVars->StrToFloatSafe(FocusedText(QStringLiteral("OReal_Amt"))),
+    if (!BillCommands{this}.remove(bill, FocusedText(QStringLiteral("RowNo")).toInt(), StrToFloatSafe(FocusedText(QStringLiteral("OReal_Amt"))),
                                    QStringLiteral("确实要删除当前行吗？警告！删除的数据将永久丢失！"),
                                    QStringLiteral("数量：") + FocusedText(QStringLiteral("Settle_Num")) + QStringLiteral(" 单价：") +
                                        FocusedText(QStringLiteral("UnitPrice"))))

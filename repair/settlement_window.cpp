@@ -6,6 +6,8 @@
 #include "common/button_edit.h"
 #include "common/document_reopeners.h"
 #include "common/entry_grid.h"
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/result_grid.h"
 #include "common/string_grid.h"
@@ -342,14 +344,14 @@ QWidget* TCarSettle_F::buildFoot() {
     connect(eClient_Prize, &QLineEdit::editingFinished, this, &TCarSettle_F::ApplyClientRebate);
     connect(eWork_Price, &QLineEdit::textEdited, this, [this] { CalcTotals(true); });
     connect(eOReal_Amt, &QLineEdit::textChanged, this, [this] {
-        eOwe_Amt->setText(MVars->FormatAmt(MVars->StrToFloatSafe(num(eOShould_Amt->text())) - MVars->StrToFloatSafe(num(eOReal_Amt->text()))));
+        eOwe_Amt->setText(FormatAmt(StrToFloatSafe(num(eOShould_Amt->text())) - StrToFloatSafe(num(eOReal_Amt->text()))));
     });
     connect(eOShould_Amt, &QLineEdit::textChanged, eOReal_Amt, [this] { emit eOReal_Amt->textChanged(eOReal_Amt->text()); });
     connect(eAmtMode_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
         eAmtMode_Name->setText(code.trimmed().isEmpty()
                                    ? QString()
                                    : SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"),
-                                                     {MVars->StrToIntSafe(code)}).trimmed());
+                                                     {StrToIntSafe(code)}).trimmed());
     });
     connect(eAmtMode_ID, &TComboSMEdit::ButtonClick, this, [this] {
         PickAmtMode(eAmtMode_ID->text(), QString());
@@ -368,13 +370,13 @@ void TCarSettle_F::initPartGrid() {
     g->SetColCount(kPartCols);
     g->SetRowCount(5);
     for (int c = pOrder; c < kPartCols; ++c) g->SetCells(c, 0, QString::fromUtf8(kPartColumns[c - 1].title));
-    MVars->NumberRows(g);
+    NumberRows(g);
     FitGridColumns(g);
     for (int c : {int(pOrder), int(pID), int(pRetail)}) g->SetColWidths(c, -1);
     TIniFile ini(AppSetup.AppPath + QStringLiteral("ACol.ini"));
     if (ini.exists())
         for (int c = pID; c < kPartCols; ++c) {
-            const int w = MVars->StrToIntSafe(ini.ReadString(QStringLiteral("CarSettle1"), QLatin1String(kPartColumns[c - 1].key), QStringLiteral("0")));
+            const int w = StrToIntSafe(ini.ReadString(QStringLiteral("CarSettle1"), QLatin1String(kPartColumns[c - 1].key), QStringLiteral("0")));
             if (w > 0 && g->ColWidths(c) > 0) g->SetColWidths(c, w);
         }
     const QColor navy(0, 0, 128), green(0, 128, 0);
@@ -397,20 +399,20 @@ void TCarSettle_F::initPartGrid() {
     QAction* del = menu->addAction(QStringLiteral("删除一行&R"), this, [this] {
         if (!SysPara.Settle_Vis.on()) return;
         if (!StringGrid2->Cells(pOrder, StringGrid2->Row()).trimmed().isEmpty())
-            return MVars->ShowWarning(QStringLiteral("当前行已出过库，不能删除！"));
+            return ShowWarning(QStringLiteral("当前行已出过库，不能删除！"));
         PartEntry->askDeleteRow();
         CalcTotals(true);
     });
     del->setVisible(SysPara.Settle_Vis.on());
     QAction* widths = menu->addAction(QStringLiteral("设置列宽"), this, [g] {
-        if (MVars->AskYesNo(QStringLiteral("确实要保存当前各列的宽度吗？\r\n下次启动本界面时，将以当前保存的列宽来显示各列的宽度。\r\n"
+        if (AskYesNo(QStringLiteral("确实要保存当前各列的宽度吗？\r\n下次启动本界面时，将以当前保存的列宽来显示各列的宽度。\r\n"
                                            "注：通过鼠标拖动两列的中间可改变列宽")) != IDYES)
             return;
         TIniFile ini(AppSetup.AppPath + QStringLiteral("ACol.ini"));
         for (int c = pID; c < kPartCols; ++c)
             if (g->ColWidths(c) > 0)
                 ini.WriteString(QStringLiteral("CarSettle1"), QLatin1String(kPartColumns[c - 1].key), QString::number(g->ColWidths(c)));
-        MVars->ShowInfo(QStringLiteral("列宽保存完毕！"));
+        ShowInfo(QStringLiteral("列宽保存完毕！"));
     });
     widths->setObjectName(QStringLiteral("NPartColWidths"));
     menu->setObjectName(QStringLiteral("pmParts"));
@@ -454,9 +456,9 @@ void TCarSettle_F::btnCancelClick() {
 }
 
 void TCarSettle_F::clearGrids() {
-    MVars->ClearGrid(StringGrid1);
-    MVars->ClearGrid(StringGrid2);
-    MVars->NumberRows(StringGrid2);
+    ClearGrid(StringGrid1);
+    ClearGrid(StringGrid2);
+    NumberRows(StringGrid2);
 }
 
 void TCarSettle_F::ClearEntries() {
@@ -485,7 +487,7 @@ void TCarSettle_F::HideDocumentColumns() {
 }
 
 bool TCarSettle_F::WorkHourMode() const { return Visible(kWorkTime); }
-double TCarSettle_F::Tax() const { return MVars->StrToFloatSafe(eOut_Tax->currentText().trimmed()); }
+double TCarSettle_F::Tax() const { return StrToFloatSafe(eOut_Tax->currentText().trimmed()); }
 QString TCarSettle_F::num(const QString& text) const { return QString(text).remove(',').trimmed(); }
 
 void TCarSettle_F::ClientTypeChanged() {
@@ -566,7 +568,7 @@ void TCarSettle_F::LoadFixOrder(char mode) {
         const QString store = DirectSettle
                                   ? SqlValue(QStringLiteral("select first 1 StorePos_ID from aStorePos where ComUnit_ID=? order by StorePos_ID"), {unit()})
                                   : SqlValue(QStringLiteral("select first 1 OStorePos_ID from aOutMemo where Fix_No=? and ComUnit_ID=?"), {fixNo, unit()});
-        StorePosID = store.trimmed().isEmpty() ? 1 : MVars->StrToIntSafe(store);
+        StorePosID = store.trimmed().isEmpty() ? 1 : StrToIntSafe(store);
     }
     ShowClientDebts();
 
@@ -583,9 +585,9 @@ void TCarSettle_F::LoadFixOrder(char mode) {
             setCell(iName, r, t(s, "Material_Name"));
             setCell(kRemark, r, t(s, "Remark"));
             setCell(kFixMan, r, t(s, "Fix_Man"));
-            if (!WorkHourMode()) setCell(kFee, r, MVars->FormatAmt(d(s, "Work_Fee")));
-            if (Visible(kAgio)) setCell(kAgio, r, MVars->FormatQty(SysPara.SettleAgio.toDouble(1)));
-            setCell(kFixPer, r, d(s, "mFix_Per") == 0 ? QStringLiteral("2") : MVars->FormatQty(d(s, "mFix_Per")));
+            if (!WorkHourMode()) setCell(kFee, r, FormatAmt(d(s, "Work_Fee")));
+            if (Visible(kAgio)) setCell(kAgio, r, FormatQty(SysPara.SettleAgio.toDouble(1)));
+            setCell(kFixPer, r, d(s, "mFix_Per") == 0 ? QStringLiteral("2") : FormatQty(d(s, "mFix_Per")));
         }
     }
     QSqlQuery h = SqlExec(MainDatabase(), QStringLiteral("select first 1 OutBase_No,AmtMode_ID from aOutMemo where ComUnit_ID=? and Fix_No=?"),
@@ -619,18 +621,18 @@ void TCarSettle_F::LoadFixOrder(char mode) {
         StringGrid2->SetCells(pOrder, pr, t(p, "Order_ID"));
         StringGrid2->SetCells(pID, pr, t(p, "Material_ID"));
         StringGrid2->SetCells(pName, pr, t(p, "Material_Name"));
-        StringGrid2->SetCells(pNum, pr, MVars->FormatQty(d(p, "Num")));
-        StringGrid2->SetCells(pPrice, pr, MVars->FormatAmt(d(p, "Price")));
-        StringGrid2->SetCells(pRetail, pr, MVars->FormatAmt(mode == 'A' ? d(p, "Price") : d(p, "Retail_Price")));
+        StringGrid2->SetCells(pNum, pr, FormatQty(d(p, "Num")));
+        StringGrid2->SetCells(pPrice, pr, FormatAmt(d(p, "Price")));
+        StringGrid2->SetCells(pRetail, pr, FormatAmt(mode == 'A' ? d(p, "Price") : d(p, "Retail_Price")));
         StringGrid2->SetCells(pRemark, pr, t(p, "Remark"));
         if (settled) {
             StringGrid2->SetCells(pFixMan, pr, t(p, "Fix_Man"));
-            StringGrid2->SetCells(pFixPer, pr, MVars->FormatQty(d(p, "Fix_Per")));
+            StringGrid2->SetCells(pFixPer, pr, FormatQty(d(p, "Fix_Per")));
         } else if (eClientType_ID->text().trimmed().isEmpty()) {
             eClientType_ID->setText(t(p, "ClientType_ID"));
         }
     }
-    MVars->NumberRows(StringGrid2);
+    NumberRows(StringGrid2);
 
     if (mode == 'E') {
         LoadingTax = true;
@@ -654,24 +656,24 @@ void TCarSettle_F::LoadFixOrder(char mode) {
         while (s.next()) {
             ++r;
             if (r >= StringGrid1->RowCount()) StringGrid1->SetRowCount(r + 1);
-            if (r == 1 && kept) eWork_Price->setText(MVars->FormatAmt(d(s, "Work_Price")));
+            if (r == 1 && kept) eWork_Price->setText(FormatAmt(d(s, "Work_Price")));
             setCell(kOrder, r, t(s, "Order_ID"));
             setCell(iID, r, t(s, "Material_ID"));
             setCell(iName, r, t(s, "Material_Name"));
-            setCell(kWorkTime, r, MVars->FormatQty(d(s, "Work_Time")));
-            setCell(kRetail, r, MVars->FormatAmt(d(s, "Retail_Price")));
-            setCell(kAgio, r, MVars->FormatQty(d(s, "Out_Agio")));
-            setCell(kFee, r, MVars->FormatAmt(d(s, "Fee")));
-            setCell(kFixPer, r, MVars->FormatQty(d(s, "Fix_Per")));
+            setCell(kWorkTime, r, FormatQty(d(s, "Work_Time")));
+            setCell(kRetail, r, FormatAmt(d(s, "Retail_Price")));
+            setCell(kAgio, r, FormatQty(d(s, "Out_Agio")));
+            setCell(kFee, r, FormatAmt(d(s, "Fee")));
+            setCell(kFixPer, r, FormatQty(d(s, "Fix_Per")));
             setCell(kFixMan, r, t(s, "Fix_Man"));
             setCell(kRemark, r, t(s, "Remark"));
-            if (t(s, "Material_Name") == kRebateItem && d(s, "Fee") != 0) eClient_Prize->setText(MVars->FormatAmt(-d(s, "Fee")));
+            if (t(s, "Material_Name") == kRebateItem && d(s, "Fee") != 0) eClient_Prize->setText(FormatAmt(-d(s, "Fee")));
         }
     }
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     CalcTotals(false);
     if (mode == 'E') {
-        eOReal_Amt->setText(MVars->FormatAmt(
+        eOReal_Amt->setText(FormatAmt(
             SqlValue(QStringLiteral("select first 1 OReal_Amt from aOutMemo where OutBase_No=? and ComUnit_ID=? and RowNo=1"), {no, unit()})));
         QSqlQuery hd = SqlExec(MainDatabase(),
                                QStringLiteral("select first 1 Settle_Date,Work_Man,AmtMode_ID from aOutMemo where Fix_No=? and ComUnit_ID=?"),
@@ -749,19 +751,19 @@ void TCarSettle_F::ShowClientDebts() {
 // ---------------------------------------------------------------- totals
 
 double TCarSettle_F::cellNumber(int c, int r, bool parts) const {
-    return MVars->StrToFloatSafe(num(parts ? StringGrid2->Cells(c, r) : StringGrid1->Cells(c, r)));
+    return StrToFloatSafe(num(parts ? StringGrid2->Cells(c, r) : StringGrid1->Cells(c, r)));
 }
 
 void TCarSettle_F::CalcTotals(bool recalc) {
     const double rate = Tax();
-    const double workPrice = MVars->StrToFloatSafe(num(eWork_Price->text()));
+    const double workPrice = StrToFloatSafe(num(eWork_Price->text()));
     double feeSum = 0, hourSum = 0, beforeSum = 0;
     for (int r = 1; r < StringGrid1->RowCount(); ++r) {
         if (cell(iName, r).trimmed().isEmpty()) continue;
         try {
-            MVars->CheckNumLimit(num(cell(kFee, r)));
+            CheckNumLimit(num(cell(kFee, r)));
         } catch (const InputError&) {
-            return MVars->ShowWarning(QStringLiteral("工时费录入错误！"));
+            return ShowWarning(QStringLiteral("工时费录入错误！"));
         }
         double fee = cellNumber(col(kFee), r, false);
         // The rebate is an amount of its own: no hours, discount or tax change it.
@@ -770,7 +772,7 @@ void TCarSettle_F::CalcTotals(bool recalc) {
                 const double hours = cellNumber(col(kWorkTime), r, false);
                 const double before = hours * workPrice;
                 const double agio = cell(kAgio, r).trimmed().isEmpty() ? 1 : cellNumber(col(kAgio), r, false);
-                setCell(kRetail, r, MVars->FormatAmt(before));
+                setCell(kRetail, r, FormatAmt(before));
                 if (rate > 0) fee = before * agio * (1 + rate * 0.01);
                 else if (recalc) fee = before * agio;
                 hourSum += hours;
@@ -779,51 +781,51 @@ void TCarSettle_F::CalcTotals(bool recalc) {
                 if (cell(kRetail, r).trimmed().isEmpty()) setCell(kRetail, r, cell(kFee, r));
                 fee = cellNumber(col(kRetail), r, false) * (1 + rate * 0.01);
             }
-            setCell(kFee, r, MVars->FormatAmt(fee));
+            setCell(kFee, r, FormatAmt(fee));
         }
-        feeSum += MVars->StrToFloatSafe(num(cell(kFee, r)));
+        feeSum += StrToFloatSafe(num(cell(kFee, r)));
     }
     if (!WorkHourMode()) {
         StringGrid1->SetCells(col(kRetail), 0, rate > 0 ? QStringLiteral("工时费(税前)") : QStringLiteral("工时费(优惠前)"));
         if (rate > 0) StringGrid1->SetColWidths(col(kRetail), 90);
         else hideRole(kRetail);
     }
-    eSumFee->setText(MVars->FormatAmtSep(feeSum));
-    eSumWorkTime->setText(MVars->FormatQty(hourSum));
-    eSumRetail_Price->setText(MVars->FormatAmtSep(beforeSum));
+    eSumFee->setText(FormatAmtSep(feeSum));
+    eSumWorkTime->setText(FormatQty(hourSum));
+    eSumRetail_Price->setText(FormatAmtSep(beforeSum));
 
     double qtySum = 0, amtSum = 0;
     StringGrid2->SetColWidths(pRetail, rate > 0 ? 70 : -1);
     for (int r = 1; r < StringGrid2->RowCount(); ++r) {
         if (StringGrid2->Cells(pName, r).trimmed().isEmpty()) continue;
         try {
-            MVars->CheckNumLimit(num(StringGrid2->Cells(pPrice, r)));
+            CheckNumLimit(num(StringGrid2->Cells(pPrice, r)));
         } catch (const InputError&) {
-            return MVars->ShowWarning(QStringLiteral("单价录入错误！"));
+            return ShowWarning(QStringLiteral("单价录入错误！"));
         }
         double price = cellNumber(pPrice, r, true);
         if (rate > 0) {
             if (StringGrid2->Cells(pRetail, r).trimmed().isEmpty()) StringGrid2->SetCells(pRetail, r, StringGrid2->Cells(pPrice, r));
             price = cellNumber(pRetail, r, true) * (1 + rate * 0.01);
-            StringGrid2->SetCells(pPrice, r, MVars->FormatAmt(price));
+            StringGrid2->SetCells(pPrice, r, FormatAmt(price));
         }
         const double qty = cellNumber(pNum, r, true);
-        StringGrid2->SetCells(pAmt, r, MVars->FormatAmtSep(qty * price));
+        StringGrid2->SetCells(pAmt, r, FormatAmtSep(qty * price));
         qtySum += qty;
-        amtSum += MVars->StrToFloatSafe(MVars->FormatAmt(qty * price));
+        amtSum += StrToFloatSafe(FormatAmt(qty * price));
     }
-    eNumSum->setText(MVars->FormatQty(qtySum));
-    eAmt->setText(MVars->FormatAmtSep(amtSum));
-    const double due = MVars->StrToFloatSafe(MVars->FormatAmt(feeSum)) + amtSum;
-    eOShould_Amt->setText(MVars->FormatAmt(due));
-    const double rebate = MVars->StrToFloatSafe(num(eClient_Prize->text()));
-    eOPreShould_Amt->setText(MVars->FormatAmt(due + rebate));
+    eNumSum->setText(FormatQty(qtySum));
+    eAmt->setText(FormatAmtSep(amtSum));
+    const double due = StrToFloatSafe(FormatAmt(feeSum)) + amtSum;
+    eOShould_Amt->setText(FormatAmt(due));
+    const double rebate = StrToFloatSafe(num(eClient_Prize->text()));
+    eOPreShould_Amt->setText(FormatAmt(due + rebate));
     showRebateLabels();
     if (!Saving && !SysPara.AccDefAmt.on() && ActionCode != 'E') eOReal_Amt->setText(eOShould_Amt->text());
 }
 
 void TCarSettle_F::showRebateLabels() {
-    const bool rebate = MVars->StrToFloatSafe(num(eClient_Prize->text())) != 0;
+    const bool rebate = StrToFloatSafe(num(eClient_Prize->text())) != 0;
     lPreShould->setVisible(rebate);
     eOPreShould_Amt->setVisible(rebate);
     lShould->setText(rebate ? QStringLiteral("返利后应收") : QStringLiteral("应收合计"));
@@ -831,7 +833,7 @@ void TCarSettle_F::showRebateLabels() {
 
 void TCarSettle_F::ApplyClientRebate() {
     if (ActionCode != 'A' && ActionCode != 'E') return;
-    const double rebate = MVars->StrToFloatSafe(num(eClient_Prize->text()));
+    const double rebate = StrToFloatSafe(num(eClient_Prize->text()));
     QString code;
     if (!FindOrAddServiceItem(kRebateItem, code)) return;
     int r = 0;
@@ -842,14 +844,14 @@ void TCarSettle_F::ApplyClientRebate() {
             setCell(iID, r, QString());
             setCell(iName, r, QString());
         }
-        setCell(kFee, r, rebate == 0 ? QString() : MVars->FormatAmt(-rebate));
+        setCell(kFee, r, rebate == 0 ? QString() : FormatAmt(-rebate));
     } else if (rebate != 0) {
         r = LastDataRow() + 1;
         if (r >= StringGrid1->RowCount()) StringGrid1->SetRowCount(r + 1);
         setCell(iID, r, code);
         setCell(iName, r, kRebateItem);
-        setCell(kFee, r, MVars->FormatAmt(-rebate));
-        MVars->NumberRows(StringGrid1);
+        setCell(kFee, r, FormatAmt(-rebate));
+        NumberRows(StringGrid1);
     }
     CalcTotals(true);
 }
@@ -879,7 +881,7 @@ QString TCarSettle_F::SavedRowRefusal(int r) const {
 
 void TCarSettle_F::serviceDefaults(int r) {
     if (Visible(kAgio) && cell(kAgio, r).trimmed().isEmpty())
-        setCell(kAgio, r, SysPara.SettleAgio.toDouble(0) <= 0.0000001 ? QStringLiteral("0.85") : MVars->FormatQty(SysPara.SettleAgio.toDouble(0)));
+        setCell(kAgio, r, SysPara.SettleAgio.toDouble(0) <= 0.0000001 ? QStringLiteral("0.85") : FormatQty(SysPara.SettleAgio.toDouble(0)));
     if (Visible(kFixPer) && cell(kFixPer, r).trimmed().isEmpty()) setCell(kFixPer, r, QStringLiteral("2"));
 }
 
@@ -892,7 +894,7 @@ void TCarSettle_F::lookUpService(int r) {
     if (!found.isEmpty()) {
         setCell(iID, r, found[0].value(0).toString().trimmed());
         setCell(iName, r, found[0].value(1).toString().trimmed());
-        if (!found[0].value(2).isNull()) setCell(kFixPer, r, MVars->FormatQty(found[0].value(2)));
+        if (!found[0].value(2).isNull()) setCell(kFixPer, r, FormatQty(found[0].value(2)));
     }
     serviceDefaults(r);
     focusCell(col(WorkHourMode() ? kWorkTime : kFee), r);
@@ -902,7 +904,7 @@ void TCarSettle_F::nextServiceRow(int r) {
     serviceDefaults(r);
     if (ActionCode == 'A' || SysPara.Settle_Vis.on()) {
         if (r >= LastDataRow()) StringGrid1->SetRowCount(qMax(StringGrid1->RowCount(), r + 2));
-        MVars->NumberRows(StringGrid1);
+        NumberRows(StringGrid1);
         return focusCell(col(iName), r + 1);
     }
     if (r + 1 < StringGrid1->RowCount()) focusCell(StringGrid1->Col(), r + 1);
@@ -981,7 +983,7 @@ void TCarSettle_F::nextPartRow() {
     const int r = StringGrid2->Row();
     if (SysPara.Settle_Vis.on()) {
         if (r >= PartEntry->LastDataRow()) StringGrid2->SetRowCount(qMax(StringGrid2->RowCount(), r + 2));
-        MVars->NumberRows(StringGrid2);
+        NumberRows(StringGrid2);
         return PartEntry->focusCell(pName, r + 1);
     }
     if (r + 1 < StringGrid2->RowCount()) PartEntry->focusCell(StringGrid2->Col(), r + 1);
@@ -1017,7 +1019,7 @@ bool TCarSettle_F::partKey(QKeyEvent* e) {
     if (PartEntry->rowKey(e, SysPara.Settle_Vis.on(), [this] {
             if (!SysPara.Settle_Vis.on()) return;
             if (!StringGrid2->Cells(pOrder, StringGrid2->Row()).trimmed().isEmpty())
-                return MVars->ShowWarning(QStringLiteral("当前行已出过库，不能删除！"));
+                return ShowWarning(QStringLiteral("当前行已出过库，不能删除！"));
             PartEntry->askDeleteRow();
             CalcTotals(true);
         }))
@@ -1068,7 +1070,7 @@ void TCarSettle_F::FixActionChosen(int index) {
         changed = ReopenDocument(QStringLiteral("ReopenCarFix"), modify ? 'E' : '0', fixNo, QStringLiteral("报修单"));
     } else {
         const QString outNo = RequisitionOfOrder(fixNo);
-        if (outNo.isEmpty()) return MVars->ShowInfo(QStringLiteral("该报修单尚未领料！"));
+        if (outNo.isEmpty()) return ShowInfo(QStringLiteral("该报修单尚未领料！"));
         changed = ReopenDocument(QStringLiteral("ReopenOutMemo"), modify ? 'E' : '0', outNo, QStringLiteral("出库单"));
     }
     UserPrompts().SetFunctionCaption(windowTitle());
@@ -1089,33 +1091,33 @@ bool TCarSettle_F::Validate() {
     if (eCar_No->text() == kChoose) eCar_No->clear();
     const QString fixNo = eFix_No->text().trimmed();
     if (eSettle_Date->date() > businessDate() &&
-        MVars->AskWarning(QStringLiteral("结算日期 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？")) != IDYES)
+        AskWarning(QStringLiteral("结算日期 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？")) != IDYES)
         return stop(eSettle_Date);
     if (fixNo.size() <= 8) {
-        MVars->ShowWarning(QStringLiteral("请选择要结算的报修单！"));
+        ShowWarning(QStringLiteral("请选择要结算的报修单！"));
         return stop(eFix_No);
     }
     if (SqlValue(QStringLiteral("select count(*) from bCarFix where ComUnit_ID=? and Fix_No=?"), {unit(), fixNo}) == QLatin1String("0")) {
-        MVars->ShowWarning(QStringLiteral("报修单号输入错误！"));
+        ShowWarning(QStringLiteral("报修单号输入错误！"));
         return stop(eFix_No);
     }
     if (ActionCode == 'A' &&
         SqlValue(QStringLiteral("select count(*) from bCarFix where ComUnit_ID=? and Fix_No=? and CurState='S'"), {unit(), fixNo}) !=
             QLatin1String("0")) {
-        MVars->ShowWarning(QStringLiteral("报修单") + fixNo + QStringLiteral("已被结算，不能重复结算！"));
+        ShowWarning(QStringLiteral("报修单") + fixNo + QStringLiteral("已被结算，不能重复结算！"));
         return stop(eFix_No);
     }
     if (pWorkHours->isVisible() && eWork_Price->text().trimmed().isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("工时定额") + QStringLiteral("不能为空！"));
+        ShowInfo(QStringLiteral("工时定额") + QStringLiteral("不能为空！"));
         return stop(eWork_Price);
     }
     if (eRemark->toPlainText().split('\n').size() > 4) {
-        MVars->ShowWarning(QStringLiteral("说明最多只能输入4行！"));
+        ShowWarning(QStringLiteral("说明最多只能输入4行！"));
         return stop(eRemark);
     }
     // Payment: something owed is on credit; nothing received is 未付款.
-    if (MVars->StrToFloatSafe(num(eOwe_Amt->text())) != 0) eAmtMode_ID->setText(QStringLiteral("0"));
-    if (MVars->StrToFloatSafe(num(eOReal_Amt->text())) == 0) {
+    if (StrToFloatSafe(num(eOwe_Amt->text())) != 0) eAmtMode_ID->setText(QStringLiteral("0"));
+    if (StrToFloatSafe(num(eOReal_Amt->text())) == 0) {
         QString unpaid = QStringLiteral("5");
         if (SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=5")).trimmed() != QStringLiteral("未付款")) {
             unpaid = SqlValue(QStringLiteral("select first 1 AmtMode_ID from cAmtMode where AmtMode_Name=?"), {QStringLiteral("未付款")}).trimmed();
@@ -1132,18 +1134,18 @@ bool TCarSettle_F::Validate() {
         setCell(iID, r, code);
     }
     if (DirectSettle && ActionCode == 'A' && (cell(iID, 1).trimmed().isEmpty() || cell(iName, 1).trimmed().isEmpty())) {
-        MVars->ShowWarning(QStringLiteral("维修项目第一行必须录入！"));
+        ShowWarning(QStringLiteral("维修项目第一行必须录入！"));
         focusCell(col(iName), 1);
         return stop(nullptr);
     }
-    for (QLineEdit* e : {eWork_Price, eClient_Prize, eOShould_Amt, eOReal_Amt}) e->setText(MVars->CheckNumText(num(e->text())));
-    if (MVars->StrToFloatSafe(num(eSumFee->text())) == 0 &&
-        MVars->AskYesNo(QStringLiteral("工时费为零，确实要保存吗？")) != IDYES) {
+    for (QLineEdit* e : {eWork_Price, eClient_Prize, eOShould_Amt, eOReal_Amt}) e->setText(CheckNumText(num(e->text())));
+    if (StrToFloatSafe(num(eSumFee->text())) == 0 &&
+        AskYesNo(QStringLiteral("工时费为零，确实要保存吗？")) != IDYES) {
         focusCell(col(kFee), 1);
         return stop(nullptr);
     }
-    if (!SysPara.AccDefAmt.on() && MVars->StrToFloatSafe(eOReal_Amt->text()) != MVars->StrToFloatSafe(eOShould_Amt->text()) &&
-        MVars->AskYesNo(lShould->text() + QStringLiteral("与实收合计不相等，确实要保存吗？")) != IDYES)
+    if (!SysPara.AccDefAmt.on() && StrToFloatSafe(eOReal_Amt->text()) != StrToFloatSafe(eOShould_Amt->text()) &&
+        AskYesNo(lShould->text() + QStringLiteral("与实收合计不相等，确实要保存吗？")) != IDYES)
         return stop(eOReal_Amt);
     for (int r = 1; r < StringGrid1->RowCount(); ++r) {
         const QString name = cell(iName, r).trimmed();
@@ -1156,28 +1158,28 @@ bool TCarSettle_F::Validate() {
         for (const auto& n : numbers) {
             if (!Visible(n.role) && n.role != kFee) continue;
             try {
-                MVars->CheckNumLimit(num(cell(n.role, r)));
+                CheckNumLimit(num(cell(n.role, r)));
             } catch (const InputError&) {
-                MVars->ShowWarning(QString::fromUtf8(n.message));
+                ShowWarning(QString::fromUtf8(n.message));
                 focusCell(col(n.role), r);
                 return stop(nullptr);
             }
         }
         if (Visible(kAgio) && !cell(kAgio, r).trimmed().isEmpty() && cellNumber(col(kAgio), r, false) <= 0) {
-            MVars->ShowWarning((SysPara.AgioTitle.isEmpty() ? QStringLiteral("折扣") : SysPara.AgioTitle) +
-                               QStringLiteral("值必须>0！示例：0.88表示打八八折。"));
+            ShowWarning((SysPara.AgioTitle.isEmpty() ? QStringLiteral("折扣") : SysPara.AgioTitle) +
+                        QStringLiteral("值必须>0！示例：0.88表示打八八折。"));
             focusCell(col(kAgio), r);
             return stop(nullptr);
         }
         if (!cell(kFixPer, r).trimmed().isEmpty() && cellNumber(col(kFixPer), r, false) > 100) {
-            MVars->ShowWarning(QStringLiteral("提成比例不能大于100％！"));
+            ShowWarning(QStringLiteral("提成比例不能大于100％！"));
             focusCell(col(kFixPer), r);
             return stop(nullptr);
         }
         for (int j = r + 1; j < StringGrid1->RowCount(); ++j)
             if (cell(iName, j).trimmed() == name) {
-                MVars->ShowInfo(QStringLiteral("第") + QString::number(r) + QStringLiteral("行和") + QString::number(j) + QStringLiteral("行的") +
-                                StringGrid1->Cells(col(iName), 0).trimmed() + QStringLiteral("重复，\n均为") + name);
+                ShowInfo(QStringLiteral("第") + QString::number(r) + QStringLiteral("行和") + QString::number(j) + QStringLiteral("行的") +
+                         StringGrid1->Cells(col(iName), 0).trimmed() + QStringLiteral("重复，\n均为") + name);
                 focusCell(col(iName), ActionCode == 'A' ? j : r);
                 return stop(nullptr);
             }
@@ -1186,9 +1188,9 @@ bool TCarSettle_F::Validate() {
         if (StringGrid2->Cells(pName, r).trimmed().isEmpty()) continue;
         for (const auto& [c, message] : {std::pair{int(pNum), "数量录入错误！"}, {int(pPrice), "单价录入错误！"}}) {
             try {
-                MVars->CheckNumLimit(num(StringGrid2->Cells(c, r)));
+                CheckNumLimit(num(StringGrid2->Cells(c, r)));
             } catch (const InputError&) {
-                MVars->ShowWarning(QString::fromUtf8(message));
+                ShowWarning(QString::fromUtf8(message));
                 PartEntry->focusCell(c, r);
                 return stop(nullptr);
             }
@@ -1208,28 +1210,28 @@ TSettlement TCarSettle_F::settlement() const {
     s.clientTypeName = eClientType_Name->text().trimmed();
     s.carType = eCar_Type->text().trimmed();
     s.carNo = eCar_No->text().trimmed();
-    s.carKM = MVars->StrToFloatSafe(CarKM);
+    s.carKM = StrToFloatSafe(CarKM);
     s.workMan = eWork_Man->text().trimmed();
     s.signMan = eSettle_SignMan->text().trimmed();
     s.remark = eRemark->toPlainText();
     s.chkMan = eOutFac_ChkMan->text().trimmed();
     s.cashMan = eSettle_CashMan->text().trimmed();
     s.settleDate = eSettle_Date->date();
-    s.amtMode = MVars->StrToIntSafe(eAmtMode_ID->text());
+    s.amtMode = StrToIntSafe(eAmtMode_ID->text());
     s.storePosID = StorePosID;
     if (ActionCode != 'A') {
         const QString store = SqlValue(QStringLiteral("select first 1 OStorePos_ID from aOutMemo where ComUnit_ID=? and OutBase_No=?"),
                                               {unit(), s.no});
-        s.storePosID = store.trimmed().isEmpty() ? 1 : MVars->StrToIntSafe(store);
+        s.storePosID = store.trimmed().isEmpty() ? 1 : StrToIntSafe(store);
     }
     s.tax = Tax();
-    s.workPrice = MVars->StrToFloatSafe(num(eWork_Price->text()));
-    s.rebate = MVars->StrToFloatSafe(num(eClient_Prize->text()));
-    s.due = MVars->StrToFloatSafe(num(eOShould_Amt->text()));
-    s.received = MVars->StrToFloatSafe(num(eOReal_Amt->text()));
+    s.workPrice = StrToFloatSafe(num(eWork_Price->text()));
+    s.rebate = StrToFloatSafe(num(eClient_Prize->text()));
+    s.due = StrToFloatSafe(num(eOShould_Amt->text()));
+    s.received = StrToFloatSafe(num(eOReal_Amt->text()));
     for (int r = 1; r < StringGrid1->RowCount(); ++r) {
         TSettleLine l;
-        l.orderID = MVars->StrToIntSafe(cell(kOrder, r));
+        l.orderID = StrToIntSafe(cell(kOrder, r));
         l.materialID = cell(iID, r).trimmed();
         l.name = cell(iName, r).trimmed();
         l.remark = cell(kRemark, r);
@@ -1243,7 +1245,7 @@ TSettlement TCarSettle_F::settlement() const {
     }
     for (int r = 1; r < StringGrid2->RowCount(); ++r) {
         TSettleLine l;
-        l.orderID = MVars->StrToIntSafe(StringGrid2->Cells(pOrder, r));
+        l.orderID = StrToIntSafe(StringGrid2->Cells(pOrder, r));
         l.materialID = StringGrid2->Cells(pID, r).trimmed();
         l.name = StringGrid2->Cells(pName, r).trimmed();
         l.qty = cellNumber(pNum, r, true);
@@ -1259,7 +1261,7 @@ TSettlement TCarSettle_F::settlement() const {
         SqlValue(QStringLiteral("select CurState from bCarFix where ComUnit_ID=? and Fix_No=?"), {unit(), s.fixNo}).trimmed();
     s.markSettled = state != QLatin1String("S") &&
                     (!SysPara.RealSettle.on() ||
-                     MVars->AskYesNo(QStringLiteral("是否真的结算？\r\n注：选择否时，还可通过相关的报修单号来修改该结算单")) == IDYES);
+                     AskYesNo(QStringLiteral("是否真的结算？\r\n注：选择否时，还可通过相关的报修单号来修改该结算单")) == IDYES);
     return s;
 }
 
@@ -1268,7 +1270,7 @@ bool TCarSettle_F::SaveNewDocument(QString& savedNo) {
         savedNo = SaveSettlement(settlement());
     } catch (const SqlError& e) {
         Saving = false;
-        MVars->ShowError(e.message);
+        ShowError(e.message);
         return false;
     }
     Saving = false;
@@ -1286,11 +1288,11 @@ bool TCarSettle_F::SaveModifiedDocument() {
         SaveSettlement(settlement());
     } catch (const SqlError& e) {
         Saving = false;
-        MVars->ShowError(e.message);
+        ShowError(e.message);
         return false;
     }
     Saving = false;
-    MVars->ClearGrid(StringGrid2);
+    ClearGrid(StringGrid2);
     return true;
 }
 
@@ -1314,7 +1316,7 @@ const bool registered = [] {
     RegisterReopener(QStringLiteral("ReopenCarSettle"), [](const ReopenRequest& r) {
         // A settlement with receipts booked against it belongs to the accounts now.
         if (r.mode == 'E' && SysPara.AccDefAmt.on() && SettlementReceipts(r.documentNo) != 0) {
-            MVars->ShowWarning(QStringLiteral("此单据已被财务结算，不能修改！"));
+            ShowWarning(QStringLiteral("此单据已被财务结算，不能修改！"));
             return false;
         }
         auto* w = new TCarSettle_F;

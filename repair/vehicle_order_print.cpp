@@ -4,6 +4,7 @@
 #include "printing/preview.h"
 #include "repair/repair_prints.h"
 
+#include "common/value_format.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -50,7 +51,7 @@ std::unique_ptr<TRepairPrint> BuildVehicleOrderPrint(const QString& sql, const Q
         return nullptr;
     }
     const auto t = [&](const char* f) { return DisplayText(o.value(QLatin1String(f))); };
-    const auto amt = [&](const char* f) { return MVars->FormatAmt(o.value(QLatin1String(f))); };
+    const auto amt = [&](const char* f) { return FormatAmt(o.value(QLatin1String(f))); };
     auto p = std::make_unique<TRepairPrint>();
     p->report.name = QStringLiteral("QuickRepCarPre");
     p->report.setPaper(9);
@@ -74,14 +75,14 @@ std::unique_ptr<TRepairPrint> BuildVehicleOrderPrint(const QString& sql, const Q
         {"l3", QStringLiteral("元，用于订购"), 105, 28, 28, false},   {"lCarPre_Type", t("Car_Type"), 133, 28, 35, true},
         {"l4", QStringLiteral("车型，"), 169, 28, 21, false},
         {"l5", QStringLiteral("颜色"), 0, 40, 10, false},            {"lCar_Status", t("Car_Status"), 10, 40, 25, true},
-        {"l6", QStringLiteral("数量"), 36, 40, 10, false},           {"lPre_Num", MVars->FormatQty(o.value(QStringLiteral("Pre_Num"))), 46, 40, 15, true},
+        {"l6", QStringLiteral("数量"), 36, 40, 10, false},           {"lPre_Num", FormatQty(o.value(QStringLiteral("Pre_Num"))), 46, 40, 15, true},
         {"l7", QStringLiteral("单车价格"), 62, 40, 20, false},       {"lUnitPrice", amt("UnitPrice"), 82, 40, 30, true},
         {"l8", QStringLiteral("元，需我公司协助办理"), 113, 40, 45, false}, {"lPlate_Name", t("Plate_Name"), 157, 40, 19, true},
         {"l9", QStringLiteral("牌照，"), 176, 40, 14, false},
         {"l10", QStringLiteral("办理费用为"), 0, 52, 24, false},      {"lPlate_Fee", amt("Plate_Fee"), 24, 52, 26, true},
         {"l11", QStringLiteral("元，合计总价为"), 51, 52, 33, false},
         {"lAll_Amt",
-         MVars->AmountToCapital(o.value(QStringLiteral("All_Amt"))) + QStringLiteral("  ￥") + MVars->FormatAmtSep(o.value(QStringLiteral("All_Amt"))),
+         AmountToCapital(o.value(QStringLiteral("All_Amt"))) + QStringLiteral("  ￥") + FormatAmtSep(o.value(QStringLiteral("All_Amt"))),
          84, 52, 106, true},
     };
     for (const auto& s : sentence) put(b, QLatin1String(s.name), s.text, s.left, s.top, s.width, 12, s.data);

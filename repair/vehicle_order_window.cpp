@@ -5,7 +5,9 @@
 #include "clients/client_services.h"
 #include "common/button_edit.h"
 #include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/command_registry.h"
@@ -112,7 +114,7 @@ TCarPre_F::TCarPre_F(QWidget* parent) : TRecordWindow(kSpec, parent) {
     for (const char* n : kNumbers) Edit(QLatin1String(n))->installEventFilter(this);
     showNumber(false);
     resize(760, 560);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 }
 
 void TCarPre_F::showNumber(bool shown) {
@@ -130,8 +132,8 @@ QString TCarPre_F::TextColumn(const QString& edit) const {
 }
 
 void TCarPre_F::CalcAllAmt() {
-    const auto n = [this](const char* name) { return MVars->StrToFloatSafe(Text(QLatin1String(name))); };
-    Edit(QStringLiteral("eAll_Amt"))->setText(MVars->FormatAmt(VehicleOrderTotal(n("ePre_Num"), n("eUnitPrice"), n("ePlate_Fee"))));
+    const auto n = [this](const char* name) { return StrToFloatSafe(Text(QLatin1String(name))); };
+    Edit(QStringLiteral("eAll_Amt"))->setText(FormatAmt(VehicleOrderTotal(n("ePre_Num"), n("eUnitPrice"), n("ePlate_Fee"))));
 }
 
 void TCarPre_F::btnAddClick() {
@@ -166,10 +168,10 @@ void TCarPre_F::loadOrder(const QString& no) {
     savedNo_ = o.no;
     if (o.no.isEmpty()) return;
     const auto set = [this](const char* name, const QString& text) { Edit(QLatin1String(name))->setText(text); };
-    set("eCarPre_No", o.no), set("eBuy_Name", o.buyName), set("ePrePay_Amt", MVars->FormatAmt(o.prePay));
-    set("eCar_Type", o.carType), set("eCar_Status", o.carStatus), set("ePre_Num", MVars->FormatQty(o.num));
-    set("eUnitPrice", MVars->FormatAmt(o.unitPrice)), set("ePlate_Name", o.plateName), set("ePlate_Fee", MVars->FormatAmt(o.plateFee));
-    set("eAll_Amt", MVars->FormatAmt(o.allAmt)), set("eTel", o.tel), set("eIDNo", o.idNo), set("ePick_Date", dateText(o.pickDate));
+    set("eCarPre_No", o.no), set("eBuy_Name", o.buyName), set("ePrePay_Amt", FormatAmt(o.prePay));
+    set("eCar_Type", o.carType), set("eCar_Status", o.carStatus), set("ePre_Num", FormatQty(o.num));
+    set("eUnitPrice", FormatAmt(o.unitPrice)), set("ePlate_Name", o.plateName), set("ePlate_Fee", FormatAmt(o.plateFee));
+    set("eAll_Amt", FormatAmt(o.allAmt)), set("eTel", o.tel), set("eIDNo", o.idNo), set("ePick_Date", dateText(o.pickDate));
     set("eAddr", o.addr), set("eContent", o.content), set("eBuySign_Name", o.buySignName), set("eBuySign_Date", dateText(o.buySignDate));
     set("eCom_Name", o.comName), set("eComSign_Date", dateText(o.comSignDate));
     eCarPre_Date->setDate(o.date);
@@ -184,29 +186,29 @@ void TCarPre_F::loadOrder(const QString& no) {
 bool TCarPre_F::Validate() {
     if (ActionCode == 'D') return false;
     if (eCarPre_Date->date() > businessDate() &&
-        MVars->AskWarning(QStringLiteral("订购日期 大于 系统日期") + MVars->DateToYMD(businessDate()) + QStringLiteral("，保存吗？")) != IDYES)
+        AskWarning(QStringLiteral("订购日期 大于 系统日期") + DateToYMD(businessDate()) + QStringLiteral("，保存吗？")) != IDYES)
         return true;
     if (Text(QStringLiteral("eBuy_Name")).trimmed().isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("付款人不能为空！"));
-        MVars->FocusTo(Edit(QStringLiteral("eBuy_Name")), false);
+        ShowInfo(QStringLiteral("付款人不能为空！"));
+        FocusTo(Edit(QStringLiteral("eBuy_Name")), false);
         return true;
     }
     const QString id = Text(QStringLiteral("eIDNo")).trimmed();
     if (!id.isEmpty() && id.size() != 15 && id.size() != 18) {
-        MVars->ShowInfo(QStringLiteral("身份证号只能15位或18位！"));
-        MVars->FocusTo(Edit(QStringLiteral("eIDNo")), true);
+        ShowInfo(QStringLiteral("身份证号只能15位或18位！"));
+        FocusTo(Edit(QStringLiteral("eIDNo")), true);
         return true;
     }
     for (const char* n : kDates) {
         QLineEdit* e = Edit(QLatin1String(n));
         if (e->text().trimmed().isEmpty()) continue;
-        if (!MVars->CheckDateEdit(e)) {
-            MVars->ShowError(MVars->DateErrorMsg);
-            MVars->FocusTo(e, true);
+        if (!CheckDateEdit(e)) {
+            ShowError(MVars->DateErrorMsg);
+            FocusTo(e, true);
             return true;
         }
     }
-    for (const char* n : kNumbers) Edit(QLatin1String(n))->setText(MVars->CheckNumText(Text(QLatin1String(n))));
+    for (const char* n : kNumbers) Edit(QLatin1String(n))->setText(CheckNumText(Text(QLatin1String(n))));
     CalcAllAmt();
     // The buyer is a client of the first type, found by name or made (it stays made when the
     // save fails, as a client typed on the fly does).
@@ -216,7 +218,7 @@ bool TCarPre_F::Validate() {
 TVehicleOrder TCarPre_F::Order() const {
     TVehicleOrder o;
     const auto t = [this](const char* name) { return Text(QLatin1String(name)); };
-    const auto n = [this](const char* name) { return MVars->StrToFloatSafe(Text(QLatin1String(name))); };
+    const auto n = [this](const char* name) { return StrToFloatSafe(Text(QLatin1String(name))); };
     o.no = savedNo_;
     o.date = eCarPre_Date->date();
     o.buyName = t("eBuy_Name").trimmed(), o.carType = t("eCar_Type"), o.carStatus = t("eCar_Status"), o.plateName = t("ePlate_Name");
@@ -245,7 +247,7 @@ void TCarPre_F::AfterSave(char action) {
         try {
             WriteTextFile(kStatementFile, eStatement->toPlainText());
         } catch (const std::runtime_error& e) {
-            MVars->ShowError(QString::fromUtf8(e.what()));
+            ShowError(QString::fromUtf8(e.what()));
         }
     }
     PrintNo = action == 'D' ? QString() : savedNo_;
@@ -273,7 +275,7 @@ bool TCarPre_F::eventFilter(QObject* watched, QEvent* event) {
         auto* e = static_cast<QKeyEvent*>(event);
         for (const char* n : kNumbers)
             if (watched == Edit(QLatin1String(n)) && !e->text().isEmpty() && e->text().at(0).isPrint() &&
-                MVars->RejectNumKey(e->text().at(0), Edit(QLatin1String(n))->text()))
+                RejectNumKey(e->text().at(0), Edit(QLatin1String(n))->text()))
                 return true;
     }
     return TRecordWindow::eventFilter(watched, event);

@@ -1,6 +1,8 @@
 #include "reports/analysis_chart.h"
 
 #include "common/button_edit.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
@@ -285,7 +287,7 @@ TChart1_F::TChart1_F(QWidget* parent) : QWidget(parent) {
     eComUnit_IDChange();
     eYear->setText(MVars->LogDate.isValid() ? QString::number(MVars->LogDate.year()) : QString());
     PageControl1->setCurrentWidget(tsChart);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1Click(); });
     connect(TreeView1, &QTreeWidget::itemActivated, this, [this] { TreeView1Click(); });
@@ -478,7 +480,7 @@ void TChart1_F::ShowDataPage() {
 }
 
 void TChart1_F::btnPrintClick() {
-    if (!Selected() || MVars->AskYesNo(u("确实要打印当前图片吗？")) == IDNO) return;
+    if (!Selected() || AskYesNo(u("确实要打印当前图片吗？")) == IDNO) return;
     PrintOrOpenPdf(
         QStringLiteral("chart.pdf"),
         [this](QPrinter& printer) {
@@ -501,10 +503,10 @@ void TChart1_F::btnSaveGraphClick() {
     dlg.selectFile(a->node + QStringLiteral(".bmp"));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
     if (!ChartPicture(*this).save(dlg.selectedFiles().first(), "BMP")) {
-        MVars->ShowError(u("图片保存失败：") + dlg.selectedFiles().first());
+        ShowError(u("图片保存失败：") + dlg.selectedFiles().first());
         return;
     }
-    MVars->ShowInfo(u("图片保存完毕！"));
+    ShowInfo(u("图片保存完毕！"));
 }
 
 void TChart1_F::closeEvent(QCloseEvent* event) {

@@ -3,9 +3,10 @@
 #include "reports/analysis_export.h"
 
 #include "common/excel_export.h"
+#include "common/message_boxes.h"
 #include "common/result_grid.h"
+#include "common/value_format.h"
 #include "core/app_setup.h"
-#include "core/mvars.h"
 #include "platform/desktop_shell.h"
 #include "reports/analysis_chart.h"
 
@@ -103,7 +104,7 @@ QString odtContent(TChart1_F& form, const QSize& picture) {
     for (int r = 0; r < m->rowCount(); ++r) {
         table += QStringLiteral("<table:table-row>");
         for (int c : columns)
-            table += isText(grid, c) ? cell(QStringLiteral("PC"), m->Text(r, c)) : cell(QStringLiteral("PR"), MVars->FormatShort(m->Value(r, c)));
+            table += isText(grid, c) ? cell(QStringLiteral("PC"), m->Text(r, c)) : cell(QStringLiteral("PR"), FormatShort(m->Value(r, c)));
         table += QStringLiteral("</table:table-row>");
     }
     table += QStringLiteral("<table:table-row>");
@@ -153,10 +154,10 @@ QString askFile(QWidget* parent, const QString& suggested, const QString& filter
 
 void openWritten(bool ok, const QString& file, const QString& error) {
     if (!ok) {
-        MVars->ShowError(error);
+        ShowError(error);
         return;
     }
-    if (!DesktopOpen(file)) MVars->ShowInfo(u("文件已保存：") + file);
+    if (!DesktopOpen(file)) ShowInfo(u("文件已保存：") + file);
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 #include "reports/goods_stat_bar.h"
 
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
+#include "common/excel_export.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
@@ -87,7 +92,7 @@ TClientNumStat_F::TClientNumStat_F(QWidget* parent) : QDialog(parent) {
     main->addWidget(StringGrid1, 1);
     main->addWidget(pFooter);
     resize(900, 640);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 
     connect(btnSelAll, &QPushButton::clicked, this, [this] { SelectAll(true); });
     connect(btnSelNone, &QPushButton::clicked, this, [this] { SelectAll(false); });
@@ -116,7 +121,7 @@ bool TClientNumStat_F::btnOKClick() {
         if (dxTreeList1->topLevelItem(i)->checkState(1) == Qt::Checked) chosen << dxTreeList1->topLevelItem(i);
     const auto stop = [this](const QString& message) {
         HideProgress();
-        if (!message.isEmpty()) MVars->ShowInfo(message);
+        if (!message.isEmpty()) ShowInfo(message);
         eMaterial_ID->setEnabled(true);
         btnOK->setEnabled(true);
         return false;
@@ -152,7 +157,7 @@ bool TClientNumStat_F::btnOKClick() {
         return stop(QString());
     }
     StringGrid1->show();
-    MVars->ClearGridFrom(StringGrid1, 1);
+    ClearGridFrom(StringGrid1, 1);
     StringGrid1->SetColCount(FirstClientCol + chosen.size());
     StringGrid1->SetRowCount(rows.size() + 2);
     const QStringList heads{SysPara.GoodsTitle + QStringLiteral("编号"), SysPara.GoodsTitle + QStringLiteral("名称"), QStringLiteral("规格型号"),
@@ -164,7 +169,7 @@ bool TClientNumStat_F::btnOKClick() {
         StringGrid1->SetColWidths(FirstClientCol + j, qMin(150, 8 * int(GbkLength(chosen[j]->text(2)))));
     }
     const auto qty = [](double v) {
-        const QString text = MVars->FormatQty(v);
+        const QString text = FormatQty(v);
         return text == QLatin1String("0") ? QString() : text;
     };
     for (int r = 0; r < rows.size(); ++r) {
@@ -177,18 +182,18 @@ bool TClientNumStat_F::btnOKClick() {
             clientTotals[j] += v;
             StringGrid1->SetCells(FirstClientCol + j, r + 1, qty(v));
         }
-        StringGrid1->SetCells(TotalCol, r + 1, MVars->FormatQty(total));
+        StringGrid1->SetCells(TotalCol, r + 1, FormatQty(total));
     }
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     const int last = rows.size() + 1;
     StringGrid1->SetCells(0, last, QString());
     StringGrid1->SetCells(NameCol, last, QStringLiteral("    合 计"));
     double grand = 0;
     for (int j = 0; j < chosen.size(); ++j) {
-        StringGrid1->SetCells(FirstClientCol + j, last, MVars->FormatQty(clientTotals[j]));
+        StringGrid1->SetCells(FirstClientCol + j, last, FormatQty(clientTotals[j]));
         grand += clientTotals[j];
     }
-    StringGrid1->SetCells(TotalCol, last, MVars->FormatQty(grand));
+    StringGrid1->SetCells(TotalCol, last, FormatQty(grand));
     StepProgress(10);
     btnSave->setEnabled(true);
     stop(QString());
@@ -196,8 +201,8 @@ bool TClientNumStat_F::btnOKClick() {
 }
 
 void TClientNumStat_F::btnSaveClick() {
-    MVars->ExportStringGridReport(StringGrid1, windowTitle() + '(' + MVars->LogDate.toString(QStringLiteral("yyyy-MM-dd")) + ')',
-                                  windowTitle(), pTitle->text(), pSubTitle->text(), pFooter->text());
+    ExportStringGridReport(StringGrid1, windowTitle() + '(' + MVars->LogDate.toString(QStringLiteral("yyyy-MM-dd")) + ')',
+                           windowTitle(), pTitle->text(), pSubTitle->text(), pFooter->text());
 }
 
 void TClientNumStat_F::closeEvent(QCloseEvent* event) {
@@ -229,7 +234,7 @@ void OpenClientNumStat(const QString& store, const QString& maker, const QString
     }
     HideProgress();
     if (f.dxTreeList1->topLevelItemCount() == 0) {
-        MVars->ShowInfo(QStringLiteral("没有满足条件的客户！"));
+        ShowInfo(QStringLiteral("没有满足条件的客户！"));
         return;
     }
     f.FExtraWhere = condition;

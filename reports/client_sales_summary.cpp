@@ -77,7 +77,7 @@ void TQryClientSale_F::SaveToExcel() {
     if (file.isEmpty()) return;
     QString line2 = QStringLiteral("统计日期：") + start + QStringLiteral(" 至 ") + end;
     if (!seller.isEmpty()) line2 += QStringLiteral("  ") + SysPara.SellerTitle + QStringLiteral("：") + seller;
-    MVars->ExportGridToExcel(dxDBGrid1, file, MVars->FuncCaption, line2, QString(), QStringLiteral("    表格结束"));
+    ExportGridToExcel(dxDBGrid1, file, MVars->FuncCaption, line2, QString(), QStringLiteral("    表格结束"));
 }
 
 namespace {

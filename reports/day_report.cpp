@@ -2,6 +2,7 @@
 // window's sales per operator.
 #include "reports/day_report.h"
 
+#include "common/message_boxes.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/local_files.h"
@@ -92,7 +93,7 @@ TBeginDayRpt_F::TBeginDayRpt_F(QWidget* parent) : QDialog(parent) {
 void TBeginDayRpt_F::btnOKClick() {
     if (eStartTime->date() > eEndTime->date()) {
         eEndTime->setFocus();
-        MVars->ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
+        ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
         return;
     }
     if (!DBVarObj->CheckPower(QStringLiteral("DP"))) return;
@@ -129,7 +130,7 @@ void TBeginDayRpt_F::done(int result) {
         WriteLineFile(kHour1File, eHour1->text());
         WriteLineFile(kHour2File, eHour2->text());
     } catch (const std::runtime_error& e) {
-        MVars->ShowError(QString::fromUtf8(e.what()));
+        ShowError(QString::fromUtf8(e.what()));
     }
     QDialog::done(result);
 }

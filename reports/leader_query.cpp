@@ -1,6 +1,8 @@
 // The manager's quick questions: the tree, the dates each question uses, and what each does.
 #include "reports/leader_query.h"
 
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/query_window.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
@@ -259,7 +261,7 @@ void TLeaderQry_F::RunQuestion() {
         }
         if (q) embed(*q, text);
     } catch (const std::exception& e) {
-        MVars->ShowError(QString::fromUtf8(e.what()));
+        ShowError(QString::fromUtf8(e.what()));
     }
     pTitle->setVisible(!pContent->isHidden());
 }
@@ -294,7 +296,7 @@ void TLeaderQry_F::embed(const LeaderQuestion& q, const QString& question) {
         if (auto* stock = qobject_cast<TQryHaveNum_F*>(w)) stock->SumSql = stock->DesignSql;
     }
     if (query) query->RunQuery();
-    MVars->PrepareForm(w);
+    PrepareForm(w);
     if (query) query->ApplyColumnOptions();
     w->show();
     pContent->show();

@@ -4,6 +4,7 @@
 #include "core/sql_exec.h"
 #include "reports/report_dispatch.h"
 
+#include "common/form_preparation.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
@@ -47,8 +48,8 @@ void RunMoneyDay(TReportRun& r) {
     HideProgress();
     if (!w || !Main_F) return;
     w->setWindowTitle(r.in.name);
-    for (TResultGrid* grid : w->findChildren<TResultGrid*>()) MVars->LoadGridLayout(grid);
-    MVars->PrepareForm(w);
+    for (TResultGrid* grid : w->findChildren<TResultGrid*>()) grid->LoadGridLayout();
+    PrepareForm(w);
     // A new window at every run: each shows the days of its own run.
     QMdiSubWindow* sub = Main_F->MdiArea->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,9 +1,9 @@
 #include "reports/receipt_details.h"
 
 #include "common/document_reopeners.h"
+#include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
@@ -147,18 +147,18 @@ void TReceiptMemoQry_F::CheckRowState() { NModify->setEnabled(BtnInmemo->isEnabl
 void TReceiptMemoQry_F::ApplyColumnOptions() {
     const bool inTax = !SysPara.HideInTax.on();
     const bool prices = CurOperator.P1;
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Bar_No"), SysPara.ScanBar.on());
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("IsAgentSale"), SysPara.AgentSale.on());
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("MidType_Name"), SysPara.FourDir.on());
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Tax_Rate"), inTax);
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Color_Name"), !SysPara.IsHideColor.on());
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Row_Remark"), SysPara.ViewRow_Remark.on());
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Unit_Price"), prices);
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("In_Amt"), prices);
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("UnitPrice_Tax"), inTax && prices);
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("InTax_Amt"), inTax && prices);
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("SupplierCom_ID"), false);
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("ComUnit_ID"), false);
+    dxDBGrid1->SetColVisible(QStringLiteral("Bar_No"), SysPara.ScanBar.on());
+    dxDBGrid1->SetColVisible(QStringLiteral("IsAgentSale"), SysPara.AgentSale.on());
+    dxDBGrid1->SetColVisible(QStringLiteral("MidType_Name"), SysPara.FourDir.on());
+    dxDBGrid1->SetColVisible(QStringLiteral("Tax_Rate"), inTax);
+    dxDBGrid1->SetColVisible(QStringLiteral("Color_Name"), !SysPara.IsHideColor.on());
+    dxDBGrid1->SetColVisible(QStringLiteral("Row_Remark"), SysPara.ViewRow_Remark.on());
+    dxDBGrid1->SetColVisible(QStringLiteral("Unit_Price"), prices);
+    dxDBGrid1->SetColVisible(QStringLiteral("In_Amt"), prices);
+    dxDBGrid1->SetColVisible(QStringLiteral("UnitPrice_Tax"), inTax && prices);
+    dxDBGrid1->SetColVisible(QStringLiteral("InTax_Amt"), inTax && prices);
+    dxDBGrid1->SetColVisible(QStringLiteral("SupplierCom_ID"), false);
+    dxDBGrid1->SetColVisible(QStringLiteral("ComUnit_ID"), false);
 }
 
 void TReceiptMemoQry_F::ModifyReceipt() {

@@ -3,7 +3,9 @@
 #include "reports/report_launcher.h"
 
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -287,7 +289,7 @@ TBeginRpt_F::TBeginRpt_F(QWidget* parent) : QWidget(parent) {
     GroupBox1 = sortGroup(p, "GroupBox1", {{&RadioButtonNum, "RadioButtonNum", "按数量"}, {&RadioButtonAmt, "RadioButtonAmt", "按金额"}});
     gbSortDate = sortGroup(p, "gbSortDate", {{&rbSortDate, "rbSortDate", "按日期"}, {&rbSortPaperNo, "rbSortPaperNo", "按票据号"}});
     lValidWarnMonths = named(new QLabel(QStringLiteral("有效期<="), p), "lValidWarnMonths");
-    eValidWarnMonths = dateEdit(p, "eValidWarnMonths", businessDate().addMonths(MVars->StrToIntSafe(SysPara.InWarnMonth.text)));
+    eValidWarnMonths = dateEdit(p, "eValidWarnMonths", businessDate().addMonths(StrToIntSafe(SysPara.InWarnMonth.text)));
     lInDateWarnMonth = named(new QLabel(QStringLiteral("入库日期在"), p), "lInDateWarnMonth");
     eInDateWarnMonth = spin(p, "eInDateWarnMonth", -1000, 1000, 24);
     lInDateWarnMonth2 = named(new QLabel(QStringLiteral("个月前"), p), "lInDateWarnMonth2");
@@ -413,7 +415,7 @@ void TBeginRpt_F::SaveInputs() {
         if (shown_.has(O::CostPriceFrom))
             WriteLineFile(QStringLiteral("CostPriceFrom.emd"), cbCostPriceFrom->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
     } catch (const std::runtime_error& e) {
-        MVars->ShowError(QString::fromUtf8(e.what()));
+        ShowError(QString::fromUtf8(e.what()));
     }
 }
 
@@ -537,7 +539,7 @@ void TBeginRpt_F::cbWorkTimeClick() { eStartDate->setDate(businessDate().addDays
 bool TBeginRpt_F::CheckDateRange() {
     if (!shown_.has(O::DateRange) || eStartDate->date() <= eEndDate->date()) return false;
     eEndDate->setFocus();
-    MVars->ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
+    ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
     return true;
 }
 
@@ -604,7 +606,7 @@ void TBeginRpt_F::btnOKClick() {
     try {
         RunReport(run);
     } catch (const std::exception& e) {
-        MVars->ShowError(QString::fromUtf8(e.what()));
+        ShowError(QString::fromUtf8(e.what()));
     }
     // The launcher may have been closed meanwhile: then nothing of it is touched.
     if (self && !self->Closing) {
@@ -636,7 +638,7 @@ void TBeginRpt_F::connectPickers() {
     });
     const auto needBig = [this] {
         if (!eMaterial_BigType->text().trimmed().isEmpty()) return true;
-        MVars->ShowWarning(QStringLiteral("请先选择大类"));
+        ShowWarning(QStringLiteral("请先选择大类"));
         eMaterial_BigType->setFocus();
         return false;
     };
@@ -657,7 +659,7 @@ void TBeginRpt_F::connectPickers() {
         QString filter = QStringLiteral(" and MaterialBigType_ID = ") + QuotedStr(big) + QStringLiteral("  ");
         if (SysPara.FourDir.on()) {
             if (eMidType_ID->text().trimmed().isEmpty()) {
-                MVars->ShowWarning(QStringLiteral("请先选择中类"));
+                ShowWarning(QStringLiteral("请先选择中类"));
                 eMidType_ID->setFocus();
                 return;
             }

@@ -1,5 +1,7 @@
 #include "reports/residence_days.h"
 
+#include "common/message_boxes.h"
+#include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -108,10 +110,10 @@ TQryResortDays_F::TQryResortDays_F(QWidget* parent) : TQueryWindow(residenceSpec
 }
 
 void TQryResortDays_F::ApplyColumnOptions() {
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("MidType_Name"), SysPara.FourDir.on());
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Batch_No"), SysPara.ViewBatch_No.on());
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Valid_Date"), SysPara.ViewValid_Date.on());
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Create_Date"), SysPara.ViewCreate_Date.on());
+    dxDBGrid1->SetColVisible(QStringLiteral("MidType_Name"), SysPara.FourDir.on());
+    dxDBGrid1->SetColVisible(QStringLiteral("Batch_No"), SysPara.ViewBatch_No.on());
+    dxDBGrid1->SetColVisible(QStringLiteral("Valid_Date"), SysPara.ViewValid_Date.on());
+    dxDBGrid1->SetColVisible(QStringLiteral("Create_Date"), SysPara.ViewCreate_Date.on());
 }
 
 void TQryResortDays_F::UpdateActions() {}
@@ -141,14 +143,14 @@ bool TQryResortDays_F::RunStatistics() {
         } catch (const SqlError& e) {
             // The rows of an earlier run stay after a rollback: show none of them.
             dxDBGrid1->Model()->Clear();
-            MVars->ShowError(QStringLiteral("统计失败：") + e.message);
+            ShowError(QStringLiteral("统计失败：") + e.message);
         }
     }
     if (ok && self && !closed_) {
         SetProgress(80);
         dxDBGrid1->SetBaseSql(Spec().designSql + QStringLiteral(" and Remain_Num>0 "));
         ok = dxDBGrid1->Open(Spec().designSql + conditions.sql + QStringLiteral(" and Remain_Num>0 "), conditions.values);
-        if (ok) MVars->SetSummaryFormats(dxDBGrid1);
+        if (ok) dxDBGrid1->SetSummaryFormats();
     }
     HideProgress();
     if (self) {

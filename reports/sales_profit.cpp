@@ -4,6 +4,8 @@
 
 #include "common/button_edit.h"
 #include "common/excel_export.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
@@ -209,7 +211,7 @@ TQryProfit_F::TQryProfit_F(QWidget* parent) : QWidget(parent) {
         grid->SetCaptions({"PerOut_Date"}, {p == ByDate ? QStringLiteral("销售日期") : QStringLiteral("出库日期")});
         grid->SetSumColumns(sums);
         grid->SetCountColumn(QLatin1String(kPages[p].key));
-        MVars->SetSummaryFormats(grid);
+        grid->SetSummaryFormats();
         if (p == Summary || p == Detail) ShowGroups(*grid, "Material_Name", "记录数0", {"PerOut_Num", "In_Amt", "CurOut_Amt", "CardFee", "InvoiceFee", "Profit_Amt"});
         // The day grid keeps the layout of its columns as the program gives them.
         if (p != ByDate) grid->LoadGridLayout();
@@ -243,7 +245,7 @@ TQryProfit_F::TQryProfit_F(QWidget* parent) : QWidget(parent) {
     });
 
     loadDateMode();
-    MVars->PrepareForm(this);
+    PrepareForm(this);
     ApplyColumnOptions();
     if (const QScreen* s = QGuiApplication::primaryScreen()) resize(s->availableGeometry().width() - 2, 560);
 
@@ -278,7 +280,7 @@ TQryProfit_F::TQryProfit_F(QWidget* parent) : QWidget(parent) {
     });
     connect(btnOK, &QPushButton::clicked, this, &TQryProfit_F::RunStatistics);
     connect(btnSave, &QPushButton::clicked, this, &TQryProfit_F::SaveToExcel);
-    connect(btnHelp, &QPushButton::clicked, this, [] { MVars->ShowHelp(FormulaText()); });
+    connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(FormulaText()); });
     connect(btnExit, &QPushButton::clicked, this, [this] { CloseFunctionWindow(this); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { updateExports(); });
 }
@@ -334,7 +336,7 @@ bool TQryProfit_F::RunStatistics() {
     bool ok = false;
     if (eStartDate->date() > eEndDate->date()) {
         eEndDate->setFocus();
-        MVars->ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
+        ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
     } else {
         btnSave->setEnabled(false);
         UserPrompts().StepProgress(10);
@@ -342,7 +344,7 @@ bool TQryProfit_F::RunStatistics() {
         TResultGrid* grid = grids[showing()];
         ok = grid->Open(PageSql(showing(), w.sql), w.values);
         if (ok) {
-            MVars->SetSummaryFormats(grid);
+            grid->SetSummaryFormats();
             UserPrompts().StepProgress(20);
         }
         updateExports();
@@ -371,7 +373,7 @@ void TQryProfit_F::SaveToExcel() {
     if (file.isEmpty()) return;
     QString line2 = QStringLiteral("统计日期：") + eStartDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 至 ") + end;
     if (!eStorePos_ID->text().trimmed().isEmpty()) line2 += QStringLiteral(" 仓库：") + eStorePos_Name->text();
-    MVars->ExportGridToExcel(grids[page], file, name, line2, QString(), QStringLiteral("    表格结束"));
+    ExportGridToExcel(grids[page], file, name, line2, QString(), QStringLiteral("    表格结束"));
 }
 
 void TQryProfit_F::loadDateMode() {
@@ -396,7 +398,7 @@ void TQryProfit_F::saveDateMode() const {
     try {
         WriteLineFile(kDateModeFile, mode);
     } catch (const std::runtime_error& e) {
-        MVars->ShowWarning(QString::fromUtf8(e.what()));
+        ShowWarning(QString::fromUtf8(e.what()));
     }
 }
 

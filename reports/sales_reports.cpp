@@ -3,9 +3,9 @@
 // are returns.
 #include "reports/report_dispatch.h"
 
+#include "common/message_boxes.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sys_para.h"
 #include "layouts/return_list_layouts.h"
 #include "layouts/sales_stat_layouts.h"
@@ -154,7 +154,7 @@ void RunSellMonth(TReportRun& r) {
 
 void RunSellMemoRemark(TReportRun& r) {
     if (r.in.client.trimmed().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请选择客户！"));
+        ShowWarning(QStringLiteral("请选择客户！"));
         if (r.focus) r.focus(QStringLiteral("eClient_ID"));
         return;
     }

@@ -1,5 +1,7 @@
 #include "reports/slow_selling.h"
 
+#include "common/excel_export.h"
+#include "common/message_boxes.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
@@ -127,11 +129,11 @@ QString TQryUnSalable_F::Definition() const {
 
 void TQryUnSalable_F::ApplyColumnOptions() {
     const QString series = SysPara.SeriesNo;
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Gen_Name"), series == "1" || series == "3" || series == "5");
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Batch_No"), SysPara.ViewBatch_No.on());
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Valid_Date"), SysPara.ViewValid_Date.on());
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Create_Date"), SysPara.ViewCreate_Date.on());
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Create_Addr"), SysPara.ViewCreate_Addr.on());
+    dxDBGrid1->SetColVisible(QStringLiteral("Gen_Name"), series == "1" || series == "3" || series == "5");
+    dxDBGrid1->SetColVisible(QStringLiteral("Batch_No"), SysPara.ViewBatch_No.on());
+    dxDBGrid1->SetColVisible(QStringLiteral("Valid_Date"), SysPara.ViewValid_Date.on());
+    dxDBGrid1->SetColVisible(QStringLiteral("Create_Date"), SysPara.ViewCreate_Date.on());
+    dxDBGrid1->SetColVisible(QStringLiteral("Create_Addr"), SysPara.ViewCreate_Addr.on());
 }
 
 void TQryUnSalable_F::btnOKClick() {
@@ -158,7 +160,7 @@ void TQryUnSalable_F::btnOKClick() {
     } catch (const SqlError& e) {
         // The table keeps the last run after a rollback: show nothing rather than that.
         dxDBGrid1->Model()->Clear();
-        MVars->ShowError(QStringLiteral("滞销分析失败：") + e.message);
+        ShowError(QStringLiteral("滞销分析失败：") + e.message);
     }
     if (self && !closed_ && refilled) {
         SetProgress(80);
@@ -178,7 +180,7 @@ void TQryUnSalable_F::btnOKClick() {
                 " left join cSupplierCom bb on a.SupplierCom_ID = bb.SupplierCom_ID and bb.ComUnit_ID=? "
                 " where  a.Remain_Num>0 and a.Sale_Percent<?");
         if (dxDBGrid1->Open(sql, {unit, unit, eMinPercent->value()})) {
-            MVars->SetSummaryFormats(dxDBGrid1);
+            dxDBGrid1->SetSummaryFormats();
             setSaveEnabled(dxDBGrid1->RecordCount() > 0);
         }
     }
@@ -203,8 +205,8 @@ void TQryUnSalable_F::NRemain_NumClick() {
 }
 
 void TQryUnSalable_F::btnSaveClick() {
-    MVars->ExportGridToExcel(dxDBGrid1, windowTitle() + MVars->LogDateText, MVars->FuncCaption, Definition(), QString(),
-                             QStringLiteral("    表格结束"));
+    ExportGridToExcel(dxDBGrid1, windowTitle() + MVars->LogDateText, MVars->FuncCaption, Definition(), QString(),
+                      QStringLiteral("    表格结束"));
 }
 
 void TQryUnSalable_F::showEvent(QShowEvent* event) {
@@ -218,7 +220,7 @@ void TQryUnSalable_F::closeEvent(QCloseEvent* event) {
         WriteLineFile(kMaxDaysFile, eMaxDays->text());
         WriteLineFile(kMinPercentFile, eMinPercent->text());
     } catch (const std::runtime_error& e) {
-        MVars->ShowError(QString::fromUtf8(e.what()));
+        ShowError(QString::fromUtf8(e.what()));
     }
     dxDBGrid1->SaveGridLayout();
     ClearFunctionCaption();

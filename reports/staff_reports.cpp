@@ -2,9 +2,9 @@
 // one salesperson's sales detail (also asked for by name from the sales-out window).
 #include "reports/report_dispatch.h"
 
+#include "common/message_boxes.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sys_para.h"
 #include "layouts/seller_stat_layouts.h"
 #include "reports/report_services.h"
@@ -58,7 +58,7 @@ void RunSellerRanking(TReportRun& r) {
 void RunSellerDetail(TReportRun& r) {
     const QString seller = r.in.seller.trimmed();
     if (seller.isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请选择") + SysPara.SellerTitle + QStringLiteral("！"));
+        ShowWarning(QStringLiteral("请选择") + SysPara.SellerTitle + QStringLiteral("！"));
         if (r.focus) r.focus(QStringLiteral("eCo_Seller"));
         return;
     }

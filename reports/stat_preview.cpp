@@ -1,5 +1,6 @@
 #include "reports/stat_preview.h"
 
+#include "common/message_boxes.h"
 #include "core/app_setup.h"
 #include "core/background_query.h"
 #include "core/dbvar.h"
@@ -74,7 +75,7 @@ bool previewStatReport(const TStatPreview& run, bool showEmpty, const QString& o
     StepProgress(30);
     if (layout->rows.count() == 0 && !showEmpty) {
         HideProgress();
-        MVars->ShowInfo(QStringLiteral("没有满足条件的记录！"));
+        ShowInfo(QStringLiteral("没有满足条件的记录！"));
         return false;
     }
     if (!paged) stat_report::WriteTotals(*layout, run.form->totals);

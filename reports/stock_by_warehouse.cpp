@@ -2,7 +2,12 @@
 #include "reports/goods_stat_bar.h"
 
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
+#include "common/excel_export.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -111,7 +116,7 @@ TStoreNum_F::TStoreNum_F(QWidget* parent) : QDialog(parent) {
     connect(cbOutNumCreateAddr, &QCheckBox::clicked, this, &TStoreNum_F::SetOptionalColumns);
     connect(cbOutNumCostPrice, &QCheckBox::clicked, this, &TStoreNum_F::SetOptionalColumns);
     connect(cbOutNumBatNo, &QCheckBox::clicked, this, &TStoreNum_F::cbOutNumBatNoClick);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 }
 
 void TStoreNum_F::SetOptionalColumns() {
@@ -133,7 +138,7 @@ void TStoreNum_F::cbOutNumBatNoClick() {
     SetOptionalColumns();
     if (isVisible() && StringGrid1->ColWidths(BatchCol) != -1 && StringGrid1->RowCount() > 1 &&
         StringGrid1->Cells(BatchCol, 1).isEmpty())
-        MVars->ShowInfo(QStringLiteral("请点击统计按钮刷新批号"));
+        ShowInfo(QStringLiteral("请点击统计按钮刷新批号"));
 }
 
 void TStoreNum_F::closeEvent(QCloseEvent* event) {
@@ -150,7 +155,7 @@ void TStoreNum_F::btnOKClick() {
         run();
     } catch (const SqlError& e) {
         StringGrid1->SetRowCount(2);
-        MVars->ShowError(QStringLiteral("统计失败：") + e.message);
+        ShowError(QStringLiteral("统计失败：") + e.message);
     }
     btnOK->setEnabled(true);
     eMaterial_ID->setEnabled(true);
@@ -163,7 +168,7 @@ void TStoreNum_F::btnOKClick() {
 void TStoreNum_F::run() {
     const StockKind& k = stockKind(StatKind);
     StepProgress(10);
-    MVars->ClearGridCells(StringGrid1);
+    ClearGridCells(StringGrid1);
     const QString unit = DBVarObj->CurComUnitID;
     // The quantities are summed per goods code first, and the goods' texts joined to the
     // 50,000 sums after: grouping a million rows by the code alone is what costs.
@@ -210,7 +215,7 @@ void TStoreNum_F::run() {
     if (closed_) return;
     if (rows.isEmpty()) {
         HideProgress();
-        MVars->ShowInfo(QStringLiteral("没有满足条件的记录！"));
+        ShowInfo(QStringLiteral("没有满足条件的记录！"));
         return;
     }
     QHash<QString, QString> batches;
@@ -241,29 +246,29 @@ void TStoreNum_F::run() {
         StringGrid1->SetCells(PatternCol, r, row[2].toString());
         StringGrid1->SetCells(UnitCol, r, row[3].toString());
         StringGrid1->SetCells(AddrCol, r, row[4].toString());
-        StringGrid1->SetCells(CostCol, r, MVars->FormatAmt(row[5]));
+        StringGrid1->SetCells(CostCol, r, FormatAmt(row[5]));
         if (!batches.isEmpty()) StringGrid1->SetCells(BatchCol, r, batches.value(code));
         double total = 0;
         for (int s = 0; s < Stores.size(); ++s) {
-            QString cell = MVars->FormatQty(row[6 + s]);
-            const double x = MVars->StrToFloatSafe(cell);
+            QString cell = FormatQty(row[6 + s]);
+            const double x = StrToFloatSafe(cell);
             total += x;
             columnSums[s] += x;
             if (cell == QLatin1String("0")) cell.clear();
             StringGrid1->SetCells(FirstStoreCol + s, r, cell);
         }
-        StringGrid1->SetCells(TotalCol, r, MVars->FormatQty(total));
+        StringGrid1->SetCells(TotalCol, r, FormatQty(total));
     }
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     const int totalRow = n + 1;
     StringGrid1->SetCells(0, totalRow, QString());
     StringGrid1->SetCells(NameCol, totalRow, QStringLiteral("    合 计"));
     double grand = 0;
     for (int s = 0; s < Stores.size(); ++s) {
-        StringGrid1->SetCells(FirstStoreCol + s, totalRow, MVars->FormatQty(columnSums[s]));
-        grand += MVars->StrToFloatSafe(MVars->FormatQty(columnSums[s]));
+        StringGrid1->SetCells(FirstStoreCol + s, totalRow, FormatQty(columnSums[s]));
+        grand += StrToFloatSafe(FormatQty(columnSums[s]));
     }
-    StringGrid1->SetCells(TotalCol, totalRow, MVars->FormatQty(grand));
+    StringGrid1->SetCells(TotalCol, totalRow, FormatQty(grand));
     StringGrid1->setUpdatesEnabled(true);
     StepProgress(10);
     btnSave->setEnabled(true);
@@ -271,9 +276,9 @@ void TStoreNum_F::run() {
 
 void TStoreNum_F::btnSaveClick() {
     const QString caption = pCaption->text();
-    MVars->ExportStringGridReport(StringGrid1,
-                                  caption + '(' + MVars->LogDate.toString(QStringLiteral("yyyy-MM-dd")) + ')', caption,
-                                  pTitle->text(), pSubTitle->text(), pFooter->text());
+    ExportStringGridReport(StringGrid1,
+                           caption + '(' + MVars->LogDate.toString(QStringLiteral("yyyy-MM-dd")) + ')', caption,
+                           pTitle->text(), pSubTitle->text(), pFooter->text());
 }
 
 void OpenStoreNum(QChar kind, const QString& maker, const QString& date, const QString& condition,
@@ -292,7 +297,7 @@ void OpenStoreNum(QChar kind, const QString& maker, const QString& date, const Q
         if (!name.isEmpty()) stores << TStoreColumn{q.value(0).toString(), name};
     }
     if (stores.isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("没有满足条件的仓库！"));
+        ShowInfo(QStringLiteral("没有满足条件的仓库！"));
         return;
     }
     TStoreNum_F f;
@@ -325,7 +330,7 @@ void OpenStoreNum(QChar kind, const QString& maker, const QString& date, const Q
     for (int s = 0; s < stores.size(); ++s) g->SetCells(TStoreNum_F::FirstStoreCol + s, 0, stores[s].name);
     g->SetCells(g->ColCount() - 1, 0, QStringLiteral("备 注"));
     f.SetOptionalColumns();
-    MVars->NumberRows(g);
+    NumberRows(g);
     f.setWindowState(Qt::WindowMaximized);
     f.exec();
 }

@@ -2,6 +2,7 @@
 // the preview of the layout.
 #include "reports/stock_list.h"
 
+#include "common/message_boxes.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_exec.h"
@@ -74,11 +75,11 @@ void PrintStockNumTable(const QString& storeName, const QString& maker, const QS
     const int n = layout.rows.count();
     if (n == 0) {
         HideProgress();
-        if (emptyMessage == 'Y') MVars->ShowInfo(QStringLiteral("没有满足条件的记录！"));
+        if (emptyMessage == 'Y') ShowInfo(QStringLiteral("没有满足条件的记录！"));
         return;
     }
     if (!selfNo && SysPara.SelfDef.on())
-        selfNo = MVars->AskYesNo(SysPara.GoodsTitle + QStringLiteral("编号显示为自设编号吗？")) == IDYES;
+        selfNo = AskYesNo(SysPara.GoodsTitle + QStringLiteral("编号显示为自设编号吗？")) == IDYES;
     if (selfNo) {
         layout.setText(QStringLiteral("lMaterial_IDMTitle"), QStringLiteral("编  号"));
         layout.options << QString::fromLatin1(TRptStat5_F::ShowSelfNo);

@@ -2,6 +2,7 @@
 
 #include "common/button_edit.h"
 #include "common/excel_export.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
@@ -174,7 +175,7 @@ TBizAmtQry_F::TBizAmtQry_F(QWidget* parent) : QWidget(parent) {
     connect(NDetailExcel, &QAction::triggered, this, [this] {
         const QString title = MVars->FuncCaption + QStringLiteral("(明细)");
         const QString file = AskExportFile(this, title, false);
-        if (!file.isEmpty()) MVars->ExportGridToExcel(dxDBGrid2, file, title, QString(), QString(), QStringLiteral("    表格结束"));
+        if (!file.isEmpty()) ExportGridToExcel(dxDBGrid2, file, title, QString(), QString(), QStringLiteral("    表格结束"));
     });
 
     connect(eOperator_Name, &TComboSMEdit::ButtonClick, this, [this] {
@@ -201,9 +202,9 @@ TBizAmtQry_F::TBizAmtQry_F(QWidget* parent) : QWidget(parent) {
     connect(btnSave, &QPushButton::clicked, this, [this] {
         const QString file = AskExportFile(this, MVars->FuncCaption + MVars->LogDateText, false);
         if (file.isEmpty()) return;
-        MVars->ExportGridToExcel(dxDBGrid1, file, MVars->FuncCaption,
-                                 QStringLiteral("统计日期：") + eStartDate->text() + QStringLiteral(" 至 ") + eEndDate->text(), QString(),
-                                 QStringLiteral("    表格结束"));
+        ExportGridToExcel(dxDBGrid1, file, MVars->FuncCaption,
+                          QStringLiteral("统计日期：") + eStartDate->text() + QStringLiteral(" 至 ") + eEndDate->text(), QString(),
+                          QStringLiteral("    表格结束"));
     });
     connect(btnAll, &QPushButton::clicked, this, &TBizAmtQry_F::ShowAllDetails);
     connect(btnExit, &QPushButton::clicked, this, [this] { CloseFunctionWindow(this); });
@@ -245,12 +246,12 @@ void TBizAmtQry_F::ApplyColumnOptions() {
 bool TBizAmtQry_F::CheckWindow() {
     if (eStartDate->date() > eEndDate->date()) {
         eEndDate->setFocus();
-        MVars->ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
+        ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
         return false;
     }
     if (eStartDate->date() == eEndDate->date() && eStartTime->time() > eEndTime->time()) {
         eEndTime->setFocus();
-        MVars->ShowInfo(QStringLiteral("起始时间不能大于截至时间！"));
+        ShowInfo(QStringLiteral("起始时间不能大于截至时间！"));
         return false;
     }
     return true;

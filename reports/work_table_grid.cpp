@@ -110,7 +110,7 @@ void TWorkTableGrid_F::SetStating(const QString& text) {
 
 bool TWorkTableGrid_F::OpenRows(const QString& sql, const QVariantList& values) {
     const bool ok = dxDBGrid1->Open(sql.isEmpty() ? spec_.designSql : sql, values);
-    if (ok) MVars->SetSummaryFormats(dxDBGrid1);
+    if (ok) dxDBGrid1->SetSummaryFormats();
     const bool rows = ok && dxDBGrid1->RecordCount() > 0;
     btnSave->setEnabled(rows);
     if (btnLink) btnLink->setEnabled(rows);
@@ -127,12 +127,12 @@ void TWorkTableGrid_F::btnSaveClick() {
     const QString line2 = spec_.hintLine && !pHInt->text().isEmpty() && QLatin1String(spec_.key) == QLatin1String("InDateWarn_F")
                               ? pHInt->text()
                               : MVars->LogDateText;
-    MVars->ExportGridToExcel(dxDBGrid1, file, caption, line2, pSubTitle->text(), pFooter->text());
+    ExportGridToExcel(dxDBGrid1, file, caption, line2, pSubTitle->text(), pFooter->text());
 }
 
 void TWorkTableGrid_F::NPrintClick() {
     if (!dxDBGrid1->IsOpen()) return;
-    MVars->PrintGridReport(dxDBGrid1, windowTitle(), pFooter->text());
+    PrintGridReport(dxDBGrid1, windowTitle(), pFooter->text());
 }
 
 void TWorkTableGrid_F::btnLinkClick() {

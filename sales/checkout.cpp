@@ -1,9 +1,9 @@
 // The checkout of a new sale and its result window.
 #include "sales/checkout.h"
 
+#include "common/message_boxes.h"
 #include "common/value_format.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -37,7 +37,7 @@ QLineEdit* amountEdit(QWidget* parent, const QString& colour, bool readOnly) {
     e->setStyleSheet(QStringLiteral("color:") + colour);
     return e;
 }
-double amount(const QString& text) { return MVars->StrToFloatSafe(QString(text).remove(',')); }
+double amount(const QString& text) { return StrToFloatSafe(QString(text).remove(',')); }
 // An amount as it is spoken: "61.5", "100".
 QString spoken(const QString& text) { return FormatFloatPicture(amount(text), QStringLiteral("0.##")); }
 }  // namespace
@@ -124,19 +124,19 @@ void TPopCharge_F::eAmtChange() {
         eChange->clear();
         return;
     }
-    eChange->setText(MVars->FormatAmt(amount(eAmt->text()) - amount(eAmtSum->text())));
+    eChange->setText(FormatAmt(amount(eAmt->text()) - amount(eAmtSum->text())));
 }
 
 void TPopCharge_F::btnOKClick() {
     if (amount(eAmt->text()) == 0) {
-        if (MVars->AskWarning(QStringLiteral("收现0，付款方式将改为 [未付款]，保存吗？")) != IDYES) {
+        if (AskWarning(QStringLiteral("收现0，付款方式将改为 [未付款]，保存吗？")) != IDYES) {
             eAmt->setFocus();
             return;
         }
         selectByID(QStringLiteral("5"));
         eAmt->setText(QStringLiteral("0"));
     } else if (amount(eChange->text()) < 0) {
-        if (MVars->AskWarning(QStringLiteral("少收了钱，付款方式将改为 [欠款]，保存吗？")) != IDYES) {
+        if (AskWarning(QStringLiteral("少收了钱，付款方式将改为 [欠款]，保存吗？")) != IDYES) {
             eAmt->setFocus();
             return;
         }
@@ -185,7 +185,7 @@ bool TPopCharge_F::eventFilter(QObject* watched, QEvent* event) {
         const QString text = key->text();
         if (text.size() == 1 && text[0].isPrint()) {
             const bool signedTotal = eAmtSum->text().contains('-');
-            const bool rejected = signedTotal ? MVars->RejectSignedKey(text[0], eAmt->text()) : MVars->RejectNumKey(text[0], eAmt->text());
+            const bool rejected = signedTotal ? RejectSignedKey(text[0], eAmt->text()) : RejectNumKey(text[0], eAmt->text());
             if (rejected) return true;
         }
     }

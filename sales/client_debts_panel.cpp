@@ -2,9 +2,10 @@
 #include "sales/client_debts_panel.h"
 
 #include "common/document_reopeners.h"
+#include "common/excel_export.h"
 #include "common/result_grid.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sys_para.h"
 
 #include <QAction>
@@ -113,7 +114,7 @@ void TClientDebtsPanel::ShowClientDebts(const QString& clientID) {
     }
     const int rows = opened ? DBGridClientOwe->RecordCount() : 0;
     TResultModel* m = DBGridClientOwe->Model();
-    eClientOweSum->setText(MVars->FormatAmt(rows && m->FieldIndex(QStringLiteral("Owe_Amt")) >= 0
+    eClientOweSum->setText(FormatAmt(rows && m->FieldIndex(QStringLiteral("Owe_Amt")) >= 0
                                                 ? m->Sum(m->FieldIndex(QStringLiteral("Owe_Amt")))
                                                 : 0.0));
     lOweCount->setText(QStringLiteral("共 ") + QString::number(rows) + QStringLiteral(" 次"));
@@ -124,8 +125,8 @@ void TClientDebtsPanel::ShowClientDebts(const QString& clientID) {
 }
 
 void TClientDebtsPanel::NXlSClick() {
-    MVars->ExportDBGridToExcel(DBGridClientOwe, QStringLiteral("客户欠款列表"), QString(), QString(),
-                               QStringLiteral("总欠款：") + eClientOweSum->text());
+    ExportDBGridToExcel(DBGridClientOwe, QStringLiteral("客户欠款列表"), QString(), QString(),
+                        QStringLiteral("总欠款：") + eClientOweSum->text());
 }
 
 void TClientDebtsPanel::reopenFocused(char mode) {

@@ -1,8 +1,8 @@
 // The drawer cash file of the front desk.
 #include "sales/drawer_cash.h"
 
+#include "common/value_format.h"
 #include "core/local_files.h"
-#include "core/mvars.h"
 
 namespace {
 const QString kDrawerFile = QStringLiteral("NowCasherAmt.emd");
@@ -10,7 +10,7 @@ const QString kDrawerFile = QStringLiteral("NowCasherAmt.emd");
 
 QString DrawerCashText() { return ReadLineFile(kDrawerFile); }
 
-double DrawerCash() { return MVars->StrToFloatSafe(DrawerCashText().remove(',')); }
+double DrawerCash() { return StrToFloatSafe(DrawerCashText().remove(',')); }
 
 void SetDrawerCash(const QString& text) { WriteLineFile(kDrawerFile, text); }
 

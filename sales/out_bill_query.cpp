@@ -3,12 +3,12 @@
 
 #include "common/document_reopeners.h"
 #include "common/excel_export.h"
+#include "common/message_boxes.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "common/picker_services.h"
 #include "config/config_services.h"
@@ -406,10 +406,10 @@ void TQryBillOut_F::enableBringBack() {
 void TQryBillOut_F::btnGetCarInforClick() {
     if (dxDBGrid1->RecordCount() == 0) return;
     if (focused("CurState") == QStringLiteral("已结算")) {
-        MVars->ShowWarning(QStringLiteral("此出库单已结算，不能回带！"));
+        ShowWarning(QStringLiteral("此出库单已结算，不能回带！"));
         return;
     }
-    if (MVars->AskWarning(QStringLiteral("确实要将 ") + focused("Car_No") + QStringLiteral(" 的信息带回结算界面吗？")) != IDYES) return;
+    if (AskWarning(QStringLiteral("确实要将 ") + focused("Car_No") + QStringLiteral(" 的信息带回结算界面吗？")) != IDYES) return;
     CodeResult.SetRow({QStringLiteral("Fix_No")}, {focused("Fix_No")});
     close();
 }
@@ -428,7 +428,7 @@ void OpenPosBillQry() {
     if (!DBVarObj->CheckPower(QStringLiteral("CJ"))) return;
     auto* q = new TQryBillOut_F(DBVarObj->OutBillKind);
     q->setWindowTitle(QStringLiteral("Pos销售单据查询"));
-    for (TResultGrid* g : q->findChildren<TResultGrid*>()) MVars->LoadGridLayout(g);
+    for (TResultGrid* g : q->findChildren<TResultGrid*>()) g->LoadGridLayout();
     q->ApplyColumnOptions();
     ShowModalWindow(q);
 }

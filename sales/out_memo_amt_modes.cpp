@@ -4,12 +4,13 @@
 #include "sales/out_memo_window.h"
 
 #include "common/entry_grid.h"
+#include "common/entry_grid_rows.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 
 #include <QAction>
@@ -58,7 +59,7 @@ QWidget* TOutMemo_F::buildAmtModeGrid() {
         StringGridAmtMode->SetColWidths(c, w);
         width += qMax(0, w);
     }
-    MVars->NumberRows(StringGridAmtMode);
+    NumberRows(StringGridAmtMode);
     StringGridAmtMode->setMaximumWidth(width + 20);
     StringGridAmtMode->setFixedHeight(StringGridAmtMode->horizontalHeader()->sizeHint().height() +
                                       4 * StringGridAmtMode->verticalHeader()->defaultSectionSize() + 4);
@@ -111,7 +112,7 @@ void TOutMemo_F::amtModeNextRow() {
     TStringGrid* g = StringGridAmtMode;
     const int r = g->Row();
     if (r >= AmtModeEntry->LastDataRow()) g->SetRowCount(g->RowCount() + 1);
-    MVars->NumberRows(g);
+    NumberRows(g);
     AmtModeEntry->focusCell(cName, r + 1);
 }
 
@@ -142,13 +143,13 @@ bool TOutMemo_F::StringGridAmtModeKeyPress(QKeyEvent* e) {
     return AmtModeEntry->typeKey(e, false, [&](const QString& typed) {
         if (c == cName) return true;
         if (c != cAmount || typed.isEmpty()) return false;
-        return typed.size() != 1 || MVars->RejectSignedKey(typed.at(0), AmtModeEntry->typedBase());
+        return typed.size() != 1 || RejectSignedKey(typed.at(0), AmtModeEntry->typedBase());
     });
 }
 
 void TOutMemo_F::StringGridAmtModeKeyUp() {
     // A row whose mode name is gone is emptied.
-    if (StringGridAmtMode->Col() == cName) MVars->CheckRowKey(StringGridAmtMode, cName, 'A');
+    if (StringGridAmtMode->Col() == cName) CheckRowKey(StringGridAmtMode, cName, 'A');
 }
 
 QList<TOtherAmtLine> TOutMemo_F::OtherAmtLines() const {
@@ -172,10 +173,10 @@ void TOutMemo_F::LoadOtherAmtModes(const QString& no) {
         const QVariantList& v = rows[r - 1];
         StringGridAmtMode->SetCells(cCode, r, v[0].toString().trimmed());
         StringGridAmtMode->SetCells(cName, r, v[1].toString().trimmed());
-        StringGridAmtMode->SetCells(cAmount, r, MVars->FormatAmt(v[2]));
+        StringGridAmtMode->SetCells(cAmount, r, FormatAmt(v[2]));
         StringGridAmtMode->SetCells(cRemark, r, v[3].toString());
     }
-    MVars->NumberRows(StringGridAmtMode);
+    NumberRows(StringGridAmtMode);
     cbOtherAmtMode->setChecked(true);
     StringGridAmtMode->show();
 }
@@ -183,6 +184,6 @@ void TOutMemo_F::LoadOtherAmtModes(const QString& no) {
 void TOutMemo_F::ClearOtherAmtModes() {
     cbOtherAmtMode->setChecked(false);
     StringGridAmtMode->hide();
-    MVars->ResetGrid(StringGridAmtMode, kAmtModeRows);
-    MVars->NumberRows(StringGridAmtMode);
+    ResetGrid(StringGridAmtMode, kAmtModeRows);
+    NumberRows(StringGridAmtMode);
 }

@@ -3,8 +3,10 @@
 // the requisition already saved for it; the saved sale carries the order (sales/sale_save.cpp).
 #include "common/button_edit.h"
 #include "common/document_reopeners.h"
+#include "common/form_preparation.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
@@ -171,7 +173,7 @@ void TOutMemo_F::LoadRepairOrder() {
     const auto value = [&fix](const char* name) { return fix.value(QLatin1String(name)).toString().trimmed(); };
     eCar_No->setText(value("Car_No"));
     eCar_Type->setText(value("Car_Type"));
-    eCar_KM->setText(fix.isEmpty() ? QString() : MVars->FormatQty(fix.value(QStringLiteral("Car_KM"))));
+    eCar_KM->setText(fix.isEmpty() ? QString() : FormatQty(fix.value(QStringLiteral("Car_KM"))));
     eClient_ID2->setText(value("Client_IDF"));
     ShowClientDebts();
     eClient_Name->setText(value("SendCar_Man"));
@@ -183,7 +185,7 @@ void TOutMemo_F::LoadRepairOrder() {
     if (!eClient_ID2->text().trimmed().isEmpty()) eClient_ID2->setEnabled(false);
     for (QWidget* w : QList<QWidget*>{eLeaguer_Card, mClient_Name, eCo_Seller}) w->setEnabled(eClient_ID2->isEnabled());
     AddRepairItems();
-    if (!eClient_Name->text().isEmpty()) MVars->ActivateEdit(eInvoice_No, true, true);
+    if (!eClient_Name->text().isEmpty()) ActivateEdit(eInvoice_No, true, true);
 }
 
 // The order's service items as rows after the filled ones, quantity 1; their prices come
@@ -198,7 +200,7 @@ void TOutMemo_F::AddRepairItems() {
         QSqlQuery q = SqlExec(MainDatabase(),
                               QStringLiteral("select Material_ID,Material_Name from V_bCarSubFix where Fix_ID=? and ComUnit_ID=? "
                                              "order by RowNo"),
-                              {MVars->StrToIntSafe(fixID), unit});
+                              {StrToIntSafe(fixID), unit});
         while (q.next()) items.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
     } catch (const SqlError& e) {
         ReportSqlError(e.sql, e.message);
@@ -235,7 +237,7 @@ void TOutMemo_F::LoadCarFields(const QSqlRecord& first) {
     const auto value = [&first](const char* name) { return first.value(QLatin1String(name)).toString().trimmed(); };
     eCar_Type->setText(value("Car_Type"));
     eCar_No->setText(value("Car_No"));
-    eCar_KM->setText(MVars->FormatQty(first.value(QStringLiteral("Car_KM"))));
+    eCar_KM->setText(FormatQty(first.value(QStringLiteral("Car_KM"))));
     eFix_No->setText(value("Fix_No"));
     eDrawMate_Man->setText(value("DrawMate_Man"));
     eFix_No->setEnabled(false);
@@ -253,17 +255,17 @@ bool TOutMemo_F::carFieldKey(QObject* watched, QEvent* e) {
     }
     if (e->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(e);
-    if (watched == eCar_KM && !isEnter(k) && !k->text().isEmpty() && MVars->RejectNumKey(k->text().at(0), eCar_KM->text()))
+    if (watched == eCar_KM && !isEnter(k) && !k->text().isEmpty() && RejectNumKey(k->text().at(0), eCar_KM->text()))
         return true;
     if (!isEnter(k)) return false;
     if (watched == eFix_No) {
         if (!eFix_No->text().trimmed().isEmpty()) LoadRepairOrder();
     } else if (watched == eCar_Type) {
-        MVars->ActivateEdit(eCar_KM, true, false);
+        ActivateEdit(eCar_KM, true, false);
     } else if (watched == eCar_KM) {
-        MVars->ActivateEdit(eOReal_Amt, true, true);
+        ActivateEdit(eOReal_Amt, true, true);
     } else if (watched == eDrawMate_Man) {
-        MVars->ActivateEdit(eInvoice_No, true, true);
+        ActivateEdit(eInvoice_No, true, true);
     } else {
         return false;
     }

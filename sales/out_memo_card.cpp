@@ -1,6 +1,7 @@
 // The member card in a sale: the card number as typed brings its client, the discount of the
 // card's newest top-up, payment by the card and the member line.
 #include "common/button_edit.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_exec.h"
@@ -59,7 +60,7 @@ void TOutMemo_F::ApplyCardTerms() {
                                                             "and ThisAdd_Amt>0 and Card_Agio>0 order by Input_Date desc"),
                                          {unit, card});
     if (agio.isEmpty()) return;
-    eTotalOut_Agio->setText(MVars->FormatQtyRaw(agio));
+    eTotalOut_Agio->setText(FormatQtyRaw(agio));
     eAmtMode_ID->setText(QStringLiteral("-1"));
     try {
         QSqlQuery q = SqlExec(MainDatabase(),
@@ -67,7 +68,7 @@ void TOutMemo_F::ApplyCardTerms() {
                               {eClient_ID2->text().trimmed(), unit});
         if (!q.next()) return;
         const auto text = [&q](int i) { return q.value(i).toString().trimmed(); };
-        ShowMemberLine(text(1) + ageText(q.value(2)) + QStringLiteral(" 卡内余额:") + MVars->FormatAmt(q.value(0)) +
+        ShowMemberLine(text(1) + ageText(q.value(2)) + QStringLiteral(" 卡内余额:") + FormatAmt(q.value(0)) +
                        QStringLiteral(" 电话:") + text(3) + QLatin1Char(' ') + text(4));
     } catch (const SqlError&) {
         // The member line stays empty; the sale goes on.

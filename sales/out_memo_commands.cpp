@@ -1,10 +1,10 @@
 // The sales window's function menu (功能 →) and its hot keys: 隐含库存 (Ctrl+F), 客户历史
 // (Ctrl+F1) and 登记验方 (Alt+R).
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/sys_para.h"
 #include "sales/out_memo_roles.h"
@@ -62,10 +62,10 @@ void TOutMemo_F::NBuyHisClick() { ShowClientBuyHistory(eClient_ID2->text().trimm
 void TOutMemo_F::RegisterPrescription() {
     if (!DBVarObj->CheckPower(QStringLiteral("X0"))) return;
     if (!btnOK->isEnabled()) {
-        MVars->ShowWarning(QStringLiteral("请先录入") + GoodsWord() + QStringLiteral("，然后登记验方"));
+        ShowWarning(QStringLiteral("请先录入") + GoodsWord() + QStringLiteral("，然后登记验方"));
         return;
     }
-    if (MVars->AskYesNo(QStringLiteral("处方登记后，当前销售单就不能再加入药品，确实要登记吗？")) != IDYES) return;
+    if (AskYesNo(QStringLiteral("处方登记后，当前销售单就不能再加入药品，确实要登记吗？")) != IDYES) return;
     // One content line a goods row: name/pattern/origin/[batch/]quantity unit,
     QStringList lines;
     for (int r = 1; r <= LastDataRow(); ++r) {

@@ -1,9 +1,10 @@
 // Discount and tax for all rows of the sales window: the two 设置 buttons of the footer, the
 // window's own 自动算折扣 and the amount due the save writes.
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "config/config_services.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -21,11 +22,11 @@ QString agioWord() { return SysPara.AgioTitle.isEmpty() ? QStringLiteral("折扣
 // False after the warning, the field active again.
 bool numberTyped(QLineEdit* field) {
     try {
-        MVars->CheckNumLimit(field->text().trimmed());
+        CheckNumLimit(field->text().trimmed());
         return true;
     } catch (const InputError&) {
-        MVars->ShowWarning(QStringLiteral("数字格式输入错误！"));
-        MVars->ActivateEdit(field, true, true);
+        ShowWarning(QStringLiteral("数字格式输入错误！"));
+        ActivateEdit(field, true, true);
         return false;
     }
 }
@@ -33,7 +34,7 @@ bool numberTyped(QLineEdit* field) {
 
 void TOutMemo_F::btnAgioClick() {
     if (CurOperator.WO) {
-        MVars->ShowInfo(QStringLiteral("权限不够，禁止修改销售单价和打折，请与超级管理员联系"));
+        ShowInfo(QStringLiteral("权限不够，禁止修改销售单价和打折，请与超级管理员联系"));
         return;
     }
     SetAllDiscounts();
@@ -42,13 +43,13 @@ void TOutMemo_F::btnAgioClick() {
 void TOutMemo_F::SetAllDiscounts() {
     const QString text = eTotalOut_Agio->text().trimmed();
     if (text.isEmpty() || !numberTyped(eTotalOut_Agio)) return;
-    if (MVars->StrToFloatSafe(text) <= 0) {
-        MVars->ShowWarning(agioWord() + QStringLiteral("值必须>0！示例：0.88表示打八八折。"));
-        MVars->ActivateEdit(eTotalOut_Agio, true, true);
+    if (StrToFloatSafe(text) <= 0) {
+        ShowWarning(agioWord() + QStringLiteral("值必须>0！示例：0.88表示打八八折。"));
+        ActivateEdit(eTotalOut_Agio, true, true);
         return;
     }
-    if (MVars->AskWarning(QStringLiteral("当前单据的所有") + agioWord() + QStringLiteral("都将被设置为") + eTotalOut_Agio->text() +
-                          QStringLiteral("，继续吗？")) != IDYES)
+    if (AskWarning(QStringLiteral("当前单据的所有") + agioWord() + QStringLiteral("都将被设置为") + eTotalOut_Agio->text() +
+                   QStringLiteral("，继续吗？")) != IDYES)
         return;
     setEveryGoodsRow(iAgio, eTotalOut_Agio->text());
 }
@@ -56,7 +57,7 @@ void TOutMemo_F::SetAllDiscounts() {
 void TOutMemo_F::SetAllTaxRates() {
     if (eOut_Tax->text().trimmed().isEmpty()) eOut_Tax->setText(QStringLiteral("0"));
     if (!numberTyped(eOut_Tax)) return;
-    if (MVars->AskWarning(QStringLiteral("当前单据的所有税率都将被设置为") + eOut_Tax->text() + QStringLiteral("，继续吗？")) != IDYES) return;
+    if (AskWarning(QStringLiteral("当前单据的所有税率都将被设置为") + eOut_Tax->text() + QStringLiteral("，继续吗？")) != IDYES) return;
     setEveryGoodsRow(iTax_Rate, eOut_Tax->text());
 }
 
@@ -89,5 +90,5 @@ void TOutMemo_F::RecalcReceivable() {
     double sum = 0;
     for (int r = 1; r <= LastDataRow(); ++r)
         if (!cell(iName, r).trimmed().isEmpty()) sum += cellNum(iNum, r) * cellNum(iOutPrice, r);
-    eOShould_Amt->setText(MVars->FormatAmt(sum));
+    eOShould_Amt->setText(FormatAmt(sum));
 }

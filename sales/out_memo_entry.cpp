@@ -1,10 +1,12 @@
 // Goods entry in the sales grid: the keys each column takes, where Enter goes, the code
 // look-up, the goods picker, the name search and the warehouse of a new row.
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/operator.h"
 #include "core/record_builder.h"
@@ -50,7 +52,7 @@ QVariantList firstGoods(const QString& condition, const QVariantList& values) {
         for (int i = 0; i <= fDefNum; ++i) row << q.value(i);
         return row;
     } catch (const SqlError& e) {
-        MVars->ShowError(e.message);
+        ShowError(e.message);
         return {};
     }
 }
@@ -81,7 +83,7 @@ void TOutMemo_F::gridKeyPress(QKeyEvent* e) {
         // Returns, and sales where the parameter allows it, take a minus sign.
         const bool sign = OutKind == 'Y' || BillType == QLatin1String("4") || SysPara.OutNegNum.on();
         const QString now = typedBase();
-        if (sign ? MVars->RejectSignedKey(text.at(0), now) : MVars->RejectNumKey(text.at(0), now)) return;
+        if (sign ? RejectSignedKey(text.at(0), now) : RejectNumKey(text.at(0), now)) return;
         typeIntoCell(text);
         return;
     }
@@ -122,7 +124,7 @@ void TOutMemo_F::gridEnter() {
     } else if (is({iNum, iUnitPrice})) {
         if (text.isEmpty()) return;
         if (OutKind == 'Y' && !cell(iNum, r).contains('-')) {
-            MVars->ShowInfo(QStringLiteral("若是退货，请输入负数！"));
+            ShowInfo(QStringLiteral("若是退货，请输入负数！"));
             return;
         }
         if (CacuAgio) {
@@ -149,10 +151,10 @@ void TOutMemo_F::gridEnter() {
 
 void TOutMemo_F::gridKeyUp(QKeyEvent* e) {
     const int c = StringGrid1->Col();
-    if (SysPara.SysModel == 1) MVars->CheckRowKey(StringGrid1, col(iName), 'A');
+    if (SysPara.SysModel == 1) CheckRowKey(StringGrid1, col(iName), 'A');
     else if (c == col(iBar_No) && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Period))
-        MVars->CheckRowKey(StringGrid1, col(iBar_No), 'A');
-    else MVars->CheckRowKey(StringGrid1, col(iID), 'M');
+        CheckRowKey(StringGrid1, col(iBar_No), 'A');
+    else CheckRowKey(StringGrid1, col(iID), 'M');
     if (ActionCode == '0') return;
     for (QPushButton* b : {btnOK, btnAgio, btnSetTax}) b->setEnabled(true);
     if (c == col(iBar_No) && SysPara.SelfNoOnScan.on() && !cell(iBar_No, StringGrid1->Row()).trimmed().isEmpty())
@@ -166,14 +168,14 @@ void TOutMemo_F::GotoNextRow() {
     int r = StringGrid1->Row();
     if (r == LastDataRow() && !Restricted("X4")) StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
     if (r < LastDataRow()) ++r;
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     int c = SysPara.SysModel == 1 ? col(iName) : col(iID);
     if (Visible(iBar_No)) c = col(iBar_No);
     focusCell(c, r);
 }
 
 void TOutMemo_F::fillFromGoods(int r, const QVariantList& g, bool amountFormat) {
-    const auto money = [&](const QVariant& v) { return amountFormat ? MVars->FormatAmt(v) : v.toString(); };
+    const auto money = [&](const QVariant& v) { return amountFormat ? FormatAmt(v) : v.toString(); };
     setCell(iID, r, g[fID].toString().trimmed());
     setCell(iName, r, g[fName].toString().trimmed());
     setCell(iUnit, r, g[fUnit].toString().trimmed());
@@ -186,7 +188,7 @@ void TOutMemo_F::fillFromGoods(int r, const QVariantList& g, bool amountFormat) 
     if (cell(iNum, r).trimmed().isEmpty() && !SysPara.HideDefOutNum.on() && BillType != QLatin1String("4"))
         setCell(iNum, r, g[fDefNum].isNull() ? QString() : g[fDefNum].toString());
     const QString q = cell(iNum, r).trimmed();
-    if (q.isEmpty() || MVars->StrToFloatSafe(q) == 0) setCell(iNum, r, DefaultQty);
+    if (q.isEmpty() || StrToFloatSafe(q) == 0) setCell(iNum, r, DefaultQty);
     setCell(iUnitPrice, r, priceOf(BizPriceRule(), g[fJob], g[fLowest], g[fRetail]));
     setLastSalePrice(r);
 }
@@ -207,7 +209,7 @@ void TOutMemo_F::FindMaterialByCode() {
         QVariantList values{goods, DBVarObj->CurComUnitID};
         if (!SysPara.MutiStoreOut.on()) {
             if (shown(eStorePos_ID) && eStorePos_ID->text().trimmed().isEmpty()) {
-                MVars->ShowInfo(QStringLiteral("请先选择仓库"));
+                ShowInfo(QStringLiteral("请先选择仓库"));
                 eStorePos_ID->setFocus();
                 return;
             }
@@ -224,11 +226,11 @@ void TOutMemo_F::FindMaterialByCode() {
         try {
             q = SqlExec(MainDatabase(), sql, values);
         } catch (const SqlError& e) {
-            MVars->ShowError(e.message);
+            ShowError(e.message);
             return;
         }
         if (!q.next()) {
-            MVars->ShowWarning(g[fName].toString().trimmed() + '(' + goods + QStringLiteral(")无批号(在当前仓库或客户下)！"));
+            ShowWarning(g[fName].toString().trimmed() + '(' + goods + QStringLiteral(")无批号(在当前仓库或客户下)！"));
             return;
         }
         setCell(iBatch_No, r, q.value(0).toString().trimmed());
@@ -238,7 +240,7 @@ void TOutMemo_F::FindMaterialByCode() {
     PlaceRow(r);
     if (r == LastDataRow()) {
         StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
-        MVars->NumberRows(StringGrid1);
+        NumberRows(StringGrid1);
     }
     ShowGoodsRemark(goods);
     focusCell(col(iBar_No), r + 1);
@@ -248,7 +250,7 @@ void TOutMemo_F::FindMaterialByCode() {
 void TOutMemo_F::ChooseMaterial() {
     ensureOwnKind();
     if (ActionCode == 'A' && !RowWarningOff && LastDataRow() > 100) {
-        const int answer = MVars->MsgBox3(
+        const int answer = MsgBox3(
             QStringLiteral("警告！"),
             QStringLiteral("当前出库单的行数已超过100行，\r\n注：行数太多时，保存速度慢，且容易丢失数据。\r\n建议您将剩余的行录入到一个新的出库单中，\r\n"
                            "或者保存当前单据，然后修改此单据，修改时再补录上剩余的行。"),
@@ -317,15 +319,15 @@ void TOutMemo_F::priceNewRow(int r, const QString& goods, bool withCost) {
                               {goods});
         if (q.next()) m = {q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
     } catch (const SqlError& e) {
-        MVars->ShowError(e.message);
+        ShowError(e.message);
     }
-    setCell(iLowest_Amt, r, MVars->FormatAmt(m[0]));
-    setCell(iRefPrice, r, MVars->FormatAmt(m[1]));
-    if (withCost) setCell(iCost_Price, r, MVars->FormatAmt(m[4]));
+    setCell(iLowest_Amt, r, FormatAmt(m[0]));
+    setCell(iRefPrice, r, FormatAmt(m[1]));
+    if (withCost) setCell(iCost_Price, r, FormatAmt(m[4]));
     if (cell(iNum, r).trimmed().isEmpty() && !SysPara.HideDefOutNum.on() && BillType != QLatin1String("4") && !m[2].isNull())
-        setCell(iNum, r, MVars->FormatQty(m[2]));
+        setCell(iNum, r, FormatQty(m[2]));
     const QString n = cell(iNum, r).trimmed();
-    if (n.isEmpty() || MVars->StrToFloatSafe(n) == 0) setCell(iNum, r, DefaultQty);
+    if (n.isEmpty() || StrToFloatSafe(n) == 0) setCell(iNum, r, DefaultQty);
     setCell(iUnitPrice, r, unitPriceByKind(goods, m[3], m[0], m[1]));
     setLastSalePrice(r);
     ApplyRowDiscount(r);
@@ -358,7 +360,7 @@ void TOutMemo_F::SplitRowByStore(int r) {
                              (SysPara.PermitOut.on() ? QString() : QStringLiteral(" and In_Num>Out_Num")) + QStringLiteral(" order by StorePos_ID"),
                          {goods, DBVarObj->CurComUnitID});
     } catch (const SqlError& e) {
-        MVars->ShowError(e.message);
+        ShowError(e.message);
         return;
     }
     if (stores.isEmpty()) return;
@@ -376,26 +378,26 @@ void TOutMemo_F::SplitRowByStore(int r) {
     place(r, stores.first(), firstStock);
     // Each further warehouse gives what it holds of what is left, so the rows still sum to the
     // quantity the operator asked for; what no warehouse holds stays on the first row.
-    double left = MVars->StrToFloatSafe(cell(iNum, r).remove(','));
+    double left = StrToFloatSafe(cell(iNum, r).remove(','));
     if (left <= 0) return;
-    const double first = qMin(left, qMax(0.0, MVars->StrToFloatSafe(QString(firstStock).remove(','))));
+    const double first = qMin(left, qMax(0.0, StrToFloatSafe(QString(firstStock).remove(','))));
     left -= first;
     int last = r;
     double moved = 0;
     for (int i = 1; i < stores.size() && left > 0.000001; ++i) {
         const QString stock = stockIn(stores[i]);
-        const double holds = MVars->StrToFloatSafe(QString(stock).remove(','));
+        const double holds = StrToFloatSafe(QString(stock).remove(','));
         if (holds <= 0.000001) continue;
         const double takes = qMin(left, holds);
-        MVars->InsertRowAt(StringGrid1, last);
+        InsertRowAt(StringGrid1, last);
         ++last;
         for (int c = 1; c < StringGrid1->ColCount(); ++c) StringGrid1->SetCells(c, last, StringGrid1->Cells(c, r));
         place(last, stores[i], stock);
-        setCell(iNum, last, MVars->FormatQty(takes));
+        setCell(iNum, last, FormatQty(takes));
         left -= takes;
         moved += takes;
     }
-    if (moved > 0) setCell(iNum, r, MVars->FormatQty(MVars->StrToFloatSafe(cell(iNum, r).remove(',')) - moved));
+    if (moved > 0) setCell(iNum, r, FormatQty(StrToFloatSafe(cell(iNum, r).remove(',')) - moved));
 }
 
 // A goods record of the category picker fills a row as a picked goods row does.
@@ -408,13 +410,13 @@ void TOutMemo_F::FillSelectedRow(int r, const QVariantMap& g) {
     const auto text = [&](const char* field) { return value(field).toString().trimmed(); };
     setCell(iBar_No, r, text("Bar_No"));
     setGoodsCells(r, text);
-    setCell(iLowest_Amt, r, MVars->FormatAmt(value("Lowest_Amt")));
-    setCell(iRefPrice, r, MVars->FormatAmt(value("Retail_Price")));
-    setCell(iCost_Price, r, MVars->FormatAmt(value("Cost_Price")));
+    setCell(iLowest_Amt, r, FormatAmt(value("Lowest_Amt")));
+    setCell(iRefPrice, r, FormatAmt(value("Retail_Price")));
+    setCell(iCost_Price, r, FormatAmt(value("Cost_Price")));
     if (cell(iNum, r).trimmed().isEmpty() && !SysPara.HideDefOutNum.on() && !value("Def_Num").isNull())
-        setCell(iNum, r, MVars->FormatQty(value("Def_Num")));
+        setCell(iNum, r, FormatQty(value("Def_Num")));
     const QString q = cell(iNum, r).trimmed();
-    if (q.isEmpty() || MVars->StrToFloatSafe(q) == 0) setCell(iNum, r, DefaultQty);
+    if (q.isEmpty() || StrToFloatSafe(q) == 0) setCell(iNum, r, DefaultQty);
     setCell(iUnitPrice, r, priceOf(BizPriceRule(), value("Job_Price"), value("Lowest_Amt"), value("Retail_Price")));
     setLastSalePrice(r);
     PlaceRow(r);
@@ -425,7 +427,7 @@ void TOutMemo_F::TypePickerClosed(int firstRow, int added) {
     StringGrid1->SetRow(firstRow);
     ApplyMateGroupNums(StringGrid1, col(iID), col(iName), col(iNum), qMax(1, added));
     if (!cell(iName, firstRow).trimmed().isEmpty()) focusCell(col(iNum), firstRow);
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     CalcTotals(true);
     btnOK->setEnabled(true);
 }
@@ -455,7 +457,7 @@ void TOutMemo_F::PlaceRow(int r) {
 void TOutMemo_F::ShowGoodsRemark(const QString& goodsID) {
     if (!SysPara.OutPopDicRemark.on() || goodsID.trimmed().isEmpty()) return;
     const QString remark = SqlValue(QStringLiteral("select mRemark from aMaterial where Material_ID=?"), {goodsID.trimmed()});
-    if (!remark.trimmed().isEmpty()) MVars->ShowWarning(remark);
+    if (!remark.trimmed().isEmpty()) ShowWarning(remark);
 }
 
 void TOutMemo_F::ShowRowHoldNum(int r) {

@@ -2,6 +2,8 @@
 // service-item picker, the information commands, going to a row, finding the next row of a
 // code, the import of a stock-in bill's rows, the salesperson's report and the help text.
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
 #include "common/message_dialogs.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
@@ -57,7 +59,7 @@ void TOutMemo_F::buildGridMenu() {
     NQryToStore = PopupMenu_Act->addAction(QStringLiteral("调拨入库单查询"), this, &TOutMemo_F::NQryToStoreClick);
     NQryToStore->setVisible(OutKind == 'K');
     PopupMenu_Act->addAction(QStringLiteral("计算器"), this, [] { RunCommand<QWidget*()>(QStringLiteral("OpenCaculator")); });
-    PopupMenu_Act->addAction(QStringLiteral("帮助"), this, [this] { MVars->ShowHelp(HelpText()); });
+    PopupMenu_Act->addAction(QStringLiteral("帮助"), this, [this] { ShowHelp(HelpText()); });
     connect(eCo_Seller, &QLineEdit::textChanged, this, [this](const QString& t) { NSaleMemo->setEnabled(!t.trimmed().isEmpty()); });
 
     btnHisPrice = new QPushButton(QStringLiteral("历次售价"));
@@ -98,16 +100,16 @@ bool TOutMemo_F::askFactor(const QString& prompt, const QString& caption, QStrin
         last = box.eInput->text();
         const QString typed = last.trimmed();
         if (typed.isEmpty()) {   // the prompt again, as an example of what it wants
-            MVars->ShowInfo(prompt + QStringLiteral("！"));
+            ShowInfo(prompt + QStringLiteral("！"));
             continue;
         }
         try {
-            MVars->CheckNumLimit(typed);
+            CheckNumLimit(typed);
         } catch (const InputError&) {
-            MVars->ShowError(QStringLiteral("输入错误，请输入正确的数字！"));
+            ShowError(QStringLiteral("输入错误，请输入正确的数字！"));
             continue;
         }
-        factor = MVars->StrToFloatSafe(typed);
+        factor = StrToFloatSafe(typed);
         return true;
     }
 }
@@ -117,8 +119,8 @@ void TOutMemo_F::NScoreMutiParaClick() {
     double factor = 0;
     if (!askFactor(QStringLiteral("请输入积分系数(如：1.5)"), QStringLiteral("积分金额"), LastScoreFactor, factor)) return;
     // The factor stands in for the point rates: neither the system's nor the goods' apply.
-    const auto num = [&](GridRole role) { return MVars->StrToFloatSafe(QString(cell(role, r)).remove(',')); };
-    setCell(iScore, r, MVars->FormatAmt(factor * SalePointsAmount(num(iUnitPrice), num(iAgio), num(iNum))));
+    const auto num = [&](GridRole role) { return StrToFloatSafe(QString(cell(role, r)).remove(',')); };
+    setCell(iScore, r, FormatAmt(factor * SalePointsAmount(num(iUnitPrice), num(iAgio), num(iNum))));
     CalcTotals(true);
 }
 
@@ -130,7 +132,7 @@ void TOutMemo_F::NDoseNumClick() {
     for (int r = 1; r <= LastDataRow(); ++r) {
         const QString qty = cell(iNum, r).trimmed();
         if (qty.isEmpty()) continue;
-        setCell(iNum, r, MVars->FormatAmt(doses * MVars->StrToFloatSafe(QString(qty).remove(','))));
+        setCell(iNum, r, FormatAmt(doses * StrToFloatSafe(QString(qty).remove(','))));
         if (Visible(iScore)) CalcRowPoints(r);
     }
     CalcTotals(true);
@@ -210,7 +212,7 @@ void TOutMemo_F::N4Click() {
     const int r = StringGrid1->Row();
     const QString goods = cell(iID, r).trimmed(), word = GoodsWord();
     if (goods.isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("当前行无") + word + QStringLiteral("，无法显示供货价"));
+        ShowWarning(QStringLiteral("当前行无") + word + QStringLiteral("，无法显示供货价"));
         return;
     }
     QList<QVariantList> prices;
@@ -218,43 +220,43 @@ void TOutMemo_F::N4Click() {
         prices = SqlRows(MainDatabase(), QStringLiteral("select distinct Unit_Price from aAuditor where Material_ID=? and Unit_Price>0 and Batch_No=? and ComUnit_ID=?"),
                          {goods, cell(iBatch_No, r), DBVarObj->CurComUnitID});
     } catch (const SqlError& e) {
-        MVars->ShowError(e.message);
+        ShowError(e.message);
         return;
     }
     if (prices.isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("当前") + word + QStringLiteral("无供货价可显示"));
+        ShowWarning(QStringLiteral("当前") + word + QStringLiteral("无供货价可显示"));
         return;
     }
     QString text = QStringLiteral("当前") + word + QStringLiteral("的供货价为：");
-    for (const QVariantList& p : prices) text += MVars->FormatAmt(p.value(0).toDouble() * 1.1) + QStringLiteral(";  ");
-    MVars->ShowInfo(text);
+    for (const QVariantList& p : prices) text += FormatAmt(p.value(0).toDouble() * 1.1) + QStringLiteral(";  ");
+    ShowInfo(text);
 }
 
 void TOutMemo_F::NGoToClick() {
     QString text;
-    if (MVars->InputBox(QStringLiteral("请输入行号："), text, 'T', 10) != 1 || text.trimmed().isEmpty()) return;
+    if (InputBox(QStringLiteral("请输入行号："), text, 'T', 10) != 1 || text.trimmed().isEmpty()) return;
     bool ok = false;
     const int row = text.trimmed().toInt(&ok);
     if (!ok) {
-        MVars->ShowError(QStringLiteral("行号输入错误，只能是数字"));
+        ShowError(QStringLiteral("行号输入错误，只能是数字"));
         return;
     }
     const int last = StringGrid1->RowCount() - 1;
     if (row > last) {
-        MVars->ShowWarning(QStringLiteral("超过了最大行号") + QString::number(last));
+        ShowWarning(QStringLiteral("超过了最大行号") + QString::number(last));
         return;
     }
     if (row >= 1) focusCell(StringGrid1->Col(), row);
 }
 
 void TOutMemo_F::NPosNextClick() {
-    if (!LocateCode.isEmpty()) MVars->LocateNextInGrid(LocateCode, StringGrid1, col(iID));
+    if (!LocateCode.isEmpty()) LocateNextInGrid(LocateCode, StringGrid1, col(iID));
 }
 
 void TOutMemo_F::NSaleMemoClick() {
     const QString seller = eCo_Seller->text().trimmed();
     if (seller.isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请选择") + SysPara.SellerTitle + QStringLiteral("！"));
+        ShowWarning(QStringLiteral("请选择") + SysPara.SellerTitle + QStringLiteral("！"));
         eCo_Seller->setFocus();
         return;
     }
@@ -288,10 +290,10 @@ void TOutMemo_F::NLoadFromInClick() {
                                       "where a.ComUnit_ID=? and a.InWare_No=? order by a.List_No"),
                        {DBVarObj->CurComUnitID, bill});
     } catch (const SqlError& e) {
-        MVars->ShowError(e.message);
+        ShowError(e.message);
         return;
     }
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     if (rows.size() + 1 > StringGrid1->RowCount()) StringGrid1->SetRowCount(rows.size() + 1);
     int r = 0;
     for (const QVariantList& v : rows) {
@@ -301,19 +303,19 @@ void TOutMemo_F::NLoadFromInClick() {
         setCell(iID, r, goods);
         for (auto [role, i] : {std::pair{iName, 0}, {iUnit, 1}, {iPattern, 2}, {iColor, 3}, {iCreate_Addr, 4}})
             setCell(role, r, texts[i].trimmed());
-        setCell(iNum, r, MVars->FormatQty(v[6]));
+        setCell(iNum, r, FormatQty(v[6]));
         setCell(iBatch_No, r, v[7].toString().trimmed());
         setCell(iCreate_Date, r, v[8].toDate().toString(QStringLiteral("yyyy-MM-dd")));
         setCell(iAgio, r, QStringLiteral("1.0"));
-        setCell(iLowest_Amt, r, MVars->FormatAmt(v[9]));
-        setCell(iRefPrice, r, MVars->FormatAmt(v[10]));
-        setCell(iCost_Price, r, MVars->FormatAmt(v[11]));
+        setCell(iLowest_Amt, r, FormatAmt(v[9]));
+        setCell(iRefPrice, r, FormatAmt(v[10]));
+        setCell(iCost_Price, r, FormatAmt(v[11]));
         if (Visible(iBar_No)) setCell(iBar_No, r, (SysPara.SelfNoOnScan.on() ? v[13] : v[12]).toString().trimmed());
         setCell(iUnitPrice, r, unitPriceByKind(goods, v[14], v[9], v[10]));
         setLastSalePrice(r);
         PlaceRow(r);
     }
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     CalcTotals(true);
     btnOK->setEnabled(true);
 }

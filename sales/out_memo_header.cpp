@@ -3,11 +3,13 @@
 // rebate totals), the receiver, salesperson, warehouse with its stock column, payment and
 // transport pickers, and where Enter moves the cursor.
 #include "common/button_edit.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
@@ -67,7 +69,7 @@ void TOutMemo_F::eClientType_IDChange() {
 // type is not shown) and the salesperson's clients; false when the type is still to be chosen.
 bool TOutMemo_F::clientPickerConditions(bool sellerAlways, QString& conditions) {
     if (shown(eClientType_ID) && (eClientType_ID->text().trimmed().isEmpty() || eClientType_Name->text().isEmpty())) {
-        MVars->ShowWarning(QStringLiteral("请先选择客户类别"));
+        ShowWarning(QStringLiteral("请先选择客户类别"));
         eClientType_ID->setFocus();
         return false;
     }
@@ -111,8 +113,8 @@ void TOutMemo_F::eClient_ID2BtnClick() {
         takePickedClient(false);
         if (!SysPara.HideScore.on()) RefreshBeginBalance();
         const QString ofClient = QStringLiteral(" from aClient where Client_ID=? and ComUnit_ID=?");
-        const double agio = MVars->StrToFloatSafe(SqlValue(QStringLiteral("select Agio_Rate") + ofClient, {client, unit}));
-        eTotalOut_Agio->setText(agio != 0 ? MVars->FormatShort(agio)
+        const double agio = StrToFloatSafe(SqlValue(QStringLiteral("select Agio_Rate") + ofClient, {client, unit}));
+        eTotalOut_Agio->setText(agio != 0 ? FormatShort(agio)
                                           : DBVarObj->ReadAParaHold(QStringLiteral("TotalOut_Agio"), QStringLiteral("1.0")));
         if (shown(eClient_Remark)) eClient_Remark->setText(SqlValue(QStringLiteral("select Remark") + ofClient, {client, unit}));
         ApplyCardTerms();
@@ -234,23 +236,23 @@ void TOutMemo_F::ShowClientRebateSum() {
     const QVariantList key{eClient_ID2->text().trimmed(), DBVarObj->CurComUnitID};
     // Rebates are rows of negative price.
     if (shown(eClientPrizeSum))
-        eClientPrizeSum->setText(MVars->FormatAmt(
-            -MVars->StrToFloatSafe(SqlValue(QStringLiteral("select sum(Out_UnitPrice) from aOutMemo where Client_ID2=? and "
+        eClientPrizeSum->setText(FormatAmt(
+            -StrToFloatSafe(SqlValue(QStringLiteral("select sum(Out_UnitPrice) from aOutMemo where Client_ID2=? and "
                                                                   "Material_Name='客户返利' and ComUnit_ID=?"),
                                                    key))));
     if (shown(eHisBuyAmt))
-        eHisBuyAmt->setText(MVars->FormatAmt(
+        eHisBuyAmt->setText(FormatAmt(
             SqlValue(QStringLiteral("select sum(PerOut_Num*Out_UnitPrice) from aOutMemo where Client_ID2=? and ComUnit_ID=?"), key)));
 }
 
 bool TOutMemo_F::HeaderEnter(QWidget* field) {
     const auto usable = [this](QWidget* w) { return w && shown(w) && w->isEnabled(); };
     const auto go = [](QWidget* w, bool select = true) {
-        MVars->ActivateEdit(w, true, select);
+        ActivateEdit(w, true, select);
         return true;
     };
     const auto next = [field] {
-        MVars->NextControl(field);
+        NextControl(field);
         return true;
     };
     const auto firstCell = [this] {

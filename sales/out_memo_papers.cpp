@@ -1,7 +1,9 @@
 // The function menu's 报价单, 合同信息 and 预留单: a quotation, contract or reservation picked in
 // its query fills the sales window's header and rows, and stays its link until the save.
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -90,7 +92,7 @@ void TOutMemo_F::LoadPaper(const SalePaperSource& source) {
         ReportSqlError(e.sql, e.message);
         return;
     }
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     takePaperHead(source, rows.value(0));
     takePaperRows(rows);
     CalcTotals(true);
@@ -102,8 +104,8 @@ void TOutMemo_F::LoadPaper(const SalePaperSource& source) {
 void TOutMemo_F::takePaperHead(const SalePaperSource& source, const QSqlRecord& first) {
     const QString caption = QString::fromUtf8(source.caption);
     if (&source == &kContract) {
-        eTrafficMode_ID->setText(MVars->ZeroToBlank(text(first, "TrafficMode_ID")));
-        eTraffic_Fee->setText(MVars->FormatAmt(first.value(QStringLiteral("Traffic_Fee"))));
+        eTrafficMode_ID->setText(ZeroToBlank(text(first, "TrafficMode_ID")));
+        eTraffic_Fee->setText(FormatAmt(first.value(QStringLiteral("Traffic_Fee"))));
     }
     if (&source == &kReservation) {
         eStorePos_ID->setText(text(first, "StorePos_ID"));
@@ -117,7 +119,7 @@ void TOutMemo_F::takePaperHead(const SalePaperSource& source, const QSqlRecord& 
     if (SysPara.SysModel == 1) mClient_Name->setText(text(first, "Client_Name"));
     eHandle_Man->setText(text(first, source.duty));
     eRemark->setPlainText(first.value(QStringLiteral("Remark")).toString());
-    const QString bizType = MVars->ZeroToBlank(text(first, "oBizType_ID"));
+    const QString bizType = ZeroToBlank(text(first, "oBizType_ID"));
     eoBizType_ID->setText(bizType);
     if (bizType == QLatin1String("5")) eoBizType_ID->setEnabled(false);
     const QString number = text(first, source.number);
@@ -146,11 +148,11 @@ void TOutMemo_F::takePaperRows(const QList<QSqlRecord>& rows) {
         if (GetRemainNum(goods, store, qty)) setCell(iRemain_Num, r, qty);
         if (Visible(iHold_Num) && GetHoldNum(goods, store, ePaper_No->text().trimmed(), lPaper_No->text(), qty))
             setCell(iHold_Num, r, qty);
-        setCell(iNum, r, MVars->FormatQty(row.value(QStringLiteral("Left_Num"))));
-        setCell(iLowest_Amt, r, MVars->FormatAmt(row.value(QStringLiteral("Lowest_Amt"))));
-        setCell(iRefPrice, r, MVars->FormatAmt(row.value(QStringLiteral("RefPrice"))));
-        setCell(iUnitPrice, r, MVars->FormatAmt(row.value(QStringLiteral("Retail_Price"))));
-        setCell(iAgio, r, MVars->FormatQty(row.value(QStringLiteral("Out_Agio"))));
-        setCell(iOutPrice, r, MVars->FormatAmt(row.value(QStringLiteral("UnitPrice"))));
+        setCell(iNum, r, FormatQty(row.value(QStringLiteral("Left_Num"))));
+        setCell(iLowest_Amt, r, FormatAmt(row.value(QStringLiteral("Lowest_Amt"))));
+        setCell(iRefPrice, r, FormatAmt(row.value(QStringLiteral("RefPrice"))));
+        setCell(iUnitPrice, r, FormatAmt(row.value(QStringLiteral("Retail_Price"))));
+        setCell(iAgio, r, FormatQty(row.value(QStringLiteral("Out_Agio"))));
+        setCell(iOutPrice, r, FormatAmt(row.value(QStringLiteral("UnitPrice"))));
     }
 }

@@ -1,7 +1,10 @@
 // The stock-batch picker and the picker of goods sold earlier (for returns): which batches or
 // sold rows they offer, and how the one chosen fills a grid row.
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -20,7 +23,7 @@
 QString TOutMemo_F::unitPriceByKind(const QString& goods, const QVariant& job, const QVariant& lowest, const QVariant& retail) const {
     if (OutKind != 'K') return priceOf(BizPriceRule(), job, lowest, retail);
     // A transfer moves goods at cost, or at the unit's latest receipt price.
-    return MVars->FormatAmt(
+    return FormatAmt(
         SysPara.ViewReceipt.on()
             ? SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
                                   QStringLiteral(" 1 Unit_Price from aReceipt where Material_ID=? and ComUnit_ID=? order by List_No desc"),
@@ -46,7 +49,7 @@ bool TOutMemo_F::storeCondition(const QString& column, QString& condition) {
     condition.clear();
     if (SysPara.MutiStoreOut.on()) return true;
     if (shown(eStorePos_ID) && eStorePos_ID->text().trimmed().isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("请先选择仓库"));
+        ShowInfo(QStringLiteral("请先选择仓库"));
         eStorePos_ID->setFocus();
         return false;
     }
@@ -96,7 +99,7 @@ void TOutMemo_F::PickSoldRow(const QString& extraFilter, int splitRow) {
     if (!storeCondition(QStringLiteral("OStorePos_ID"), store)) return;
     const QString client = eClient_ID2->text().trimmed();
     if (client.isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("请先选择客户"));
+        ShowInfo(QStringLiteral("请先选择客户"));
         eClient_ID2->setFocus();
         return;
     }
@@ -114,11 +117,11 @@ void TOutMemo_F::splitShortLine(int splitRow) {
     const int shortRow = splitRow - 1;
     if (splitRow > LastDataRow()) StringGrid1->SetRowCount(splitRow + 1);
     StringGrid1->SetRow(splitRow);
-    MVars->InsertRow(StringGrid1);
-    const double qty = MVars->StrToFloatSafe(QString(cell(iNum, shortRow)).remove(','));
-    const double stock = MVars->StrToFloatSafe(QString(cell(iRemain_Num, shortRow)).remove(','));
-    setCell(iNum, splitRow, MVars->FormatQty(qty - stock));
-    setCell(iNum, shortRow, MVars->FormatQty(stock));
+    InsertRow(StringGrid1);
+    const double qty = StrToFloatSafe(QString(cell(iNum, shortRow)).remove(','));
+    const double stock = StrToFloatSafe(QString(cell(iRemain_Num, shortRow)).remove(','));
+    setCell(iNum, splitRow, FormatQty(qty - stock));
+    setCell(iNum, shortRow, FormatQty(stock));
 }
 
 void TOutMemo_F::FillBatchRow(const QString& extraFilter, int splitRow, bool sold) {
@@ -136,7 +139,7 @@ void TOutMemo_F::FillBatchRow(const QString& extraFilter, int splitRow, bool sol
     setCell(iBar_No, r, field("Bar_No"));
     QString qty;
     if (!sold) {
-        setCell(iRemain_Num, r, MVars->FormatQty(CodeResult.Field(QStringLiteral("Remain_Num"))));
+        setCell(iRemain_Num, r, FormatQty(CodeResult.Field(QStringLiteral("Remain_Num"))));
     } else {
         // A return row shows what is left of its batch where it goes back, not what was sold.
         HeadNo = field("OutBase_No");

@@ -2,10 +2,10 @@
 // points, the points spent, this document's balance and the member's running balance, with
 // the member's points query and the clearing of the member's points.
 #include "common/button_edit.h"
+#include "common/form_preparation.h"
 #include "common/value_format.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -29,8 +29,8 @@ public:
         if (event->type() != QEvent::KeyPress) return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        if (next_) MVars->ActivateEdit(next_, true, false);
-        else MVars->NextControl(static_cast<QWidget*>(watched));
+        if (next_) ActivateEdit(next_, true, false);
+        else NextControl(static_cast<QWidget*>(watched));
         return true;
     }
 
@@ -93,15 +93,15 @@ QList<QLineEdit*> TOutMemo_F::ScoreFields() const {
 }
 
 void TOutMemo_F::CalcScoreBalance() {
-    const auto num = [](const QLineEdit* e) { return MVars->StrToFloatSafe(e->text()); };
+    const auto num = [](const QLineEdit* e) { return StrToFloatSafe(e->text()); };
     const double balance = num(eIndividual_Integral) + num(eProduct_AddCent) + num(eEnlist_AddCent) + num(eHalve_Enjoyment) +
                            num(eOther_AddCent) - num(eIntegral_Consume);
-    eBalance_Integral->setText(MVars->FormatAmt(balance));
-    eEndBalance->setText(MVars->FormatAmt(balance + num(eBeginBalance)));
+    eBalance_Integral->setText(FormatAmt(balance));
+    eEndBalance->setText(FormatAmt(balance + num(eBeginBalance)));
 }
 
 void TOutMemo_F::RefreshBeginBalance() {
-    eBeginBalance->setText(MVars->FormatAmt(
+    eBeginBalance->setText(FormatAmt(
         SqlValue(QStringLiteral("select sum(Balance_Integral) from aOutMemo where Client_ID2=? and ComUnit_ID=? and RowNo=1"),
                         {eClient_ID2->text().trimmed(), DBVarObj->CurComUnitID})));
     CalcScoreBalance();
@@ -129,5 +129,5 @@ void TOutMemo_F::LoadSavedPoints(const QString& no) {
                 {no, DBVarObj->CurComUnitID}, 1)
             .value(0);
     const QList<QLineEdit*> fields = ScoreFields();
-    for (int i = 0; i < 7; ++i) fields[i]->setText(MVars->FormatAmt(saved.value(i)));
+    for (int i = 0; i < 7; ++i) fields[i]->setText(FormatAmt(saved.value(i)));
 }

@@ -2,10 +2,11 @@
 // last sale price, re-pricing on a new business type, points and discount of a row, the
 // totals, and the dictionary prices a new sale fills in.
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_exec.h"
 #include "core/sql_transaction.h"
@@ -32,7 +33,7 @@ TOutMemo_F::PriceRule TOutMemo_F::BizPriceRule() const {
 }
 
 QString TOutMemo_F::priceOf(PriceRule rule, const QVariant& job, const QVariant& lowest, const QVariant& retail) const {
-    return MVars->FormatAmt(rule == PriceRule::Wholesale ? job : rule == PriceRule::Lowest ? lowest : retail);
+    return FormatAmt(rule == PriceRule::Wholesale ? job : rule == PriceRule::Lowest ? lowest : retail);
 }
 
 void TOutMemo_F::setLastSalePrice(int r) {
@@ -89,7 +90,7 @@ void TOutMemo_F::RepriceAllRows(const QString& bizTypeID) {
     for (int r = 1; r <= LastDataRow(); ++r)
         if (!cell(iName, r).trimmed().isEmpty()) sum += cellNum(iUnitPrice, r);
     if (sum == 0) return;
-    if (MVars->AskWarning(QStringLiteral("所有记录都将被更新为") + StringGrid1->Cells(col(iUnitPrice), 0) + QStringLiteral("，继续吗？")) != IDYES)
+    if (AskWarning(QStringLiteral("所有记录都将被更新为") + StringGrid1->Cells(col(iUnitPrice), 0) + QStringLiteral("，继续吗？")) != IDYES)
         return;
     const QString name = eoBizType_Name->text();
     QString column = QStringLiteral("Job_Price");
@@ -102,7 +103,7 @@ void TOutMemo_F::RepriceAllRows(const QString& bizTypeID) {
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iName, r).trimmed().isEmpty()) continue;
         const QString key = concise ? cell(iName, r).trimmed() : cell(iID, r).trimmed();
-        setCell(iUnitPrice, r, MVars->FormatAmt(MVars->StrToFloatSafe(SqlValue(sql, {key}))));
+        setCell(iUnitPrice, r, FormatAmt(StrToFloatSafe(SqlValue(sql, {key}))));
     }
     CalcTotals(true);
 }
@@ -131,7 +132,7 @@ void TOutMemo_F::calcPoints(int first, int last) {
         try {
             rules = ReadGoodsScoreRules(goods);
         } catch (const SqlError& e) {
-            MVars->ShowError(e.message);
+            ShowError(e.message);
         }
     }
     const double rate = SysPara.ScoreRate.toDouble();
@@ -142,14 +143,14 @@ void TOutMemo_F::calcPoints(int first, int last) {
         const GoodsScoreRule rule = rules.value(cell(iID, r).trimmed());
         if (rule.rate > 0) points = amount / rule.rate;
         else if (rule.fixed > 0) points = rule.fixed * agio * q;
-        setCell(iScore, r, MVars->FormatAmt(points));
+        setCell(iScore, r, FormatAmt(points));
     }
 }
 
 void TOutMemo_F::ApplyRowDiscount(int r) {
     if (CacuAgio) {
         CalcRowPoints(r);
-        setCell(iOutPrice, r, MVars->FormatAmt(SaleListPrice(cellNum(iUnitPrice, r)) * cellNum(iAgio, r)));
+        setCell(iOutPrice, r, FormatAmt(SaleListPrice(cellNum(iUnitPrice, r)) * cellNum(iAgio, r)));
     }
     if (BillType == QLatin1String("3")) {
         // A loss report carries no prices.
@@ -171,34 +172,34 @@ void TOutMemo_F::CalcTotals(bool recalcRows) {
         const double price = SaleListPrice(cellNum(iUnitPrice, r)), taxFactor = tax ? cellNum(iTax_Rate, r) * 0.01 + 1 : 1;
         if (CacuAgio) {
             const double out = cellNum(iOutPrice, r);
-            if (price != 0 && out != 0) setCell(iAgio, r, MVars->FormatShort(out / (taxFactor * price)));
-            setCell(iAgio, r, MVars->FormatShort(cellNum(iAgio, r)));
+            if (price != 0 && out != 0) setCell(iAgio, r, FormatShort(out / (taxFactor * price)));
+            setCell(iAgio, r, FormatShort(cellNum(iAgio, r)));
         } else if (recalcRows || ActionCode == 'A') {
-            setCell(iOutPrice, r, MVars->FormatAmt(cellNum(iAgio, r) * price * taxFactor));
+            setCell(iOutPrice, r, FormatAmt(cellNum(iAgio, r) * price * taxFactor));
         }
         const double q = cellNum(iNum, r);
         if (SysPara.CacuFitPrice.on()) {
-            setCell(iFitPrice, r, MVars->FormatQty(SaleLineDiscount(price, cellNum(iOutPrice, r), q)));
+            setCell(iFitPrice, r, FormatQty(SaleLineDiscount(price, cellNum(iOutPrice, r), q)));
             fit += cellNum(iFitPrice, r);
         }
         const double amount = cellNum(iOutPrice, r) * q;
-        setCell(iAmt, r, MVars->FormatAmt(amount));
+        setCell(iAmt, r, FormatAmt(amount));
         total += amount;
         points += cellNum(iScore, r);
         qty += q;
         if (Visible(iProfit)) {
-            setCell(iProfit, r, MVars->FormatAmt(cellNum(iAmt, r) - cellNum(iCost_Price, r) * q));
+            setCell(iProfit, r, FormatAmt(cellNum(iAmt, r) - cellNum(iCost_Price, r) * q));
             profit += cellNum(iProfit, r);
         }
     }
-    eIndividual_Integral->setText(MVars->FormatAmt(points));
-    eOShould_Amt->setText(MVars->FormatAmt(total));
-    eNumSum->setText(MVars->FormatQty(qty));
-    eOPreShould_Amt->setText(shown(eClient_Prize) ? MVars->FormatAmt(total + MVars->StrToFloatSafe(eClient_Prize->text()))
+    eIndividual_Integral->setText(FormatAmt(points));
+    eOShould_Amt->setText(FormatAmt(total));
+    eNumSum->setText(FormatQty(qty));
+    eOPreShould_Amt->setText(shown(eClient_Prize) ? FormatAmt(total + StrToFloatSafe(eClient_Prize->text()))
                                                   : eOShould_Amt->text());
     if (!Saving && !SysPara.AccDefAmt.on() && ActionCode != 'E' && !SysPara.OutRealAmtNULL.on()) eOReal_Amt->setText(eOShould_Amt->text());
-    if (SysPara.CacuFitPrice.on()) eFitPrice->setText(MVars->FormatAmtSep(fit));
-    if (shown(eSaleProfit)) eSaleProfit->setText(MVars->FormatAmtSep(profit));
+    if (SysPara.CacuFitPrice.on()) eFitPrice->setText(FormatAmtSep(fit));
+    if (shown(eSaleProfit)) eSaleProfit->setText(FormatAmtSep(profit));
     int rows = 0;
     for (int r = 1; r <= LastDataRow(); ++r)
         if (!cell(iName, r).isEmpty()) ++rows;
@@ -216,8 +217,8 @@ void TOutMemo_F::ClearRealAmtIfUnpaid() {
 }
 
 void TOutMemo_F::ShowOweAmount() {
-    eOwe_Amt->setText(MVars->FormatAmt(MVars->StrToFloatSafe(MVars->VarToNumText(eOShould_Amt->text())) -
-                                       MVars->StrToFloatSafe(MVars->VarToNumText(eOReal_Amt->text()))));
+    eOwe_Amt->setText(FormatAmt(StrToFloatSafe(VarToNumText(eOShould_Amt->text())) -
+                                StrToFloatSafe(VarToNumText(eOReal_Amt->text()))));
 }
 
 void TOutMemo_F::ShowChange() {
@@ -226,5 +227,5 @@ void TOutMemo_F::ShowChange() {
         eChange->clear();
         return;
     }
-    eChange->setText(MVars->FormatAmt(MVars->StrToFloatSafe(eAmt->text()) - MVars->StrToFloatSafe(MVars->VarToNumText(eOReal_Amt->text()))));
+    eChange->setText(FormatAmt(StrToFloatSafe(eAmt->text()) - StrToFloatSafe(VarToNumText(eOReal_Amt->text()))));
 }

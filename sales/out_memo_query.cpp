@@ -1,6 +1,7 @@
 // 销货明细查询 (and its kinds) over the outgoing rows.
 #include "sales/out_memo_query.h"
 
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
@@ -316,7 +317,7 @@ void TQryOutMemo_F::DeleteRow() {
 }
 
 void TQryOutMemo_F::ConvertFromHeaders() {
-    if (MVars->AskWarning(QStringLiteral("确实要从出库子表转换数据吗？估计需要较长时间")) != IDYES) return;
+    if (AskWarning(QStringLiteral("确实要从出库子表转换数据吗？估计需要较长时间")) != IDYES) return;
     QStringList columns;
     if (SysPara.ViewSeller.on()) columns << QStringLiteral("Co_Seller");
     if (SysPara.ViewTraffic.on()) columns << QStringLiteral("TrafficMode_ID");
@@ -340,7 +341,7 @@ void TQryOutMemo_F::ConvertFromHeaders() {
         return;
     }
     HideProgress();
-    MVars->ShowInfo(QStringLiteral("转换完毕！"));
+    ShowInfo(QStringLiteral("转换完毕！"));
 }
 
 namespace {

@@ -1,8 +1,10 @@
 // A clinic record sold: its patient, its doctor and its prescriptions and fees become a new
 // sale, which names the record once it is saved.
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
@@ -69,19 +71,19 @@ void TOutMemo_F::LoadRecipeRows(const QString& recMediNo, const QString& cnRecip
     if (SysPara.SysModel == 1) mClient_Name->setText(text(head, "Client_Name"));
     eCo_Seller->setText(text(head, "Doctor_Name"));
 
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     if (rows.size() + 1 > StringGrid1->RowCount()) StringGrid1->SetRowCount(int(rows.size()) + 1);
     int r = 0;
     for (const QSqlRecord& row : rows) {
         ++r;
         const QString goods = PutRecordGoods(r, row);
-        setCell(iNum, r, MVars->FormatQty(row.value(QStringLiteral("Qty"))));
+        setCell(iNum, r, FormatQty(row.value(QStringLiteral("Qty"))));
         if (Visible(iBar_No))
             setCell(iBar_No, r, SqlValue(SysPara.SelfNoOnScan.on() ? QStringLiteral("select SelfDef_No from aMaterial where Material_ID=?")
                                                                            : QStringLiteral("select Bar_No from aMaterial where Material_ID=?"),
                                                 {goods}));
         priceNewRow(r, goods, true);
-        if (SysPara.OutReciPrice.on()) setCell(iUnitPrice, r, MVars->FormatAmt(row.value(QStringLiteral("Price"))));
+        if (SysPara.OutReciPrice.on()) setCell(iUnitPrice, r, FormatAmt(row.value(QStringLiteral("Price"))));
         PlaceRow(r);
     }
     CalcTotals(true);

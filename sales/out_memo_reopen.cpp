@@ -3,8 +3,11 @@
 // audit mode and 单据清零/作废.
 #include "common/button_edit.h"
 #include "common/document_reopeners.h"
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -58,7 +61,7 @@ QList<QSqlRecord> savedRows(const QString& no) {
 QString text(const QSqlRecord& r, const char* field) { return r.value(QLatin1String(field)).toString().trimmed(); }
 
 double amount(const QString& sql, const QString& no) {
-    return MVars->StrToFloatSafe(SqlValue(sql, {DBVarObj->CurComUnitID, no}));
+    return StrToFloatSafe(SqlValue(sql, {DBVarObj->CurComUnitID, no}));
 }
 
 // The reopener's refusals, in their order; false after the operator was told.
@@ -67,13 +70,13 @@ bool saleReopenAllowed(const ReopenRequest& request, const QSqlRecord& first) {
     const QString& no = request.documentNo;
     if (!request.PassesOwnData(text(first, "Input_Man"))) return false;
     if (SysPara.SeriesNo == QLatin1String("4") && mode == 'E' && text(first, "CurState") == QStringLiteral("已结算")) {
-        if (MVars->AskWarning(QStringLiteral("警告！此单据已结算，确实要修改吗？")) != IDYES) return false;
+        if (AskWarning(QStringLiteral("警告！此单据已结算，确实要修改吗？")) != IDYES) return false;
         if (!DBVarObj->CheckPower(QStringLiteral("W2"))) return false;
     }
     if (mode != 'E' && mode != 'F') return true;
     if (SysPara.AccDefAmt.on() &&
         amount(QStringLiteral("select sum(sReal_Amt) from aShouldGet where ComUnit_ID=? and OutListNo=?"), no) != 0) {
-        MVars->ShowInfo(QStringLiteral("此单据已被财务结算，不能修改！"));
+        ShowInfo(QStringLiteral("此单据已被财务结算，不能修改！"));
         return false;
     }
     // A document with nothing outstanding (a return's amount due is not above 0) is settled.
@@ -81,7 +84,7 @@ bool saleReopenAllowed(const ReopenRequest& request, const QSqlRecord& first) {
         amount(QStringLiteral("select OShould_Amt-OReal_Amt from aOutMemo where RowNo=1 and ComUnit_ID=? and OShould_Amt>0 "
                               "and OutBase_No=?"),
                no) == 0) {
-        MVars->ShowWarning(QStringLiteral("帐已结清，不能修改！"));
+        ShowWarning(QStringLiteral("帐已结清，不能修改！"));
         return false;
     }
     return true;
@@ -90,7 +93,7 @@ bool saleReopenAllowed(const ReopenRequest& request, const QSqlRecord& first) {
 bool reopenOutMemo(const ReopenRequest& request) {
     const QList<QSqlRecord> rows = savedRows(request.documentNo);
     if (rows.isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("此出库单不存在！"));
+        ShowInfo(QStringLiteral("此出库单不存在！"));
         return false;
     }
     if (!saleReopenAllowed(request, rows.first())) return false;
@@ -211,11 +214,11 @@ void TOutMemo_F::eAudit_StateChange() {
 }
 
 void TOutMemo_F::NZeroClick() {
-    if (MVars->AskWarning(QStringLiteral("确实要将当前单据清零吗？\r\n当前单据的数量都将被设置为0，即作废当前单据！")) != IDYES)
+    if (AskWarning(QStringLiteral("确实要将当前单据清零吗？\r\n当前单据的数量都将被设置为0，即作废当前单据！")) != IDYES)
         return;
     for (int r = 1; r <= LastDataRow(); ++r) setCell(iNum, r, QStringLiteral("0"));
     CalcTotals(true);
-    MVars->ShowInfo(QStringLiteral("清零完毕，请点击保存按钮进行最后的保存！"));
+    ShowInfo(QStringLiteral("清零完毕，请点击保存按钮进行最后的保存！"));
 }
 
 void TOutMemo_F::ReopenInPlace(const QString& no) {
@@ -302,7 +305,7 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
     eOutBase_No->setText(no);
     LoadedVersion = StoredDocumentVersion(MainDatabase(), kOutMemoStamp, unit, no);
     ePerOut_Date->setDate(first.value(QStringLiteral("PerOut_Date")).toDate());
-    LoadedDate = MVars->DateToYMD(ePerOut_Date->date());
+    LoadedDate = DateToYMD(ePerOut_Date->date());
     BillType = text(first, "oBillType_ID");
     if (BillType.isEmpty()) BillType = QStringLiteral("1");
     eClientType_ID->setText(text(first, "ClientType_ID"));
@@ -310,13 +313,13 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
     if (SysPara.SysModel == 1 || BillType == QLatin1String("3")) mClient_Name->setText(text(first, "Client_Name"));
     eLeaguer_Card->setText(text(first, "Leaguer_Card"));
     if (BillType == QLatin1String("2")) eStorePos_ID2->setText(text(first, "Client_ID2"));
-    eStorePos_ID->setText(MVars->ZeroToBlank(text(first, "OStorePos_ID")));
+    eStorePos_ID->setText(ZeroToBlank(text(first, "OStorePos_ID")));
     LoadedAmtMode = text(first, "AmtMode_ID");
     eAmtMode_ID->setText(LoadedAmtMode);
     eReceive_Man->setText(text(first, "Receive_Man"));
     eGet_Days->setText(text(first, "Get_Days"));
-    eTrafficMode_ID->setText(MVars->ZeroToBlank(text(first, "TrafficMode_ID")));
-    eTraffic_Fee->setText(MVars->ZeroToBlank(MVars->FormatAmt(first.value(QStringLiteral("Traffic_Fee")))));
+    eTrafficMode_ID->setText(ZeroToBlank(text(first, "TrafficMode_ID")));
+    eTraffic_Fee->setText(ZeroToBlank(FormatAmt(first.value(QStringLiteral("Traffic_Fee")))));
     cbTraffic_ToAmt->setChecked(text(first, "Traffic_ToAmt") == QStringLiteral("是"));   // the view gives 是
     if (LoadedAmtMode == QLatin1String("-1")) {
         // A stored-value card's sale keeps its client and card.
@@ -324,7 +327,7 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
         eClientType_ID->setEnabled(false);
         eLeaguer_Card->setReadOnly(true);
     }
-    eoBizType_ID->setText(MVars->ZeroToBlank(text(first, "oBizType_ID")));
+    eoBizType_ID->setText(ZeroToBlank(text(first, "oBizType_ID")));
     if (text(first, "oBizType_ID") == QLatin1String("5")) eoBizType_ID->setEnabled(false);
     if (shown(cbIS_Invoice)) cbIS_Invoice->setChecked(text(first, "IS_InVoice") == QStringLiteral("是"));
     if (shown(cbCacuAgio)) {
@@ -350,8 +353,8 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
                                          QStringLiteral("select avg(Out_Agio),avg(Out_Tax) from aOutMemo where ComUnit_ID=? and OutBase_No=?"),
                                          {unit, no}, 1)
                                      .value(0);
-        if (shown(eTotalOut_Agio)) eTotalOut_Agio->setText(MVars->FormatQty(avg.value(0)));
-        if (shown(eOut_Tax)) eOut_Tax->setText(MVars->FormatQty(avg.value(1)));
+        if (shown(eTotalOut_Agio)) eTotalOut_Agio->setText(FormatQty(avg.value(0)));
+        if (shown(eOut_Tax)) eOut_Tax->setText(FormatQty(avg.value(1)));
     }
     loadRows(rows);
     if (BillType == QLatin1String("2") || BillType == QLatin1String("5") || SysPara.SeriesNo == QLatin1String("4"))
@@ -359,7 +362,7 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
     CalcTotals(false);
     LoadSavedPoints(no);
     LoadOtherAmtModes(no);
-    LoadedRealAmt = MVars->FormatAmt(SqlValue(
+    LoadedRealAmt = FormatAmt(SqlValue(
         QStringLiteral("select OReal_Amt from aOutMemo where OutBase_No=? and ComUnit_ID=? and RowNo=1"), {no, unit}));
     eOReal_Amt->setText(LoadedRealAmt);
 }
@@ -369,7 +372,7 @@ void TOutMemo_F::loadAuditFields(const QSqlRecord& first) {
     pPactAudit->setVisible(SysPara.NeedAudit.on() || !pPactHold->isHidden());
     if (!SysPara.NeedAudit.on()) return;
     eAudit_Man->setText(text(first, "Audit_Man"));
-    eAudit_Date->setText(MVars->DateToYMD(first.value(QStringLiteral("Audit_Date")).toDate()));
+    eAudit_Date->setText(DateToYMD(first.value(QStringLiteral("Audit_Date")).toDate()));
     const QString state = text(first, "Audit_State");
     eAudit_State->setCurrentIndex(state == QStringLiteral("通过") ? 0 : state == QStringLiteral("不通过") ? 1 : 2);
     // The auditor and date of a decided document may be corrected in the audit, as allowed.
@@ -378,7 +381,7 @@ void TOutMemo_F::loadAuditFields(const QSqlRecord& first) {
 }
 
 void TOutMemo_F::loadRows(const QList<QSqlRecord>& rows) {
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     StringGrid1->SetRowCount(rows.size() + 1);
     SetCodeColWidth();
     const bool fifo = SysPara.OutArith == QLatin1String("F");
@@ -398,22 +401,22 @@ void TOutMemo_F::loadRows(const QList<QSqlRecord>& rows) {
         put(iOBat_No, text(row, "OBat_No"));
         put(iStorePos_ID, text(row, "OStorePos_ID"));
         put(iStorePos_Name, text(row, "StorePos_Name"));
-        put(iProtect_Month, MVars->FormatShort(v("Protect_Month")));
-        put(iScore, MVars->FormatAmt(v("Score_Amt")));
+        put(iProtect_Month, FormatShort(v("Protect_Month")));
+        put(iScore, FormatAmt(v("Score_Amt")));
         put(iBatch_No, text(row, "Batch_No"));
-        put(iCreate_Date, MVars->DateToYMD(v("Create_Date").toDate()));
+        put(iCreate_Date, DateToYMD(v("Create_Date").toDate()));
         QString qty;
         const QString goods = cell(iID, r), store = cell(iStorePos_ID, r);
         if (fifo ? GetRemainNum(goods, store, qty) : GetBatchRemainNum(goods, store, cell(iBatch_No, r), qty)) put(iRemain_Num, qty);
         ShowRowHoldNum(r);
-        put(iNum, MVars->FormatQty(v("PerOut_Num")));
-        put(iLowest_Amt, MVars->FormatAmt(v("Lowest_Amt")));
-        put(iRefPrice, MVars->FormatAmt(v("RefPrice")));
-        put(iUnitPrice, MVars->FormatAmt(v("Retail_Price")));
-        put(iAgio, MVars->FormatQty(v("Out_Agio")));
-        put(iTax_Rate, MVars->FormatQty(v("Out_Tax")));
-        put(iOutPrice, MVars->FormatAmt(v("Out_UnitPrice")));
-        if (Visible(iProfit)) put(iCost_Price, MVars->FormatAmt(v("Cost_Price")));
+        put(iNum, FormatQty(v("PerOut_Num")));
+        put(iLowest_Amt, FormatAmt(v("Lowest_Amt")));
+        put(iRefPrice, FormatAmt(v("RefPrice")));
+        put(iUnitPrice, FormatAmt(v("Retail_Price")));
+        put(iAgio, FormatQty(v("Out_Agio")));
+        put(iTax_Rate, FormatQty(v("Out_Tax")));
+        put(iOutPrice, FormatAmt(v("Out_UnitPrice")));
+        if (Visible(iProfit)) put(iCost_Price, FormatAmt(v("Cost_Price")));
         // What the modify save compares with and gives back to: the row as loaded and its batch.
         put(iOldNum, cell(iNum, r));
         put(iOldPrice, cell(iOutPrice, r));
@@ -422,7 +425,7 @@ void TOutMemo_F::loadRows(const QList<QSqlRecord>& rows) {
         put(iOrder_ID, text(row, "Order_ID"));
         if (shown(eClient_Prize) && cell(iName, r).trimmed() == QStringLiteral("客户返利") && cell(iID, r).startsWith(QLatin1String("FW")) &&
             cellNum(iOutPrice, r) != 0)
-            eClient_Prize->setText(MVars->FormatAmt(-cellNum(iOutPrice, r)));
+            eClient_Prize->setText(FormatAmt(-cellNum(iOutPrice, r)));
     }
     // First-in-first-out shows a goods' stock once per store, on its lowest row; by batch once
     // per batch.

@@ -2,9 +2,9 @@
 // and the window follows its outcome.
 #include "common/button_edit.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
@@ -190,7 +190,7 @@ void TOutMemo_F::btnOKClick() {
         for (int r = 1; r <= d.lines.size(); ++r) {
             const TSaleLine& l = d.lines[r - 1];
             if (!l.stock.isEmpty()) setCell(iRemain_Num, r, l.stock);
-            if (cell(iNum, r) != l.qty && MVars->StrToFloatSafe(cell(iNum, r)) != MVars->StrToFloatSafe(l.qty)) {
+            if (cell(iNum, r) != l.qty && StrToFloatSafe(cell(iNum, r)) != StrToFloatSafe(l.qty)) {
                 setCell(iNum, r, l.qty);
                 requantified = true;
             }

@@ -2,12 +2,14 @@
 // unit (拆零), and the service rows the freight fee and the client rebate keep in step with
 // their header fields.
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -38,22 +40,22 @@ void TOutMemo_F::NSplitNumClick() {
         QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select Pack_Num,Mid_Unit,Tiny_Unit from aMaterial where Material_ID=?"), {code});
         if (q.next()) {
             pack = q.value(0).toDouble();
-            packText = MVars->FormatQty(q.value(0));
+            packText = FormatQty(q.value(0));
             mid = q.value(1).toString().trimmed();
             tiny = q.value(2).toString().trimmed();
         }
     } catch (const SqlError& e) {
-        MVars->ShowError(e.message);
+        ShowError(e.message);
         return;
     }
     // Goods counted in their small unit were split when they came in.
     if (!tiny.isEmpty() && tiny == cell(iUnit, r).trimmed()) {
-        MVars->ShowInfo(QStringLiteral("以小单位为计量单位进行核算时，只能进行入库拆零！"));
+        ShowInfo(QStringLiteral("以小单位为计量单位进行核算时，只能进行入库拆零！"));
         return;
     }
     const QString goods = GoodsWord();
     if (pack == 0 &&
-        MVars->AskWarning(goods + QStringLiteral("字典里该") + goods + QStringLiteral("的中单位、小单位、包装数量信息不完整，继续吗？")) != IDYES)
+        AskWarning(goods + QStringLiteral("字典里该") + goods + QStringLiteral("的中单位、小单位、包装数量信息不完整，继续吗？")) != IDYES)
         return;
     TSplitNum_F dialog(this);
     dialog.setWindowTitle(NSplitNum->text());
@@ -81,7 +83,7 @@ void TOutMemo_F::NSplitPriceClick() {
     if (CodeResult.Field(QStringLiteral("Material_ID")).isEmpty()) return;
     const QString price = CodeResult.Field(QStringLiteral("Cur_Price")).trimmed();
     if (price.isEmpty()) return;
-    setCell(iUnitPrice, r, MVars->FormatAmt(price));
+    setCell(iUnitPrice, r, FormatAmt(price));
     CalcTotals(false);
 }
 
@@ -125,7 +127,7 @@ void TOutMemo_F::syncServiceRow(const QString& name, const ServiceRowFill& fill)
             }
         if (row > LastDataRow()) StringGrid1->SetRowCount(row + 1);
         fillRow(row);
-        MVars->NumberRows(StringGrid1);
+        NumberRows(StringGrid1);
     }
     CalcTotals(true);
 }
@@ -133,22 +135,22 @@ void TOutMemo_F::syncServiceRow(const QString& name, const ServiceRowFill& fill)
 void TOutMemo_F::SyncFreightRow() {
     const QString fee = eTraffic_Fee->text().trimmed();
     if (!shown(eTraffic_Fee) || fee.isEmpty()) return;
-    const double amount = MVars->StrToFloatSafe(QString(fee).remove(','));
-    syncServiceRow(kFreight, {cbTraffic_ToAmt->isChecked() && amount != 0, QStringLiteral("1"), MVars->FormatAmt(amount),
+    const double amount = StrToFloatSafe(QString(fee).remove(','));
+    syncServiceRow(kFreight, {cbTraffic_ToAmt->isChecked() && amount != 0, QStringLiteral("1"), FormatAmt(amount),
                               QStringLiteral("运费算应收")});
 }
 
 void TOutMemo_F::SyncRebateRow() {
     if (!shown(eClient_Prize)) return;
-    const double rebate = MVars->StrToFloatSafe(eClient_Prize->text().trimmed().remove(','));
+    const double rebate = StrToFloatSafe(eClient_Prize->text().trimmed().remove(','));
     // Rebates stand as a negative price; a return gives them back with its quantity of -1.
     syncServiceRow(kRebate, {rebate != 0, BillType == QLatin1String("4") ? QStringLiteral("-1") : QStringLiteral("1"),
-                             MVars->FormatAmt(-rebate), QStringLiteral("返给客户的利")});
+                             FormatAmt(-rebate), QStringLiteral("返给客户的利")});
 }
 
 void TOutMemo_F::ShowRebateAmount() {
     if (!shown(eClient_Prize)) return;
-    const bool rebate = MVars->StrToFloatSafe(eClient_Prize->text().trimmed().remove(',')) != 0;
+    const bool rebate = StrToFloatSafe(eClient_Prize->text().trimmed().remove(',')) != 0;
     lOPreShould_Amt->setVisible(rebate);
     eOPreShould_Amt->setVisible(rebate);
     lOShould_Amt->setText(rebate ? QStringLiteral("返利后应收") : QStringLiteral("应收金额"));

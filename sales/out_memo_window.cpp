@@ -7,7 +7,11 @@
 #include "sales/client_debts_panel.h"
 
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/code_result.h"
@@ -336,7 +340,7 @@ void TOutMemo_F::buildHeader() {
         eTrafficMode_Name->setText(
             t.trimmed().isEmpty() ? QString()
                                   : SqlValue(QStringLiteral("select TrafficMode_Name from cTrafficMode where TrafficMode_ID=?"),
-                                                    {MVars->StrToIntSafe(t.trimmed())}));
+                                                    {StrToIntSafe(t.trimmed())}));
     });
     connect(eoBizType_ID, &QLineEdit::textChanged, this, &TOutMemo_F::eoBizType_IDChange);
     connect(eoBizType_ID, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eoBizType_IDBtnClick);
@@ -486,7 +490,7 @@ bool TOutMemo_F::shown(const QWidget* w) const { return !w->isHidden(); }
 
 void TOutMemo_F::formCreate() {
     setWindowTitle(MVars->FormCaption.isEmpty() ? QStringLiteral("销售出库") : MVars->FormCaption);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
     const auto show = [](std::initializer_list<QWidget*> ws, bool visible) {
         for (QWidget* w : ws) w->setVisible(visible);
     };
@@ -571,7 +575,7 @@ bool TOutMemo_F::frontDeskKey(int key) {
         try {
             OpenCashBox();
         } catch (const std::exception& e) {
-            MVars->ShowError(QString::fromStdString(e.what()));
+            ShowError(QString::fromStdString(e.what()));
         }
     }
     return true;
@@ -714,7 +718,7 @@ void TOutMemo_F::InitGrid() {
     if (SysPara.HideScore.on() || OutKind == 'B') hide(iScore);
     if (!SysPara.ViewHold.on()) hide(iHold_Num);
     fitColumns();
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     FocusFirstCell();
 }
 
@@ -885,7 +889,7 @@ void TOutMemo_F::btnAddClick() {
                                {DBVarObj->CurComUnitID, maxOrder.toLongLong()}, 1)
                            .value(0);
         } catch (const SqlError& e) {
-            MVars->ShowError(e.message);
+            ShowError(e.message);
         }
         for (int i = 0; i < handlers.size() && i < last.size(); ++i)
             if (shown(handlers[i]) && (i > 0 || !SysPara.HandleManIsOpr.on())) handlers[i]->setText(last[i].toString().trimmed());
@@ -934,7 +938,7 @@ void TOutMemo_F::ApplyPosDefaults() {
 }
 
 void TOutMemo_F::btnCancelClick() {
-    if (btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
+    if (btnOK->isEnabled() && KeepChanges(ActionCode)) return;
     btnOK->setEnabled(false);   // asked already
     TGridDocWindow::btnCancelClick();
     btnPrintPos->setEnabled(false);
@@ -950,21 +954,21 @@ bool TOutMemo_F::DeleteSavedRow(int) { return false; }
 
 void TOutMemo_F::DeleteCurrentRow() {
     if (Restricted("X4")) {
-        MVars->ShowInfo(QStringLiteral("禁止修改出库数量时不能删除行"));
+        ShowInfo(QStringLiteral("禁止修改出库数量时不能删除行"));
         return;
     }
     if (!btnDelete->isVisible() || !btnDelete->isEnabled()) return;
     if (ActionCode == 'E' && !cell(iOrder_ID, StringGrid1->Row()).trimmed().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("已出过库，不能删除！（如需删除，可将其数量改为0）"));
+        ShowWarning(QStringLiteral("已出过库，不能删除！（如需删除，可将其数量改为0）"));
         return;
     }
-    MVars->AskDeleteRow(StringGrid1);
+    AskDeleteRow(StringGrid1);
     CalcTotals(true);
 }
 
 void TOutMemo_F::InsertRowBefore() {
     if (Restricted("X4")) {
-        MVars->ShowInfo(QStringLiteral("禁止修改出库数量时不能插入行"));
+        ShowInfo(QStringLiteral("禁止修改出库数量时不能插入行"));
         return;
     }
     TGridDocWindow::InsertRowBefore();
@@ -972,7 +976,7 @@ void TOutMemo_F::InsertRowBefore() {
 
 void TOutMemo_F::InsertRowAfter() {
     if (Restricted("X4")) {
-        MVars->ShowInfo(QStringLiteral("禁止修改出库数量时不能插入行"));
+        ShowInfo(QStringLiteral("禁止修改出库数量时不能插入行"));
         return;
     }
     TGridDocWindow::InsertRowAfter();

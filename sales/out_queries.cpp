@@ -3,14 +3,15 @@
 
 #include "common/document_reopeners.h"
 #include "common/line_invoices.h"
+#include "common/message_boxes.h"
 #include "common/query_window.h"
 #include "common/result_grid.h"
+#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/first_record.h"
 #include "core/log_lines.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_exec.h"
 #include "core/sql_transaction.h"
@@ -59,7 +60,7 @@ QString field(const QSqlRecord& r, const char* name) { return r.value(QLatin1Str
 // operator was told.
 bool deleteAllowed(const QSqlRecord& row, bool whole) {
     if (CurOperator.OperatorID != kAdminID && SysPara.ViewHold.on() && !SysPara.PermitOut.on()) {
-        MVars->ShowInfo(QStringLiteral("只有超级管理员才能执行此功能"));
+        ShowInfo(QStringLiteral("只有超级管理员才能执行此功能"));
         return false;
     }
     if (!DBVarObj->CheckPower(QStringLiteral("W1"))) return false;
@@ -67,7 +68,7 @@ bool deleteAllowed(const QSqlRecord& row, bool whole) {
     if (!DBVarObj->CheckOwnData(field(row, "Input_Man"))) return false;
     const QString kind = field(row, "oBillType_Name");
     const auto refuse = [](const QString& message) {
-        MVars->ShowWarning(message);
+        ShowWarning(message);
         return false;
     };
     // Transfers and distributions made stock-in documents elsewhere: they change from their own side.
@@ -78,7 +79,7 @@ bool deleteAllowed(const QSqlRecord& row, bool whole) {
     if (SysPara.ViewHold.on() && !field(row, "Hold_No").isEmpty()) return refuse(QStringLiteral("此单据由预留单生成，不能删除"));
     if (!whole && SysPara.ViewPact.on() && !field(row, "Pact_No").isEmpty()) return refuse(QStringLiteral("此单据由合同生成，不能删除"));
     if (SysPara.AccDefAmt.on() &&
-        MVars->StrToFloatSafe(SqlValue(
+        StrToFloatSafe(SqlValue(
             QStringLiteral("select OReal_Amt from aOutMemo where ComUnit_ID=? and OutBase_No=? and RowNo=1"),
             {DBVarObj->CurComUnitID, field(row, "OutBase_No")})) != 0)
         return refuse(QStringLiteral("此单据已被财务结算，不能删除"));
@@ -86,7 +87,7 @@ bool deleteAllowed(const QSqlRecord& row, bool whole) {
         return refuse(QStringLiteral("此单据已结算，不能删除"));
     const QString question = whole ? QStringLiteral("确实要删除本单据吗？严重警告！删除的数据将永久丢失，不能恢复！")
                                    : QStringLiteral("确实要删除当前行吗？警告！删除的数据将永久丢失！");
-    return MVars->AskWarning(question) == IDYES;
+    return AskWarning(question) == IDYES;
 }
 
 // The procedure, the version and the log line in one transaction: all of it or nothing.
@@ -210,7 +211,7 @@ OutRepairActions AddOutRepairActions(QWidget* owner, TResultGrid* grid, QMenu* m
         QObject::connect(r.stateToL, &QAction::triggered, owner, [owner, grid, focused] {
             const QString fixNo = focused("Fix_No");
             if (CurOperator.OperatorID != kAdminID || fixNo.isEmpty()) return;
-            if (MVars->AskWarning(QStringLiteral("严重警告！！！确实要更改该报修单的状态为领料吗？请慎重！\r\n 注：此操作仅限于遇到无法结算的报修单时才使用")) !=
+            if (AskWarning(QStringLiteral("严重警告！！！确实要更改该报修单的状态为领料吗？请慎重！\r\n 注：此操作仅限于遇到无法结算的报修单时才使用")) !=
                 IDYES)
                 return;
             try {

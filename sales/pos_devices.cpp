@@ -3,10 +3,11 @@
 // display.  Text leaves as GBK bytes with CR LF; widths count GBK bytes.
 #include "sales/pos_devices.h"
 
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/local_files.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_exec.h"
 #include "core/sql_transaction.h"
@@ -23,9 +24,9 @@
 
 namespace {
 QString crlf(const QString& line) { return line + QStringLiteral("\r\n"); }
-QString pad(const QString& s, char mode, int width) { return MVars->PadText(s, mode, width); }
-QString amt(const QString& v) { return MVars->FormatAmt(MVars->StrToFloatSafe(QString(v).remove(','))); }
-QString qty(const QString& v) { return MVars->FormatQty(MVars->StrToFloatSafe(QString(v).remove(','))); }
+QString pad(const QString& s, char mode, int width) { return PadText(s, mode, width); }
+QString amt(const QString& v) { return FormatAmt(StrToFloatSafe(QString(v).remove(','))); }
+QString qty(const QString& v) { return FormatQty(StrToFloatSafe(QString(v).remove(','))); }
 
 // One printed receipt row: a goods item at one price and batch.
 struct ReceiptRow {
@@ -59,9 +60,9 @@ QString fieldText(const ReceiptRow& r, Field f) {
     case fAuth: return r.auth;
     case fGen: return r.gen;
     case fBatch: return r.batch;
-    case fQty: return MVars->FormatQty(r.num);
-    case fPrice: return MVars->FormatAmt(r.price);
-    case fAmt: return MVars->FormatAmt(r.amount);
+    case fQty: return FormatQty(r.num);
+    case fPrice: return FormatAmt(r.price);
+    case fAmt: return FormatAmt(r.amount);
     }
     return {};
 }
@@ -132,7 +133,7 @@ Layout layout75(int style) {
 }
 
 bool narrow() { return SysPara.PosPageWidth.trimmed().isEmpty() || SysPara.PosPageWidth == QLatin1String("55mm"); }
-int styleNo() { return SysPara.PosSelStyle.trimmed().isEmpty() ? 1 : MVars->StrToIntSafe(SysPara.PosSelStyle); }
+int styleNo() { return SysPara.PosSelStyle.trimmed().isEmpty() ? 1 : StrToIntSafe(SysPara.PosSelStyle); }
 QString dashes(int n) { return QString(n, '-'); }
 
 // What the header and footer print besides the rows.
@@ -229,7 +230,7 @@ bool writeTextFile(const QString& file, const QString& text) {
     PosPort port;
     QString error;
     if (!port.Open(file, error) || !port.Write(PosBytes(text), error) || !port.Close(error)) {
-        MVars->ShowError(QStringLiteral("写文件出错：") + file + QStringLiteral("\r\n") + error);
+        ShowError(QStringLiteral("写文件出错：") + file + QStringLiteral("\r\n") + error);
         return false;
     }
     return true;
@@ -239,7 +240,7 @@ bool writeTextFile(const QString& file, const QString& text) {
 PosPortOptions portOptions(bool append) {
     PosPortOptions o;
     o.append = append;
-    o.baud = MVars->StrToIntSafe(DBVarObj->ReadAPara(QStringLiteral("Prn"), QStringLiteral("ComBaudRate"), QStringLiteral("9600")));
+    o.baud = StrToIntSafe(DBVarObj->ReadAPara(QStringLiteral("Prn"), QStringLiteral("ComBaudRate"), QStringLiteral("9600")));
     return o;
 }
 
@@ -264,7 +265,7 @@ void keepReceipt(const QString& billNo, const QString& text, const QString& port
                              : QStringLiteral("\r\n小票也未能存入文件 ") + file + QStringLiteral("：") + error;
     if (!SysPara.PrnPOSNotCashBox.on() && SamePosPort(port, SysPara.CashBoxPort))
         detail += QStringLiteral("\r\n钱箱接在同一端口上，也未能打开。");
-    MVars->ShowWarning(receiptTrouble(portError, detail));
+    ShowWarning(receiptTrouble(portError, detail));
 }
 
 // The drawer's bytes: the ESC/POS pulse, then the configured command line as it stands.
@@ -291,7 +292,7 @@ void kickDrawer(PosPort* receipt) {
     if (drawerPasswordRefused()) return;
     const QString port = SysPara.CashBoxPort.trimmed();
     if (port.isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请在参数设置->本机中设置开钱箱端口"));
+        ShowWarning(QStringLiteral("请在参数设置->本机中设置开钱箱端口"));
         return;
     }
     QString error;
@@ -312,7 +313,7 @@ void OpenCashBox() { kickDrawer(nullptr); }
 void PrintReceipt(const QString& target, const QString& billNo, const QString& amtModeName, const QString& totalQty,
                   const QString& realAmt, const QString& cash, const QString& change, const QString& fitAmt) {
     if (SysPara.LPTPort.trimmed().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请在参数设置->本机中设置Pos机打印端口"));
+        ShowWarning(QStringLiteral("请在参数设置->本机中设置Pos机打印端口"));
         return;
     }
     if (!DBVarObj->CheckPower(QStringLiteral("B2"))) return;
@@ -323,7 +324,7 @@ void PrintReceipt(const QString& target, const QString& billNo, const QString& a
         head.date = rows[0].date;
         head.client = rows[0].clientName;
         if (!SysPara.PosNoneScore.on())
-            head.score = MVars->FormatAmt(SqlValue(
+            head.score = FormatAmt(SqlValue(
                 AppSetup.IsFirebird() ? QStringLiteral("select sum(Balance_Integral) from aOutMemo where "
                                                        "IIF(RowNo = 1 AND Balance_Integral <> 0, Client_ID2, NULL)=? and ComUnit_ID=?")
                                       : QStringLiteral("select sum(Balance_Integral) from aOutMemo where Client_ID2=? and "
@@ -335,7 +336,7 @@ void PrintReceipt(const QString& target, const QString& billNo, const QString& a
             if (q.next()) head.tel = q.value(0).toString().trimmed().isEmpty() ? q.value(1).toString().trimmed() : q.value(0).toString().trimmed();
         }
     } else if (!SysPara.PosNoneScore.on()) {
-        head.score = MVars->FormatAmt(0);
+        head.score = FormatAmt(0);
     }
     const bool n = narrow();
     const int style = styleNo();
@@ -351,7 +352,7 @@ void PrintReceipt(const QString& target, const QString& billNo, const QString& a
     QString error;
     if (!port.Open(target, error, portOptions(false))) {
         if (toFile) {
-            MVars->ShowWarning(receiptTrouble(error, QString()));
+            ShowWarning(receiptTrouble(error, QString()));
             return;
         }
         keepReceipt(billNo, text, error, target);
@@ -361,7 +362,7 @@ void PrintReceipt(const QString& target, const QString& billNo, const QString& a
     }
     if (!port.Write(PosBytes(text), error)) throw std::runtime_error(error.toStdString());
     if (!toFile && !SysPara.PrnPOSNotCashBox.on()) kickDrawer(&port);
-    if (!port.Close(error)) MVars->ShowWarning(QStringLiteral("closefile: ") + error);
+    if (!port.Close(error)) ShowWarning(QStringLiteral("closefile: ") + error);
 }
 
 bool CustomerDisplay(const QString& code, const QString& amount) {
@@ -370,7 +371,7 @@ bool CustomerDisplay(const QString& code, const QString& amount) {
     const QString shown = amt(amount);
     const QString program = AppSetup.AppPath + QStringLiteral("doscreen");
     if (!QFileInfo::exists(program)) {
-        MVars->ShowWarning(program + QStringLiteral("文件不存在,请将该文件拷贝到相应路径下"));
+        ShowWarning(program + QStringLiteral("文件不存在,请将该文件拷贝到相应路径下"));
         return false;
     }
     const QString digit = code == QLatin1String("ZJ") || code == QLatin1String("CS") ? QStringLiteral("2")
@@ -508,14 +509,14 @@ void WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt, const Q
                                       mine + QStringLiteral(" group by ") + g.field,
                                   key);
             while (q.next()) {
-                t += crlf(pad(q.value(0).toString().trimmed(), 'L', 12) + ' ' + pad(MVars->FormatAmt(q.value(1).toDouble()), 'R', 7));
+                t += crlf(pad(q.value(0).toString().trimmed(), 'L', 12) + ' ' + pad(FormatAmt(q.value(1).toDouble()), 'R', 7));
                 sum += q.value(1).toDouble();
             }
         } catch (const SqlError& e) {
             ReportSqlError(e.sql, e.message);
             return;
         }
-        t += crlf(QStringLiteral("合计： ") + MVars->FormatAmt(sum)) + crlf(dashes(32));
+        t += crlf(QStringLiteral("合计： ") + FormatAmt(sum)) + crlf(dashes(32));
     }
     const QString file = JoinPath(AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath, QStringLiteral("交班条.txt"));
     if (!writeTextFile(file, t)) return;

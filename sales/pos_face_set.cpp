@@ -1,8 +1,8 @@
 // The front desk's own screen settings, kept on this machine.
 #include "sales/pos_face_set.h"
 
+#include "common/form_preparation.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sys_para.h"
 
 #include <QCheckBox>
@@ -80,7 +80,7 @@ TPosFaceSet_F::TPosFaceSet_F(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     v->addLayout(buttons);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 
     for (const FaceKey& k : kBoxes) (this->*k.box)->setChecked((SysPara.*k.field).text == QLatin1String("Y"));
     QRadioButton* chosen = rbCardNo;

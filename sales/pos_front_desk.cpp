@@ -8,6 +8,8 @@
 #include "sales/pos_devices.h"
 
 #include "common/button_edit.h"
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
 #include "common/string_grid.h"
 #include "config/parameter_editor.h"
 #include "core/dbvar.h"
@@ -119,7 +121,7 @@ void TOutMemo_F::ApplyPosFaceSet() {
 void TOutMemo_F::ApplyPosCursor() {
     ApplyPosDefaults();
     StringGrid1->SetRowCount(qMax(kPosRows, StringGrid1->RowCount()));
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     lReturnHint->clear();
     if (isVisible()) focusPosStart();
 }
@@ -176,7 +178,7 @@ void TOutMemo_F::ePosParaClick(int index) {
         try {
             OpenCashBox();
         } catch (const std::exception& e) {
-            MVars->ShowError(QString::fromStdString(e.what()));
+            ShowError(QString::fromStdString(e.what()));
         }
         break;
     case kDevices: {
@@ -185,7 +187,7 @@ void TOutMemo_F::ePosParaClick(int index) {
         devices.exec();
         break;
     }
-    case kHelp: MVars->ShowHelp(kReceiptHelp); break;
+    case kHelp: ShowHelp(kReceiptHelp); break;
     default: break;
     }
     ePosPara->setCurrentIndex(kChoose);

@@ -3,6 +3,8 @@
 #include "sales/receiving_side.h"
 
 #include "common/document_values.h"
+#include "common/pinyin.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
 #include "core/mvars.h"
@@ -22,8 +24,8 @@ namespace {
 using document_values::q;
 
 bool isTransfer(const TSaleDoc& d) { return d.billType == '2'; }
-QString abbr(const QString& name) { return MVars->GetAbbrN(name, 10); }
-double amount(const QString& s) { return MVars->StrToFloatSafe(s); }
+QString abbr(const QString& name) { return GetAbbrN(name, 10); }
+double amount(const QString& s) { return StrToFloatSafe(s); }
 QString entryDate() {
     return MVars->InputDateText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) : MVars->InputDateText;
 }
@@ -36,7 +38,7 @@ QString unitName(SqlTransaction& tx, const QString& unit) {
 }
 QString storeName(SqlTransaction& tx, const QString& unit, const QString& store) {
     return LookupText(tx, QStringLiteral("select StorePos_Name from aStorePos where ComUnit_ID=? and StorePos_ID=?"),
-                      {unit, MVars->StrToIntSafe(store)});
+                      {unit, StrToIntSafe(store)});
 }
 
 // A transfer's source warehouse supplies the destination, which is a client of the unit.
@@ -100,7 +102,7 @@ ReceivingSide sideOf(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
         s.unit = d.unit;
         s.supplier = d.storeID.trimmed();
         s.billType = QStringLiteral("3");
-        s.store = MVars->StrToIntSafe(d.destStoreID);
+        s.store = StrToIntSafe(d.destStoreID);
         return s;
     }
     s.unit = d.client.trimmed();
@@ -129,7 +131,7 @@ TStockInHead headOf(const TSaleDoc& d, const ReceivingSide& s, const QString& no
     h.buyMan = d.coSeller;
     h.payEndDays = QStringLiteral("0");
     h.shouldPayDate = d.outDate;
-    h.amtMode = MVars->StrToIntSafe(d.amtMode);
+    h.amtMode = StrToIntSafe(d.amtMode);
     h.inputMan = CurOperatorName();
     h.entryDate = entryDate();
     h.hour = QTime::currentTime().hour();
@@ -204,12 +206,12 @@ void receiveQuantity(SqlTransaction& tx, const ReceivingSide& s, const TSaleDoc&
         change += cut;
     }
     if (change < -1e-9)
-        throw SaleRefused(QStringLiteral("收货方已将") + name + QStringLiteral("出库，不能再减少") + MVars->FormatQty(-change) +
+        throw SaleRefused(QStringLiteral("收货方已将") + name + QStringLiteral("出库，不能再减少") + FormatQty(-change) +
                           QStringLiteral("！"));
     for (const ReceivedRow& r : rows)
         tx.RepeatValue(QStringLiteral("update aAuditor set In_Num=?,In_Date=?,Unit_Price=?,UnitPrice_Tax=?,AmtMode_ID=? "
                                       "where ComUnit_ID=? and List_No=?"),
-                       {r.qty, d.outDate, price, price, MVars->StrToIntSafe(d.amtMode), s.unit, r.list});
+                       {r.qty, d.outDate, price, price, StrToIntSafe(d.amtMode), s.unit, r.list});
 }
 
 TStockInLine lineOf(const SentRow& r, const ReceivingSide& s) {
@@ -278,7 +280,7 @@ void WriteReceivingSide(SqlTransaction& tx, const TSaleDoc& d, const QString& no
 namespace {
 QString storeName(const QString& unit, const QString& store) {
     return SqlValue(QStringLiteral("select StorePos_Name from aStorePos where ComUnit_ID=? and StorePos_ID=?"),
-                           {unit, MVars->StrToIntSafe(store)});
+                           {unit, StrToIntSafe(store)});
 }
 
 // The own unit's name as the text is built (the sending unit is the one logged in).
@@ -367,7 +369,7 @@ QString receiveMs(const TSaleDoc& d, const QString& r, const QString& supplier, 
                          QStringLiteral(" and o.OutBase_No=@NewNo") + sameKey("o", "x") + ')';
     const QString price = QStringLiteral("(select max(o.Out_UnitPrice) from aOutMemo o where o.ComUnit_ID=") + u +
                           QStringLiteral(" and o.OutBase_No=@NewNo") + sameKey("o", "x") + ')';
-    const QString amt = QString::number(MVars->StrToIntSafe(d.amtMode));
+    const QString amt = QString::number(StrToIntSafe(d.amtMode));
     QString t = QStringLiteral(" update x set In_Num=isnull(") + sent + QStringLiteral(",0)*case when x.aOrder_ID=(select min(y.aOrder_ID) "
                                                                                   "from aAuditor y where y.ComUnit_ID=x.ComUnit_ID and "
                                                                                   "y.InWare_No=x.InWare_No") +

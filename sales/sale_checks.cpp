@@ -1,6 +1,8 @@
 // The checks of a sales-out document before it is saved.
 #include "sales/sale_checks.h"
 
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
 #include "core/mvars.h"
@@ -19,7 +21,7 @@
 #include <cmath>
 
 namespace {
-double num(const QString& s) { return MVars->StrToFloatSafe(QString(s).remove(',')); }
+double num(const QString& s) { return StrToFloatSafe(QString(s).remove(',')); }
 QString agioWord() { return SysPara.AgioTitle.isEmpty() ? QStringLiteral("折扣") : SysPara.AgioTitle; }
 QString row(int r) { return QString::number(r); }
 
@@ -29,14 +31,14 @@ QString lookup(const QString& sql, const QVariantList& values) { return SqlValue
 bool numberFits(const QString& text) {
     if (text.trimmed().isEmpty()) return true;
     try {
-        MVars->CheckNumLimit(QString(text).remove(','));
+        CheckNumLimit(QString(text).remove(','));
         return true;
     } catch (...) {
         return false;
     }
 }
 
-QString norm(const QString& text) { return MVars->CheckNumText(QString(text).remove(',')); }
+QString norm(const QString& text) { return CheckNumText(QString(text).remove(',')); }
 
 // Two lines of the same goods (and batch) that must be one.
 QString repeatText(int r, int other, const TSaleLine& l, bool withBatch, const QString& note) {
@@ -68,15 +70,15 @@ private:
         return stopAt(msg, {}, r, column, icon);
     }
     bool stopAt(const QString& msg, const QString& field, int r, const QString& column, MsgIcon icon) {
-        if (icon == MsgIcon::Warning) MVars->ShowWarning(msg);
-        else if (icon == MsgIcon::Error) MVars->ShowError(msg);
-        else MVars->ShowInfo(msg);
+        if (icon == MsgIcon::Warning) ShowWarning(msg);
+        else if (icon == MsgIcon::Error) ShowError(msg);
+        else ShowInfo(msg);
         f_ = {field, r, column, {}, 0};
         return true;
     }
     // A question: No stops with the cursor where given.
     bool refusedQuestion(const QString& msg, bool warning, const QString& field, int r = 0, const QString& column = {}) {
-        const int answer = warning ? MVars->AskWarning(msg) : MVars->AskYesNo(msg);
+        const int answer = warning ? AskWarning(msg) : AskYesNo(msg);
         if (answer == IDYES) return false;
         f_ = {field, r, column, {}, 0};
         return true;
@@ -128,7 +130,7 @@ bool Checks::header() {
     if (d_.storeShown && d_.storeName.trimmed().isEmpty())
         return stopAt(QStringLiteral("仓库输入错误！"), QStringLiteral("eStorePos_ID"), 0, {}, MsgIcon::Error);
     if (d_.amtModeName.trimmed().isEmpty() &&
-        lookup(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"), {MVars->StrToIntSafe(d_.amtMode)}).isEmpty())
+        lookup(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"), {StrToIntSafe(d_.amtMode)}).isEmpty())
         return stopAt(QStringLiteral("付款方式输入错误！"), QStringLiteral("eAmtMode_ID"), 0, {}, MsgIcon::Error);
     if (d_.bizTypeShown) {
         if (d_.bizType.trimmed().isEmpty()) return stopInfo(QStringLiteral("业务类型不能为空！"), QStringLiteral("eoBizType_ID"));
@@ -163,7 +165,7 @@ bool Checks::header() {
                                               {d_.client.trimmed(), d_.unit}));
             const double real = num(d_.realAmt) - (d_.isNew() ? 0 : num(d_.loadedRealAmt));
             if (real > 0 && balance < real)
-                return stopWarning(QStringLiteral("卡内余额不足！还剩") + MVars->FormatAmt(balance) + QStringLiteral("元"),
+                return stopWarning(QStringLiteral("卡内余额不足！还剩") + FormatAmt(balance) + QStringLiteral("元"),
                                    QStringLiteral("eAmtMode_ID"));
         }
     }
@@ -263,13 +265,13 @@ bool Checks::lines() {
         if (SysPara.SaleInvoiceNum.on() && !d_.isNew() && !l.orderID.trimmed().isEmpty()) {
             const double invoiced = num(lookup(QStringLiteral("select sum(Invoice_Num) from aSaleInvoice where Order_ID=? and OutBase_No=? "
                                                               "and ComUnit_ID=?"),
-                                               {MVars->StrToIntSafe(l.orderID), d_.no, d_.unit}));
+                                               {StrToIntSafe(l.orderID), d_.no, d_.unit}));
             const double q = num(l.qty);
             if (d_.billType != '4' && invoiced > 0 && q > 0 && q < invoiced)
-                return stopLine(QStringLiteral("出库数量不能小于已开票数量") + MVars->FormatQty(invoiced) + QStringLiteral("！"), r,
+                return stopLine(QStringLiteral("出库数量不能小于已开票数量") + FormatQty(invoiced) + QStringLiteral("！"), r,
                                 QStringLiteral("数量"));
             if (d_.billType == '4' && std::abs(q) < std::abs(invoiced))
-                return stopLine(QStringLiteral("退货数量绝对值不能小于已退票数量绝对值") + MVars->FormatQty(std::abs(invoiced)) +
+                return stopLine(QStringLiteral("退货数量绝对值不能小于已退票数量绝对值") + FormatQty(std::abs(invoiced)) +
                                     QStringLiteral("！"),
                                 r, QStringLiteral("数量"));
         }
@@ -297,7 +299,7 @@ bool Checks::lines() {
         if (SysPara.MustHighInPrice.on() && !movesOnly && !service && num(l.unitPrice) != 0) {
             const double cost = num(lookup(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {l.goods.trimmed()}));
             if (cost > num(l.unitPrice))
-                return stopLine(QStringLiteral("折后单价必须大于进货价(") + MVars->FormatAmt(cost) + QStringLiteral(")才能出库"), r,
+                return stopLine(QStringLiteral("折后单价必须大于进货价(") + FormatAmt(cost) + QStringLiteral(")才能出库"), r,
                                 QStringLiteral("单价"));
         }
         if (!movesOnly && !service && !l.lowestPrice.trimmed().isEmpty() && !l.price.trimmed().isEmpty() &&
@@ -306,9 +308,9 @@ bool Checks::lines() {
                 return stopLine(QStringLiteral("权限不够，禁止低于最低售价销售，请与超级管理员联系"), r, QStringLiteral("单价"));
             if (!allLowest_) {
                 const QString shown = CurOperator.P4 ? QStringLiteral("（") + l.lowestPrice + QStringLiteral("）") : QString();
-                const int answer = MVars->MsgBox3(QStringLiteral("警告"),
-                                                  l.name + QStringLiteral("单价小于最低售价") + shown + QStringLiteral("，保存吗？"),
-                                                  QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
+                const int answer = MsgBox3(QStringLiteral("警告"),
+                                           l.name + QStringLiteral("单价小于最低售价") + shown + QStringLiteral("，保存吗？"),
+                                           QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
                 if (answer == 2) allLowest_ = true;
                 if (answer != 1 && answer != 2) {
                     f_ = {{}, r, QStringLiteral("单价"), {}, 0};
@@ -353,7 +355,7 @@ bool Checks::mergedLine(int r, TSaleLine& l) {
 // rest from the batch's other stock-in rows, so the operator decides while the batch as a whole
 // still holds the quantity; otherwise the audit cannot pass.
 bool Checks::auditShort(int r, const TSaleLine& l, const QString& text) {
-    MVars->ShowWarning(text + QStringLiteral(" 库存不足，不能审核通过！"));
+    ShowWarning(text + QStringLiteral(" 库存不足，不能审核通过！"));
     QString whole;
     if (GetBatchRemainNum(l.goods.trimmed(), storeOf(l), l.batchNo, whole) && num(whole) >= num(l.qty))
         return refusedQuestion(QStringLiteral("同一批号的其它入库单里还有库存，继续审核吗？"), true, {}, r, QStringLiteral("数量"));
@@ -394,7 +396,7 @@ bool Checks::stock() {
                                    : l.goods.trimmed() + '\x1f' + l.storeID + '\x1f' + (byBatch ? l.batchNo : QString());
         if (!stockOf.contains(key)) stockOf.insert(key, ownRow ? ownRowRemain(l) : remain(l));
         const double stock = stockOf.value(key);
-        l.stock = MVars->FormatQty(stock);
+        l.stock = FormatQty(stock);
         // The audit pass takes a saved line's whole quantity; a modify only what it grew by.
         const double increase = !saved || auditPass ? num(l.qty) : num(l.qty) - num(l.oldQty);
         const QString what = l.name + ' ' + l.pattern;
@@ -405,10 +407,10 @@ bool Checks::stock() {
                                 QStringLiteral("数量"));
             }
             if (permit && d_.isNew() && !SysPara.HideOutStockWarn.on() && !allShort_) {
-                const int answer = MVars->MsgBox3(QStringLiteral("警告"),
-                                                  QStringLiteral("第") + row(r) + QStringLiteral("行，") + what +
+                const int answer = MsgBox3(QStringLiteral("警告"),
+                                           QStringLiteral("第") + row(r) + QStringLiteral("行，") + what +
                                                       QStringLiteral(" 库存不足，确实要出库吗？"),
-                                                  QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
+                                           QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
                 if (answer == 2) allShort_ = true;
                 if (answer != 1 && answer != 2) {
                     f_ = {{}, r, QStringLiteral("数量"), {}, 0};
@@ -424,7 +426,7 @@ bool Checks::stock() {
             QString held;
             GetHoldNum(l.goods.trimmed(), l.storeID, d_.paperNo, d_.paperCaption, held);
             const double reserved = num(held);
-            const QString heldPart = QStringLiteral("第") + row(r) + QStringLiteral("行，已被预留(") + MVars->FormatQty(reserved) +
+            const QString heldPart = QStringLiteral("第") + row(r) + QStringLiteral("行，已被预留(") + FormatQty(reserved) +
                                      QStringLiteral(")，");
             if (byBatch && reserved > 0 && num(l.qty) > stock - reserved &&
                 batchShort(r, l, heldPart + QStringLiteral("批号为：") + l.batchNo + QStringLiteral("的") + what, stock, increase))
@@ -434,8 +436,8 @@ bool Checks::stock() {
                 if (!permit && (d_.isNew() || std::max(stock, 0.0) < increase))
                     return stopLine(text + QStringLiteral(" 库存不足，不能出库！"), r, QStringLiteral("数量"));
                 if (permit && !SysPara.HideOutStockWarn.on() && !allHeld_) {
-                    const int answer = MVars->MsgBox3(QStringLiteral("警告"), text + QStringLiteral(" 库存不足，确实要出库吗？"),
-                                                      QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
+                    const int answer = MsgBox3(QStringLiteral("警告"), text + QStringLiteral(" 库存不足，确实要出库吗？"),
+                                               QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
                     if (answer == 2) allHeld_ = true;
                     if (answer != 1 && answer != 2) {
                         f_ = {{}, r, QStringLiteral("数量"), {}, 0};
@@ -486,7 +488,7 @@ bool Checks::repeatedGoods(int i, double stock, bool byBatch, bool permit) {
     const QString head = l.name + ' ' + l.pattern + (withBatch ? QStringLiteral(" 批号") + l.batchNo + ' ' : QString()) +
                          QStringLiteral("出库总数(");
     const auto combined = [&](double together, const QString& lines) {
-        return head + MVars->FormatQty(together) + QStringLiteral(")大于库存数(") + MVars->FormatQty(stock) +
+        return head + FormatQty(together) + QStringLiteral(")大于库存数(") + FormatQty(stock) +
                QStringLiteral(")，会产生负库存，请修改") + lines + QStringLiteral("的数量");
     };
     const auto taken = [&](int row) {
@@ -540,8 +542,8 @@ bool Checks::afterLines() {
     }
     if (SysPara.OutSaveHint.on() && !SysPara.AccDefAmt.on()) {
         const double debt = num(d_.shouldAmt) - num(d_.realAmt);
-        const QString q = debt != 0 ? QStringLiteral("欠款：") + MVars->FormatAmt(debt) + QStringLiteral("，已收：") +
-                                          MVars->FormatAmt(num(d_.realAmt)) + QStringLiteral("，确实要保存吗？")
+        const QString q = debt != 0 ? QStringLiteral("欠款：") + FormatAmt(debt) + QStringLiteral("，已收：") +
+                                          FormatAmt(num(d_.realAmt)) + QStringLiteral("，确实要保存吗？")
                                     : QStringLiteral("帐已结清，确实要保存吗？");
         if (refusedQuestion(q, false, QStringLiteral("eOReal_Amt"))) return true;
     }
@@ -554,8 +556,8 @@ bool Checks::afterLines() {
             if (o.amount.trimmed().isEmpty()) o.amount = QStringLiteral("0");
             total += num(o.amount);
             if (total > num(d_.realAmt))
-                return stopWarning(QStringLiteral("其它付款方式的实收总额(") + MVars->FormatAmt(total) +
-                                       QStringLiteral(")不能大于整个单据的实收总额(") + MVars->FormatAmt(num(d_.realAmt)) +
+                return stopWarning(QStringLiteral("其它付款方式的实收总额(") + FormatAmt(total) +
+                                       QStringLiteral(")不能大于整个单据的实收总额(") + FormatAmt(num(d_.realAmt)) +
                                        QStringLiteral(")！"),
                                    QStringLiteral("sgAmtMode"));
             if (GbkLength(o.remark) > 100) return stopWarning(QStringLiteral("备注超长，最长100位！"), QStringLiteral("sgAmtMode"));

@@ -1,6 +1,7 @@
 // The course of the sales window's save around the save itself.
 #include "sales/sale_flow.h"
 
+#include "common/message_boxes.h"
 #include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -19,20 +20,20 @@
 #include <stdexcept>
 
 namespace {
-double num(const QString& s) { return MVars->StrToFloatSafe(QString(s).remove(',')); }
+double num(const QString& s) { return StrToFloatSafe(QString(s).remove(',')); }
 
 QString totalQty(const TSaleDoc& d) {
     double sum = 0;
     for (const TSaleLine& l : d.lines)
         if (l.counted()) sum += num(l.qty);
-    return MVars->FormatQty(sum);
+    return FormatQty(sum);
 }
 QString discountTotal(const TSaleDoc& d) {
     double sum = 0;
     for (const TSaleLine& l : d.lines)
         if (l.counted()) sum += SaleLineDiscount(num(l.price), num(l.unitPrice), num(l.qty));
     sum = RoundAmount(sum);
-    return sum == 0 ? QString() : MVars->FormatAmt(sum);
+    return sum == 0 ? QString() : FormatAmt(sum);
 }
 
 // Under audit the state stored now decides, not the one the document was loaded with: another
@@ -55,16 +56,16 @@ bool readStoredAuditState(TSaleDoc& d) {
 bool auditConfirmed(const TSaleDoc& d, SaleCheckFocus& focus) {
     if (d.isNew() || !SysPara.NeedAudit.on()) return true;
     if (d.storedAuditState == QLatin1String("V") &&
-        MVars->AskWarning(QStringLiteral("警告！此单据已被审核，确实要修改吗？\r\n注：当前情况下不能修改数量，否则库存会出错！")) != IDYES) {
+        AskWarning(QStringLiteral("警告！此单据已被审核，确实要修改吗？\r\n注：当前情况下不能修改数量，否则库存会出错！")) != IDYES) {
         focus.closeWindow = true;
         return false;
     }
     if (!d.auditShown) return true;
     if (d.auditChoice == QLatin1String("V"))
-        return MVars->AskYesNo(QStringLiteral("确认要审核通过吗？\r\n提示：审核通过后的单据将不能再审核和修改！\r\n"
+        return AskYesNo(QStringLiteral("确认要审核通过吗？\r\n提示：审核通过后的单据将不能再审核和修改！\r\n"
                                               "如需更正审核通过后的单据，可新建一个相反数量的单据进行冲回！")) == IDYES;
     if (d.auditChoice != QLatin1String("U") && d.auditCaption) {
-        MVars->ShowInfo(QStringLiteral("请选择审核状态！"));
+        ShowInfo(QStringLiteral("请选择审核状态！"));
         focus.field = QStringLiteral("eAudit_State");
         return false;
     }
@@ -84,7 +85,7 @@ bool WriteSaleReceipt(const QString& target, const QString& billNo, const TSaleR
     try {
         PrintReceipt(target, billNo, r.amtModeName, r.totalQty, r.realAmt, r.cash, r.change, r.fitAmt);
     } catch (const std::exception& e) {
-        MVars->ShowError(QStringLiteral("打印小票时出错：") + QString::fromStdString(e.what()));
+        ShowError(QStringLiteral("打印小票时出错：") + QString::fromStdString(e.what()));
         return false;
     }
     return true;
@@ -95,7 +96,7 @@ bool PrintSaleReceipt(const QString& billNo, const TSaleReceipt& r) {
     const QString target = byDesktop ? WorkFile(QStringLiteral("mytinypage.txt")) : SysPara.LPTPort.trimmed();
     if (!WriteSaleReceipt(target, billNo, r)) return false;
     if (byDesktop && !SysPara.LPTPort.trimmed().isEmpty() && !PrintTextFile(target)) {
-        MVars->ShowError(QStringLiteral("小票未能送到打印机：") + target);
+        ShowError(QStringLiteral("小票未能送到打印机：") + target);
         return false;
     }
     return true;
@@ -118,7 +119,7 @@ bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFoc
         doc.change = f.change;
         doc.realAmt = f.realAmt;
     }
-    doc.shouldAmt = MVars->FormatAmt(SaleShouldAmt(doc));
+    doc.shouldAmt = FormatAmt(SaleShouldAmt(doc));
     const auto afterModify = [&] {
         if (doc.isNew()) return;
         CustomerDisplay(QStringLiteral("ZL"), doc.change);
@@ -127,7 +128,7 @@ bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFoc
     try {
         savedNo = SaveSale(MainDatabase(), doc);
     } catch (const SaleRefused& e) {
-        MVars->ShowInfo(e.message);
+        ShowInfo(e.message);
         afterModify();
         return false;
     } catch (const SqlError& e) {
@@ -143,7 +144,7 @@ bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFoc
         try {
             AddShiftCash(num(doc.realAmt) - (doc.isNew() ? 0 : num(doc.loadedRealAmt)));
         } catch (const std::exception& e) {
-            MVars->ShowError(QString::fromStdString(e.what()));
+            ShowError(QString::fromStdString(e.what()));
         }
         if (doc.isNew() && SysPara.PrintPOSAfterSave.on())
             PrintSaleReceipt(savedNo, SaleReceiptOf(doc));

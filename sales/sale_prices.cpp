@@ -1,6 +1,6 @@
 // The last sale price of a goods item, to a client or to anyone.
+#include "common/value_format.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/record_builder.h"
 #include "core/sql_lang.h"
 #include "sales/sales_services.h"
@@ -18,6 +18,6 @@ bool GetLastSalePrice(const QString& clientID, const QString& goodsID, QString& 
     values << DBVarObj->CurComUnitID;
     QVariant v;
     if (!ReadValueReported(sql, values, v)) return false;
-    price = MVars->FormatAmt(v);
+    price = FormatAmt(v);
     return true;
 }

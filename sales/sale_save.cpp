@@ -4,6 +4,7 @@
 // modes, card balance) are described once and either run bound or rendered as quoted text.
 #include "sales/sale_save.h"
 
+#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
@@ -35,7 +36,7 @@ struct Stmt {
 };
 
 QString numText(double v) { return QString::number(v, 'g', 15); }
-double num(const QString& s) { return MVars->StrToFloatSafe(s); }
+double num(const QString& s) { return StrToFloatSafe(s); }
 
 QString render(const Stmt& s) {
     QString out;
@@ -106,11 +107,11 @@ QVariantList headerValues(const TSaleDoc& d) {
     const bool withAuditor = SysPara.NeedAudit.on() && d.auditShown;
     return {d.carType, d.carNo, num(d.carKm), d.fixNo, d.fixNo.trimmed().isEmpty() ? "L" : "I",
             paperColumn(d, QStringLiteral("报价单号")), paperColumn(d, QStringLiteral("合同编号")),
-            paperColumn(d, QStringLiteral("预留单号")), entryMoment(), MVars->StrToIntSafe(d.amtMode),
-            MVars->StrToIntSafe(d.bizType), MVars->StrToIntSafe(d.trafficMode), d.chkMan, d.keepMan, d.accMan,
+            paperColumn(d, QStringLiteral("预留单号")), entryMoment(), StrToIntSafe(d.amtMode),
+            StrToIntSafe(d.bizType), StrToIntSafe(d.trafficMode), d.chkMan, d.keepMan, d.accMan,
             d.checkMan, QString(d.billType).toInt(), d.coSeller, QString(SaleAuditLetter(d)), withAuditor ? d.auditMan : QString(),
             withAuditor ? auditDate(d) : QStringLiteral("1900-01-01"), d.autoAgio ? "Y" : "N",
-            d.isInvoice ? "Y" : "", d.drawMateMan, d.mediFlowCode, d.receiveMan, MVars->StrToIntSafe(d.getDays)};
+            d.isInvoice ? "Y" : "", d.drawMateMan, d.mediFlowCode, d.receiveMan, StrToIntSafe(d.getDays)};
 }
 QVariant trafficToAmt(const TSaleDoc& d) { return d.trafficToAmt ? "Y" : ""; }
 
@@ -183,7 +184,7 @@ QList<Stmt> repairOrder(const TSaleDoc& d) {
 QList<Stmt> feeStmts(const TSaleDoc& d, const QVariant& no) {
     auto rate = [](const QString& r) {
         try {
-            MVars->CheckNumLimit(r);
+            CheckNumLimit(r);
             return num(r);
         } catch (...) {
             return 0.0;
@@ -210,7 +211,7 @@ QList<Stmt> otherAmtStmts(const TSaleDoc& d, const QVariant& no) {
         if (l.amtMode.trimmed().isEmpty() || l.amtModeName.trimmed().isEmpty()) continue;
         out.append({QStringLiteral("insert into aOtherAmtMode(ComUnit_ID,OutBase_No,RowNo,AmtMode_ID,Real_Amt,Remark) "
                                    "values(?,?,?,?,?,?)"),
-                    {d.unit, no, i + 1, MVars->StrToIntSafe(l.amtMode), num(l.amount), l.remark}});
+                    {d.unit, no, i + 1, StrToIntSafe(l.amtMode), num(l.amount), l.remark}});
     }
     return out;
 }
@@ -321,12 +322,12 @@ double cardCharge(const TSaleDoc& d) {
     return d.loadedAmtMode.trimmed() == QLatin1String("-1") ? num(d.realAmt) - num(d.loadedRealAmt) : 0;
 }
 
-QString cardShortText(double remain) { return QStringLiteral("卡内余额不足！还剩") + MVars->FormatAmt(remain) + QStringLiteral("元"); }
+QString cardShortText(double remain) { return QStringLiteral("卡内余额不足！还剩") + FormatAmt(remain) + QStringLiteral("元"); }
 
 TStockOutLine stockLine(const TSaleDoc& d, const TSaleLine& l, double qty) {
     TStockOutLine s;
     s.MaterialID = l.goods.trimmed();
-    s.StorePosID = MVars->StrToIntSafe(l.storeID.trimmed().isEmpty() ? d.storeID : l.storeID);
+    s.StorePosID = StrToIntSafe(l.storeID.trimmed().isEmpty() ? d.storeID : l.storeID);
     s.Quantity = qty;
     s.OutDate = d.outDate;
     s.InvoiceNo = d.invoiceNo;
@@ -524,7 +525,7 @@ void cardFb(SqlTransaction& tx, const TSaleDoc& d) {
 void invoiceRowsFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no, const QList<LineRows>& lines) {
     if (lines.isEmpty()) return;
     for (const LineRows& l : lines) {
-        const double invoiced = num(MVars->CheckNumText(l.line->invoiceNum));
+        const double invoiced = num(CheckNumText(l.line->invoiceNum));
         double before = 0;
         for (int k = 0; k < l.rows.size(); ++k) {
             const double part = invoicePart(invoiced, before, l.rows[k].second, k == l.rows.size() - 1);
@@ -597,7 +598,7 @@ Stmt stampVersion(const TSaleDoc& d, const QVariant& no) {
 // A saved line: its quantity now against the one stored.  Under audit the pass to 'V' takes
 // the whole quantity, unless the document was passed already: then only the increase.
 void savedLineFb(SqlTransaction& tx, const TSaleDoc& d, const TSaleLine& l, int row, QChar letter) {
-    const int order = MVars->StrToIntSafe(l.orderID);
+    const int order = StrToIntSafe(l.orderID);
     const double qty = num(l.qty);
     const bool auditPass = SaleAuditPassNow(d);
     const QVariant stored = tx.RepeatValue(
@@ -606,7 +607,7 @@ void savedLineFb(SqlTransaction& tx, const TSaleDoc& d, const TSaleLine& l, int 
     const double increase = auditPass ? qty : qty - stored.toDouble();
     if (increase > 0) {
         try {
-            StockOutEditLineFb(tx, outArith(), d.unit, MVars->StrToIntSafe(l.listNo), l.inWareNo, order, letter, d.no,
+            StockOutEditLineFb(tx, outArith(), d.unit, StrToIntSafe(l.listNo), l.inWareNo, order, letter, d.no,
                                stockLine(d, l, increase));
         } catch (const SqlError& e) {
             if (IsSaveConflict(e)) throw;
@@ -623,7 +624,7 @@ void savedLineFb(SqlTransaction& tx, const TSaleDoc& d, const TSaleLine& l, int 
     // The batch gets the decrease back; unaudited rows under audit never took any.
     if (increase < 0 && (!SysPara.NeedAudit.on() || letter == 'V'))
         tx.RepeatValue(QStringLiteral("update aAuditor set Out_Num=Out_Num-? where List_No=? and InWare_No=? and ComUnit_ID=?"),
-                       {-increase, MVars->StrToIntSafe(l.listNo), l.inWareNo, d.unit});
+                       {-increase, StrToIntSafe(l.listNo), l.inWareNo, d.unit});
 }
 }  // namespace
 
@@ -644,7 +645,7 @@ double SaleShouldAmt(const TSaleDoc& d) {
     double sum = 0;
     for (const TSaleLine& l : d.lines)
         if (!l.name.trimmed().isEmpty()) sum += num(l.qty) * num(l.unitPrice);
-    return MVars->StrToFloatSafe(MVars->FormatAmt(sum));
+    return StrToFloatSafe(FormatAmt(sum));
 }
 
 QString SaveSale(QSqlDatabase db, const TSaleDoc& doc) {
@@ -771,7 +772,7 @@ QString cardMs(const TSaleDoc& d) {
 
 // One line's invoice register rows over the out rows the line just wrote (after @InvFrom).
 QString invoiceRowsMs(const TSaleDoc& d, const TSaleLine& l, int gridRow) {
-    const QString inv = QuotedStr(numText(num(MVars->CheckNumText(l.invoiceNum))));
+    const QString inv = QuotedStr(numText(num(CheckNumText(l.invoiceNum))));
     const QString lineRows = QStringLiteral(" from aOutMemo p where p.ComUnit_ID=o.ComUnit_ID and p.OutBase_No=o.OutBase_No and "
                                             "p.RowNo>@InvFrom");
     const QString before = QStringLiteral("isnull((select sum(p.PerOut_Num)") + lineRows + QStringLiteral(" and p.RowNo<o.RowNo),0)");
@@ -827,8 +828,8 @@ QString SaleSaveMsText(const TSaleDoc& doc) {
         // A saved line: the increase over the quantity it was loaded with.
         const double increase = SaleAuditPassNow(doc) ? num(l.qty) : num(l.qty) - num(l.oldQty);
         if (increase > 0) {
-            rows += StockOutEditLineSs(outArith(), doc.unit, MVars->StrToIntSafe(l.listNo), l.inWareNo,
-                                       MVars->StrToIntSafe(l.orderID), letter, stockLine(doc, l, increase));
+            rows += StockOutEditLineSs(outArith(), doc.unit, StrToIntSafe(l.listNo), l.inWareNo,
+                                       StrToIntSafe(l.orderID), letter, stockLine(doc, l, increase));
             continue;
         }
         rows += render({QStringLiteral("update aOutMemo set PerOut_Num=?,PerOut_Date=?,Out_UnitPrice=?,ClientType_ID=?,Client_ID2=?,"

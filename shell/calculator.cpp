@@ -1,11 +1,11 @@
 // The adding machine of the tool bar and the system menu.
 #include "shell/calculator.h"
 
+#include "common/message_boxes.h"
 #include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "platform/desktop_shell.h"
 #include "platform/dialog_host.h"
 #include "shell/shell_services.h"
@@ -171,7 +171,7 @@ TCaculator_F::TCaculator_F(QWidget* parent) : QDialog(parent) {
     });
     connect(Button1, &QPushButton::clicked, this, [this] {
         if (eFigure->text().trimmed().isEmpty()) {
-            MVars->ShowInfo(QStringLiteral("请输入表达式！"));
+            ShowInfo(QStringLiteral("请输入表达式！"));
             eFigure->setFocus();
             return;
         }
@@ -232,7 +232,7 @@ void TCaculator_F::eInputReturn() {
         return;
     }
     bool ok = true;
-    const QString shown = MVars->VarToNumText(eResult->text()).trimmed();
+    const QString shown = VarToNumText(eResult->text()).trimmed();
     const double current = shown.isEmpty() ? 0 : shown.toDouble(&ok);
     QChar op = '+';
     QString operand = input;
@@ -268,7 +268,7 @@ void TCaculator_F::eInputReturn() {
     }
     }
     r = RoundMoney(r, 3);
-    const QString formatted = MVars->FormatAmtSepVar(r);
+    const QString formatted = FormatAmtSepVar(r);
     eResult->setText(formatted.isEmpty() ? QStringLiteral("0") : formatted);
     StatusBar1->setText(kHint);
     eExpression->appendPlainText(input + QStringLiteral(" = ") + plainNumber(r));
@@ -285,12 +285,12 @@ void TCaculator_F::btnWinCalClick() {
     QString program = DBVarObj->ReadAPara(QStringLiteral("LocalPara"), QStringLiteral("Calculator"), QString());
     if (program.isEmpty()) program = DesktopCalculator();
     if (StartProgram(program)) return;
-    if (MVars->AskYesNo((program.isEmpty() ? QStringLiteral("计算器") : program) + QStringLiteral(" 文件丢失，要自己查找吗？")) != IDYES)
+    if (AskYesNo((program.isEmpty() ? QStringLiteral("计算器") : program) + QStringLiteral(" 文件丢失，要自己查找吗？")) != IDYES)
         return;
     const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("标准计算器"));
     if (chosen.isEmpty()) return;
     if (!StartProgram(chosen)) {
-        MVars->ShowError(chosen + QStringLiteral(" 无法启动！"));
+        ShowError(chosen + QStringLiteral(" 无法启动！"));
         return;
     }
     DBVarObj->WriteAPara(QStringLiteral("LocalPara"), QStringLiteral("Calculator"), chosen);

@@ -2,6 +2,7 @@
 // transaction.
 #include "shell/data_clearing.h"
 
+#include "common/message_boxes.h"
 #include "core/connection.h"
 #include "core/sql_exec.h"
 #include "shell/admin_only.h"
@@ -266,7 +267,7 @@ QPushButton* TClearDB_F::clearButton(const char* name, const char* caption, Clea
 }
 
 void TClearDB_F::Clear(ClearChoice choice) {
-    if (MVars->AskWarning(question(choice)) != IDYES) return;
+    if (AskWarning(question(choice)) != IDYES) return;
     const bool zero = choice == ClearChoice::ZeroStock;
     StepProgress(30);
     bool done = true;
@@ -277,8 +278,8 @@ void TClearDB_F::Clear(ClearChoice choice) {
         done = false;
     }
     HideProgress();
-    if (done) MVars->ShowInfo(zero ? QStringLiteral("清0成功") : QStringLiteral("清除成功"));
-    else MVars->ShowWarning(zero ? QStringLiteral("清0失败") : QStringLiteral("清除失败"));
+    if (done) ShowInfo(zero ? QStringLiteral("清0成功") : QStringLiteral("清除成功"));
+    else ShowWarning(zero ? QStringLiteral("清0失败") : QStringLiteral("清除失败"));
     if (choice != ClearChoice::Everything || !done) return;
     // No unit is left: the shop starts again with its own unit.
     DBVarObj->CurComUnitID.clear();
@@ -287,7 +288,7 @@ void TClearDB_F::Clear(ClearChoice choice) {
     DBVarObj->LoadNumberFormats();
     ShowNaviComUnit();
     accept();
-    MVars->ShowInfo(QStringLiteral("数据清除完毕，请先新建单位！"));
+    ShowInfo(QStringLiteral("数据清除完毕，请先新建单位！"));
     if (!DBVarObj->CheckPower(QStringLiteral("AA"))) return;
     RunCommand<void()>(QStringLiteral("EnterFirstComUnit"));
 }
@@ -299,8 +300,8 @@ void TClearDB_F::btnCleanOutClick() {
     const QString extra = letter == QLatin1String("L") || letter == QLatin1String("E")
                               ? QStringLiteral("\r\n请关闭客户端电脑中运行的朗泽林软件，然后再执行此操作！\r\n")
                               : QString();
-    if (MVars->AskWarning(QStringLiteral("严重警告！此操作将删除 ") + start + QStringLiteral(" 至 ") + end +
-                          QStringLiteral(" 无欠款的出库单，") + extra + QStringLiteral("继续吗？")) != IDYES)
+    if (AskWarning(QStringLiteral("严重警告！此操作将删除 ") + start + QStringLiteral(" 至 ") + end +
+                   QStringLiteral(" 无欠款的出库单，") + extra + QStringLiteral("继续吗？")) != IDYES)
         return;
     try {
         RunSave([&](SqlTransaction& tx) {
@@ -313,14 +314,14 @@ void TClearDB_F::btnCleanOutClick() {
         return;
     }
     HideProgress();
-    MVars->ShowInfo(QStringLiteral("出库表清理完毕"));
+    ShowInfo(QStringLiteral("出库表清理完毕"));
 }
 
 void TClearDB_F::btnCleanInClick() {
     const QString start = eStartDateIn->date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString end = eEndDateIn->date().toString(QStringLiteral("yyyy-MM-dd"));
-    if (MVars->AskWarning(QStringLiteral("严重警告！此操作将删除 ") + start + QStringLiteral(" 至 ") + end +
-                          QStringLiteral(" ,无欠款且商品已售完的入库单，继续吗？")) != IDYES)
+    if (AskWarning(QStringLiteral("严重警告！此操作将删除 ") + start + QStringLiteral(" 至 ") + end +
+                   QStringLiteral(" ,无欠款且商品已售完的入库单，继续吗？")) != IDYES)
         return;
     StepProgress(10);
     try {
@@ -331,16 +332,16 @@ void TClearDB_F::btnCleanInClick() {
         return;
     }
     HideProgress();
-    MVars->ShowInfo(QStringLiteral("入库表清理完毕"));
+    ShowInfo(QStringLiteral("入库表清理完毕"));
 }
 
 void OpenClearDB(const QString& caption, char mode) {
     if (!IsAdminLoggedIn()) {
-        MVars->ShowInfo(QString::fromUtf8(AdminOnly().what()));
+        ShowInfo(QString::fromUtf8(AdminOnly().what()));
         return;
     }
     if (!IsLocalServer()) {
-        MVars->ShowWarning(QStringLiteral("对不起，基于安全的考虑，客户端不能执行此操作，请在服务器上执行！"));
+        ShowWarning(QStringLiteral("对不起，基于安全的考虑，客户端不能执行此操作，请在服务器上执行！"));
         return;
     }
     TClearDB_F dialog;

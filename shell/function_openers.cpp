@@ -3,7 +3,10 @@
 // second request brings the open one back.
 #include "shell/function_openers.h"
 
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/query_window.h"
+#include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -221,12 +224,12 @@ QWidget* openUnregistered(const QString& code, const QString& title, const QStri
     try {
         w = make(window, role);
     } catch (const std::exception& e) {
-        MVars->ShowError(QString::fromUtf8(e.what()));
+        ShowError(QString::fromUtf8(e.what()));
         return nullptr;
     }
     w->setWindowTitle(title);
-    for (TResultGrid* grid : w->findChildren<TResultGrid*>()) MVars->LoadGridLayout(grid);
-    MVars->PrepareForm(w);
+    for (TResultGrid* grid : w->findChildren<TResultGrid*>()) grid->LoadGridLayout();
+    PrepareForm(w);
     if (auto* q = qobject_cast<TQueryWindow*>(w)) q->ApplyColumnOptions();
     QMdiSubWindow* sub = Main_F->MdiArea->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -256,15 +259,15 @@ void openLinked(const QString& code, const QString& window, const WindowRole& ro
     try {
         w = make(window, role);
     } catch (const std::exception& e) {
-        MVars->ShowError(QString::fromUtf8(e.what()));
+        ShowError(QString::fromUtf8(e.what()));
         return;
     }
     w->setWindowTitle(role.title);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowModality(Qt::ApplicationModal);
     w->setWindowFlag(Qt::Window);
-    for (TResultGrid* grid : w->findChildren<TResultGrid*>()) MVars->LoadGridLayout(grid);
-    MVars->PrepareForm(w);
+    for (TResultGrid* grid : w->findChildren<TResultGrid*>()) grid->LoadGridLayout();
+    PrepareForm(w);
     if (auto* q = qobject_cast<TQueryWindow*>(w)) {
         if (runQuery) {
             q->DesignSql += role.condition;

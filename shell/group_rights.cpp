@@ -1,6 +1,7 @@
 // The group window: a group's name and its permission codes, saved in one transaction.
 #include "shell/group_rights.h"
 
+#include "common/message_boxes.h"
 #include "core/sql_exec.h"
 #include "shell/admin_only.h"
 #include "shell/operation_hint.h"
@@ -8,7 +9,6 @@
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/permission_codes.h"
 #include "common/picker_services.h"
@@ -69,8 +69,8 @@ TsGroupPower_F::TsGroupPower_F(QWidget* parent) : TRecordWindow(kGroupSpec, pare
     pBackGrid->addWidget(PageControl1, next + 1, 0, 1, 4);
     pBackGrid->setRowStretch(next + 1, 1);
     resize(860, 560);
-    MVars->PrepareForm(this);
-    MVars->DisableByTag(pBack, true, 0);
+    PrepareForm(this);
+    DisableByTag(pBack, true, 0);
 }
 
 void TsGroupPower_F::buildTabs() {
@@ -199,7 +199,7 @@ bool TsGroupPower_F::SaveRecord(SqlTransaction& tx, char action) {
     switch (action) {
     case 'A':
         if (tx.Value(QStringLiteral("select count(*) from sGroup where Group_ID=?"), {group}).toInt() != 0) {
-            MVars->ShowInfo(QStringLiteral("此操作员组编号已存在！"));
+            ShowInfo(QStringLiteral("此操作员组编号已存在！"));
             idEdit->setFocus();
             idEdit->selectAll();
             return false;

@@ -1,6 +1,7 @@
 // The 帮助 menu's skin style and home page items.
 #include "shell/help_menu.h"
 
+#include "common/message_boxes.h"
 #include "core/app_setup.h"
 #include "core/mvars.h"
 #include "core/sys_para.h"
@@ -25,7 +26,7 @@ void ChooseSkinStyle(bool xp) {
     Main_F->Item("NWindowsStyle")->setChecked(!xp);
     const QString question = xp ? QStringLiteral("设置完毕，[XP风格] 需要重新启动才生效，重新启动吗？")
                                 : QStringLiteral("设置完毕，[Windows经典风格] 需要重新启动才生效，重新启动吗？");
-    if (MVars->AskYesNo(question) != IDYES) return;
+    if (AskYesNo(question) != IDYES) return;
     RestartApplication(AppSetup.AppPath);
     TerminateApplication();
 }
@@ -47,5 +48,5 @@ void SetHomePageLink() {
 
 void OpenHomePageLink() {
     const QString link = AppSetup.BackBmpLink.isEmpty() ? DefaultHomePage() : AppSetup.BackBmpLink;
-    if (!DesktopOpen(link)) MVars->ShowWarning(QStringLiteral("无法打开首页：") + link);
+    if (!DesktopOpen(link)) ShowWarning(QStringLiteral("无法打开首页：") + link);
 }

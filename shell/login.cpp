@@ -8,6 +8,10 @@
 #include "shell/function_openers.h"
 
 #include "common/button_edit.h"
+#include "common/form_preparation.h"
+#include "common/lunar_calendar.h"
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
@@ -82,8 +86,8 @@ QPixmap DefaultLogo() {
 }
 
 QString BusinessDayCaption(const QDate& date) {
-    return MVars->WeekdayText(date) + ' ' + date.toString(QStringLiteral("yyyy-MM-dd")) + ' ' +
-           TMVars::LunarDayCaption(date);
+    return WeekdayText(date) + ' ' + date.toString(QStringLiteral("yyyy-MM-dd")) + ' ' +
+           LunarDayCaption(date);
 }
 
 Tlog_F::Tlog_F(QWidget* parent) : QDialog(parent) {
@@ -157,8 +161,8 @@ void Tlog_F::FormCreate() {
     setFixedSize(kWidth, kShortHeight);
     const QScreen* s = QGuiApplication::primaryScreen();
     if (s && s->geometry().width() < 800)
-        MVars->ShowWarning(QStringLiteral("为了达到最佳显示效果，请将显示器分辨率设为800*600或更高！"));
-    MVars->PrepareForm(this);
+        ShowWarning(QStringLiteral("为了达到最佳显示效果，请将显示器分辨率设为800*600或更高！"));
+    PrepareForm(this);
     ReLogin = false;
     eLogDate->setDate(MVars->LogDate);
     setWindowTitle(ApplicationTitle());
@@ -181,7 +185,7 @@ void Tlog_F::FormCreate() {
             btnTool->show();
         } else if (isStandAloneLetter() || IsLocalServer()) {
             // The file of this computer: the engine checks it and mends what it can.
-            MVars->ShowInfo(QStringLiteral("系统将自行修复该错误，请点击确定按钮！"));
+            ShowInfo(QStringLiteral("系统将自行修复该错误，请点击确定按钮！"));
             btnReSetupClick();
         } else {
             btnReSetup->hide();   // a Firebird server elsewhere: its file is not ours to repair
@@ -279,7 +283,7 @@ bool Tlog_F::CheckOperator() {
         return false;
     }
     if (!found.isEmpty()) return true;
-    MVars->ShowInfo(QStringLiteral("操作员编号输入错误！"));
+    ShowInfo(QStringLiteral("操作员编号输入错误！"));
     eOperator_ID->setFocus();
     eOperator_ID->selectAll();
     return false;
@@ -297,7 +301,7 @@ bool Tlog_F::CheckPassword() {
         reportDatabaseFault(QString(), failure);
         return false;
     }
-    MVars->ShowError(QStringLiteral("密码错误！初始密码为空"));
+    ShowError(QStringLiteral("密码错误！初始密码为空"));
     ePassWord->setFocus();
     ePassWord->selectAll();
     if (!ReLogin && ++WrongCount >= 6) reject();   // no main window yet: the program ends
@@ -415,7 +419,7 @@ void Tlog_F::btnOKClick() {
     accept();
 
     if (emptyPassword) {
-        MVars->ShowInfo(QStringLiteral("密码已过期，您必须修改密码才能继续使用！"));
+        ShowInfo(QStringLiteral("密码已过期，您必须修改密码才能继续使用！"));
         TSetPassword_F change(Main_F);
         change.Forced = true;
         change.exec();
@@ -424,7 +428,7 @@ void Tlog_F::btnOKClick() {
     QString units;
     GetSqlValue(QStringLiteral("select count(*) from cComUnit"), units);
     if (units == QLatin1String("0")) {
-        MVars->ShowInfo(QStringLiteral("请先新建单位信息！"));
+        ShowInfo(QStringLiteral("请先新建单位信息！"));
         if (Main_F) Main_F->OpenComUnit(Main_F->NAA0, QStringLiteral("00"));
     }
     else if (DBVarObj->CurComUnitName.isEmpty()) LoadDefaultComUnit();
@@ -443,16 +447,16 @@ void Tlog_F::btnReSetupClick() {
         SharedDb.Connection->Close();   // the engine validates and mends a file nobody holds open
         // Only a file the engine really mended is said to be repaired; the program then starts
         // anew in place of this one.
-        if (RepairFirebirdDbFile() && MVars->AskYesNo(QStringLiteral("修复完毕，继续登录本软件吗？")) == IDYES)
+        if (RepairFirebirdDbFile() && AskYesNo(QStringLiteral("修复完毕，继续登录本软件吗？")) == IDYES)
             RestartApplication(AppSetup.AppPath);
         TerminateApplication();
         return;
     }
-    if (MVars->AskYesNo(QStringLiteral("确实要进行系统修复吗？\r\n注：系统修复一般使用于SQL服务无法正常启动需要重新安装SQL的情况。")) == IDNO)
+    if (AskYesNo(QStringLiteral("确实要进行系统修复吗？\r\n注：系统修复一般使用于SQL服务无法正常启动需要重新安装SQL的情况。")) == IDNO)
         return;
-    if (MVars->AskWarning(QStringLiteral("警告：此操作将卸载数据库引擎，以便于重新安装，继续吗？")) == IDNO) return;
-    MVars->ShowInfo(QStringLiteral("卸载完毕！请重启计算机，然后备份") + AppSetup.AppPath +
-                    QStringLiteral("Data下的文件，再重新运行安装程序"));
+    if (AskWarning(QStringLiteral("警告：此操作将卸载数据库引擎，以便于重新安装，继续吗？")) == IDNO) return;
+    ShowInfo(QStringLiteral("卸载完毕！请重启计算机，然后备份") + AppSetup.AppPath +
+             QStringLiteral("Data下的文件，再重新运行安装程序"));
     TerminateApplication();
     QDialog::reject();
 }

@@ -8,6 +8,7 @@
 #include "shell/query_analyzer.h"
 
 #include "common/button_edit.h"
+#include "common/message_boxes.h"
 #include "common/window_registry.h"
 #include "core/data_module.h"
 #include "core/dbvar.h"
@@ -58,7 +59,7 @@ bool stockExists() {
     if (count != QLatin1String("0")) return true;
     QString text = QStringLiteral("对不起，没有库存，不能出库！\r\n建议：先设置期初库存或者先入库");
     if (SysPara.OutArith != QLatin1String("B")) text += QStringLiteral("或者在参数设置里将\"允许负库存\"设为√状态");
-    MVars->ShowInfo(text);
+    ShowInfo(text);
     return false;
 }
 
@@ -69,14 +70,14 @@ bool openingStockHint() {
                            QuotedStr(DBVarObj->CurComUnitID) + QStringLiteral(" and Supplier_Com='qch001' "),
                        count);
     if (count == QLatin1String("0"))
-        MVars->ShowInfo(QStringLiteral("期初库存：指使用本软件前所有") + SysPara.GoodsTitle + QStringLiteral("的原始库存！") +
-                        QStringLiteral("\r\n") + QStringLiteral("提示：所有") + SysPara.GoodsTitle +
-                        QStringLiteral("的期初库存只需设置一次，以后的库存通过入库来增加！"));
+        ShowInfo(QStringLiteral("期初库存：指使用本软件前所有") + SysPara.GoodsTitle + QStringLiteral("的原始库存！") +
+                 QStringLiteral("\r\n") + QStringLiteral("提示：所有") + SysPara.GoodsTitle +
+                 QStringLiteral("的期初库存只需设置一次，以后的库存通过入库来增加！"));
     return true;
 }
 
 bool openingBalanceHint() {
-    MVars->ShowInfo(QStringLiteral("期初建帐：指使用本软件前所有的应收款和应付款！\r\n提示：期初建帐只需设置一次，以后的账款通过收入模块和支出模块来管理！"));
+    ShowInfo(QStringLiteral("期初建帐：指使用本软件前所有的应收款和应付款！\r\n提示：期初建帐只需设置一次，以后的账款通过收入模块和支出模块来管理！"));
     return true;
 }
 
@@ -87,7 +88,7 @@ void receiveStockIn(QAction*) {
                            QuotedStr(DBVarObj->CurComUnitID) + ' ',
                        fmt);
     if (fmt.section(';', 0, 0).trimmed().isEmpty()) {
-        if (MVars->AskYesNo(QStringLiteral("为了避免与总部的入库单号重复，请您先设置入库单号前缀\r\n提示：在单位信息中设置，"
+        if (AskYesNo(QStringLiteral("为了避免与总部的入库单号重复，请您先设置入库单号前缀\r\n提示：在单位信息中设置，"
                                            "不能与总部的入库单号前缀重复，设置吗？")) == IDYES)
             Main_F->Item("NAA")->trigger();
         return;
@@ -496,7 +497,7 @@ void runModal(const MenuItemDef& d, const QString& title) {
     try {
         ShowModalWindow(makeWindow(d, title));
     } catch (const std::exception& e) {
-        MVars->ShowError(QString::fromUtf8(e.what()));
+        ShowError(QString::fromUtf8(e.what()));
     }
 }
 
@@ -539,7 +540,7 @@ QString MenuCaption(const MenuItemDef& item) {
 
 void RunMenuItem(const MenuItemDef& d, QAction* item) {
     if (d.admin && !isAdmin()) {
-        MVars->ShowWarning(QStringLiteral("对不起，只有以超级管理员登录才能使用此功能！"));
+        ShowWarning(QStringLiteral("对不起，只有以超级管理员登录才能使用此功能！"));
         return;
     }
     if (d.run) d.run(item);

@@ -9,6 +9,9 @@
 
 #include "common/button_edit.h"
 #include "common/button_mnemonics.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
+#include "common/result_grid.h"
 #include "core/code_result.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
@@ -329,10 +332,10 @@ bool TMain_F::CheckComUnit(QAction* item) {
         return true;
     }
     if (!isStandAloneLetter()) {
-        MVars->ShowInfo(QStringLiteral("请先选择单位信息！"));
+        ShowInfo(QStringLiteral("请先选择单位信息！"));
         eCurComUnit_ID->setFocus();
     } else {
-        MVars->ShowInfo(QStringLiteral("请先新建单位信息！"));
+        ShowInfo(QStringLiteral("请先新建单位信息！"));
     }
     return false;
 }
@@ -370,7 +373,7 @@ QWidget* openGuarded(const std::function<QWidget*()>& open) {
         UpdateLock lock;
         return open();
     } catch (const std::exception& e) {
-        MVars->ShowError(QString::fromUtf8(e.what()));
+        ShowError(QString::fromUtf8(e.what()));
         return nullptr;
     }
 }
@@ -433,8 +436,8 @@ QWidget* TMain_F::OpenQueryFunction(const FunctionEntry& f, const QString& title
         if (!sub) {
             MVars->FormCaption = title;
             QWidget* form = f.create(this);
-            for (TResultGrid* grid : form->findChildren<TResultGrid*>()) MVars->LoadGridLayout(grid);
-            MVars->PrepareForm(form);
+            for (TResultGrid* grid : form->findChildren<TResultGrid*>()) grid->LoadGridLayout();
+            PrepareForm(form);
             fresh = qobject_cast<TQueryWindow*>(form);
             if (fresh) fresh->ApplyColumnOptions();
             sub = addChild(form, f.regName);
@@ -519,11 +522,11 @@ QString TMain_F::ChooseBackupFile(const QString& proposedName) {
 
 void TMain_F::NBakClick() {
     if (!IsLocalServer()) {
-        MVars->ShowWarning(QStringLiteral("对不起，客户端不能执行此操作，请在服务器上进行备份！"));
+        ShowWarning(QStringLiteral("对不起，客户端不能执行此操作，请在服务器上进行备份！"));
         return;
     }
     if (DBVarObj->CheckPower(QStringLiteral("XU"))) {
-        MVars->ShowInfo(QStringLiteral("没有备份权限，请与超级管理员联系！"));
+        ShowInfo(QStringLiteral("没有备份权限，请与超级管理员联系！"));
         return;
     }
     const QString file = ChooseBackupFile(BackupFileName(QDate::currentDate()));
@@ -532,11 +535,11 @@ void TMain_F::NBakClick() {
 
 void TMain_F::NRestoreClick() {
     if (!IsLocalServer()) {
-        MVars->ShowWarning(QStringLiteral("对不起，客户端不能执行此操作，请在服务器上进行恢复！"));
+        ShowWarning(QStringLiteral("对不起，客户端不能执行此操作，请在服务器上进行恢复！"));
         return;
     }
     if (!RunCommand<bool()>(QStringLiteral("ConfirmOthersClosed"))) return;
-    if (MVars->AskWarning(QStringLiteral("警告！此操作将会替换当前数据库中的数据，当前数据库中的数据将丢失！继续吗？")) != IDYES)
+    if (AskWarning(QStringLiteral("警告！此操作将会替换当前数据库中的数据，当前数据库中的数据将丢失！继续吗？")) != IDYES)
         return;
     const QString ext = PrnInfor.BakFileExt;
     const QString file = DialogHost::current().chooseFile(
@@ -567,7 +570,7 @@ void TMain_F::NHotKeyHelpClick() {
 void TMain_F::NUserHelpClick() {
     const QString file = AppSetup.AppPath + AppSetup.ExeName + QStringLiteral("Help.htm");
     if (!QFile::exists(file)) {
-        MVars->ShowInfo(file + QStringLiteral("文件不存在，请从安装盘中复制此文件到可执行程序的目录下！"));
+        ShowInfo(file + QStringLiteral("文件不存在，请从安装盘中复制此文件到可执行程序的目录下！"));
         return;
     }
     const QString regName = QStringLiteral("UserHelp_F");
@@ -584,13 +587,13 @@ void TMain_F::NUserHelpClick() {
 void TMain_F::NOpenWorkPathClick() {
     QDir().mkpath(AppSetup.WorkPath);
     if (!DesktopOpen(AppSetup.WorkPath))
-        MVars->ShowWarning(QStringLiteral("找不到可以打开文件夹的程序（文件管理器），无法打开用户目录。\r\n用户目录是：") +
-                           QDir::toNativeSeparators(AppSetup.WorkPath));
+        ShowWarning(QStringLiteral("找不到可以打开文件夹的程序（文件管理器），无法打开用户目录。\r\n用户目录是：") +
+                    QDir::toNativeSeparators(AppSetup.WorkPath));
 }
 
 void TMain_F::NPrinterSetupClick() {
     if (!PrintersInstalled()) {
-        MVars->ShowInfo(QStringLiteral("请先安装好打印机的驱动程序"));
+        ShowInfo(QStringLiteral("请先安装好打印机的驱动程序"));
         return;
     }
     QPrinter printer;
@@ -609,7 +612,7 @@ bool TMain_F::FormCloseQuery() {
     if (SysPara.AutoBakDB.on()) AutoBackup();
     if (!AppSetup.IsFirebird()) RunCommand<void()>(QStringLiteral("ShrinkLogFile"));
     if (SysPara.SupplierMustAudit.on() || SysPara.ClientMustAudit.on()) {
-        if (MVars->AskYesNo(QStringLiteral("刷新供应商及客户的审核状态吗？\r\n注：供应商及客户设置为需审核时，需时常刷新其有效状态，"
+        if (AskYesNo(QStringLiteral("刷新供应商及客户的审核状态吗？\r\n注：供应商及客户设置为需审核时，需时常刷新其有效状态，"
                                            "证照过期的自动为未审核！")) == IDYES)
             RunCommand<void(int)>(QStringLiteral("RefreshCertAudit"), 0);
     }
@@ -627,11 +630,11 @@ bool TMain_F::AskBackupOnExit() {
                 ReadLineFile(QStringLiteral("LastAutoBakDate.emd")) + QStringLiteral("\r\n") +
                 QStringLiteral("上次自动备份路径：") + ReadLineFile(QStringLiteral("LastAutoBakPath.emd"));
     text += QStringLiteral("\r\n") + QStringLiteral("提示：备份数据库可防止数据丢失，如重装系统，可用备份的文件恢复数据。");
-    const int answer = MVars->AskYesNoCancel(text);
+    const int answer = AskYesNoCancel(text);
     if (answer == IDCANCEL) return false;
     if (answer == IDNO) return true;
     if (DBVarObj->CheckPower(QStringLiteral("XU"))) {
-        MVars->ShowInfo(QStringLiteral("没有备份权限，请与超级管理员联系！"));
+        ShowInfo(QStringLiteral("没有备份权限，请与超级管理员联系！"));
         return true;
     }
     // The same name as a backup from the menu: one rule, one set of files.
@@ -673,7 +676,7 @@ void UnlockWindowUpdate() {
 bool OtherChildrenOpen() {
     for (const QString& name : MVars->OpenForms) {
         if (name == QLatin1String("SysIni_F")) continue;
-        MVars->ShowInfo(QStringLiteral("请先关闭其它所有子窗体，然后再执行此功能！"));
+        ShowInfo(QStringLiteral("请先关闭其它所有子窗体，然后再执行此功能！"));
         return true;
     }
     return false;

@@ -1,10 +1,10 @@
 // The navigator and the set-up wizard: labels that run the main menu's items.
 #include "shell/navigator.h"
 
+#include "common/message_boxes.h"
 #include "shell/admin_only.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "platform/desktop_shell.h"
@@ -182,7 +182,7 @@ void TNavi_F::ApplySeriesLayout() {
 
 void TNavi_F::OpenSysIni() {
     if (!IsAdminLoggedIn()) {
-        MVars->ShowInfo(QString::fromUtf8(AdminOnly().what()));
+        ShowInfo(QString::fromUtf8(AdminOnly().what()));
         return;
     }
     if (OtherChildrenOpen() || !Main_F) return;
@@ -191,7 +191,7 @@ void TNavi_F::OpenSysIni() {
 
 void TNavi_F::OpenPatchPage() {
     const QString page = QString::fromLatin1(kUpdatePage);
-    if (!DesktopOpen(page)) MVars->ShowInfo(QStringLiteral("未能打开浏览器，请在浏览器中访问：") + page);
+    if (!DesktopOpen(page)) ShowInfo(QStringLiteral("未能打开浏览器，请在浏览器中访问：") + page);
 }
 
 TNavi_F* Navigator() { return navigator; }

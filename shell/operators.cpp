@@ -1,6 +1,8 @@
 // The operator window: operators with their group, passwords kept as hashes.
 #include "shell/operators.h"
 
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "core/sql_exec.h"
 #include "shell/admin_only.h"
 #include "shell/group_rights.h"
@@ -87,7 +89,7 @@ TOperator_F::TOperator_F(QWidget* parent) : TRecordWindow(kOperatorSpec, parent)
                                   : SqlValue(QStringLiteral("select Group_Name from sGroup where Group_ID=?"), {c}).trimmed());
     });
     resize(760, 480);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
 }
 
 void TOperator_F::SetOprHint(const QString& word) {
@@ -115,7 +117,7 @@ bool TOperator_F::adminOnShow() const { return Text(QStringLiteral("eOperator_ID
 void TOperator_F::btnModifyClick() {
     if (!LoadRecord()) return;
     if (adminOnShow()) {
-        MVars->ShowInfo(QStringLiteral("不能修改超级管理员！"));
+        ShowInfo(QStringLiteral("不能修改超级管理员！"));
         return;
     }
     TRecordWindow::btnModifyClick();
@@ -126,7 +128,7 @@ void TOperator_F::btnModifyClick() {
 void TOperator_F::btnDelClick() {
     if (!LoadRecord()) return;
     if (adminOnShow()) {
-        MVars->ShowInfo(QStringLiteral("不能删除超级管理员！"));
+        ShowInfo(QStringLiteral("不能删除超级管理员！"));
         return;
     }
     TRecordWindow::btnDelClick();
@@ -136,7 +138,7 @@ bool TOperator_F::Validate() {
     if (ActionCode == 'D') return false;
     if (TRecordWindow::Validate()) return true;
     auto refuse = [this](const char* edit, const QString& text) {
-        MVars->ShowInfo(text);
+        ShowInfo(text);
         Edit(QLatin1String(edit))->setFocus();
         return true;
     };
@@ -159,11 +161,11 @@ bool TOperator_F::SaveRecord(SqlTransaction& tx, char action) {
     switch (action) {
     case 'A':
         if (admin) {
-            MVars->ShowInfo(QStringLiteral("不能使用超级管理员的编号新建记录！"));
+            ShowInfo(QStringLiteral("不能使用超级管理员的编号新建记录！"));
             return false;
         }
         if (tx.Value(QStringLiteral("select count(*) from sOperator where Operator_ID=?"), {id}).toInt() != 0) {
-            MVars->ShowInfo(QStringLiteral("此操作员编号已存在！"));
+            ShowInfo(QStringLiteral("此操作员编号已存在！"));
             idEdit->setFocus();
             idEdit->selectAll();
             return false;
@@ -173,7 +175,7 @@ bool TOperator_F::SaveRecord(SqlTransaction& tx, char action) {
         break;
     case 'E':
         if (admin) {
-            MVars->ShowInfo(QStringLiteral("不能修改超级管理员！"));
+            ShowInfo(QStringLiteral("不能修改超级管理员！"));
             return false;
         }
         if (password.isEmpty())
@@ -184,7 +186,7 @@ bool TOperator_F::SaveRecord(SqlTransaction& tx, char action) {
         break;
     case 'D':
         if (admin) {
-            MVars->ShowInfo(QStringLiteral("不能删除超级管理员！"));
+            ShowInfo(QStringLiteral("不能删除超级管理员！"));
             return false;
         }
         tx.Exec(QStringLiteral("delete from sOperator where Operator_ID=?"), {id});
@@ -208,7 +210,7 @@ void TOperator_F::ToIdle() {
 void TOperator_F::EnterIn(QLineEdit* edit) {
     if (edit->objectName() == QLatin1String("eGroup_ID") ||
         (edit->objectName() == QLatin1String("eOperator_ID") && ActionCode == 'D')) {
-        MVars->FocusTo(btnOK, false);
+        FocusTo(btnOK, false);
         return;
     }
     TRecordWindow::EnterIn(edit);
@@ -244,15 +246,15 @@ void TOperator_F::ExportList() {
 void TOperator_F::PrintList() {
     if (!DBVarObj->CheckPower(QStringLiteral("C1"))) return;
     if (dxDBGrid1->VisibleColumnCount() >= 11 &&
-        MVars->AskYesNo(QStringLiteral("打印的列过多，需要分多页打印，继续吗？")) != IDYES)
+        AskYesNo(QStringLiteral("打印的列过多，需要分多页打印，继续吗？")) != IDYES)
         return;
-    MVars->PrintGridReport(dxDBGrid1, MVars->FuncCaption,
-                           QString::number(dxDBGrid1->RecordCount()) + QStringLiteral("   表格结束"));
+    PrintGridReport(dxDBGrid1, MVars->FuncCaption,
+                    QString::number(dxDBGrid1->RecordCount()) + QStringLiteral("   表格结束"));
 }
 
 void TOperator_F::btnGroupClick() {
     if (!IsAdminLoggedIn()) {
-        MVars->ShowWarning(QStringLiteral("权限不够！"));
+        ShowWarning(QStringLiteral("权限不够！"));
         return;
     }
     TsGroupPower_F groups(this);

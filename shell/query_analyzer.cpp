@@ -1,6 +1,7 @@
 // The query analyzer of the administrator.
 #include "shell/query_analyzer.h"
 
+#include "common/message_boxes.h"
 #include "shell/admin_only.h"
 #include "common/excel_export.h"
 #include "common/result_grid.h"
@@ -108,7 +109,7 @@ TSqlFix_F::TSqlFix_F(QWidget* parent) : QDialog(parent) {
     connect(dxDBGrid1->N_EXCEL, &QAction::triggered, this,
             [this] { SaveGridAsExcel(dxDBGrid1, pRecordCount->text() + QStringLiteral("   表格结束")); });
     connect(dxDBGrid1->NPrint, &QAction::triggered, this, [this] {
-        MVars->PrintGridReport(dxDBGrid1, MVars->FuncCaption, pRecordCount->text() + QStringLiteral("   表格结束"));
+        PrintGridReport(dxDBGrid1, MVars->FuncCaption, pRecordCount->text() + QStringLiteral("   表格结束"));
     });
     connect(N_TXT, &QAction::triggered, this,
             [this] { saveGridAs(QStringLiteral("文本文件(*.Txt)"), QStringLiteral("Txt"), GridText() + '\n'); });
@@ -139,7 +140,7 @@ TSqlFix_F::TSqlFix_F(QWidget* parent) : QDialog(parent) {
         if (file.isEmpty()) return;
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly)) {
-            MVars->ShowError(file + QStringLiteral(" 无法打开：") + f.errorString());
+            ShowError(file + QStringLiteral(" 无法打开：") + f.errorString());
             return;
         }
         mSql->setPlainText(QString::fromUtf8(f.readAll()));
@@ -149,7 +150,7 @@ TSqlFix_F::TSqlFix_F(QWidget* parent) : QDialog(parent) {
         if (file.isEmpty()) return;
         QFile f(file);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(mSql->toPlainText().toUtf8()) < 0) {
-            MVars->ShowError(file + QStringLiteral(" 无法保存：") + f.errorString());
+            ShowError(file + QStringLiteral(" 无法保存：") + f.errorString());
             return;
         }
     });
@@ -159,13 +160,13 @@ TSqlFix_F::TSqlFix_F(QWidget* parent) : QDialog(parent) {
 void TSqlFix_F::fail(const QString& message) {
     eSqlHint->appendPlainText(message);
     PageControl1->setCurrentWidget(tsText);
-    MVars->ShowWarning(QStringLiteral("Sql出错！"));
+    ShowWarning(QStringLiteral("Sql出错！"));
 }
 
 void TSqlFix_F::sbOpenClick() {
     // The window exists for the administrator; a direct call is refused as the menu refuses.
     if (!IsAdminLoggedIn()) {
-        MVars->ShowInfo(QString::fromUtf8(AdminOnly().what()));
+        ShowInfo(QString::fromUtf8(AdminOnly().what()));
         return;
     }
     const QString sql = mSql->toPlainText().trimmed();
@@ -205,7 +206,7 @@ void TSqlFix_F::sbOpenClick() {
     mSql->setMaximumHeight(200);
     mResultText->setPlainText(GridText() + QStringLiteral("\n\n") + pRecordCount->text());
     PageControl1->setCurrentWidget(tsGrid);
-    MVars->ShowInfo(QStringLiteral("命令成功！"));
+    ShowInfo(QStringLiteral("命令成功！"));
 }
 
 QList<QStringList> TSqlFix_F::shownTable() const {
@@ -249,10 +250,10 @@ void TSqlFix_F::saveGridAs(const QString& filter, const QString& extension, cons
     if (QFileInfo(file).suffix().isEmpty()) file += '.' + extension;
     QFile f(file);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content.toUtf8()) < 0) {
-        MVars->ShowError(file + QStringLiteral(" 无法保存：") + f.errorString());
+        ShowError(file + QStringLiteral(" 无法保存：") + f.errorString());
         return;
     }
-    MVars->ShowInfo(QStringLiteral("文件保存完毕！"));
+    ShowInfo(QStringLiteral("文件保存完毕！"));
 }
 
 void TSqlFix_F::keyPressEvent(QKeyEvent* event) {
@@ -270,7 +271,7 @@ void TSqlFix_F::showEvent(QShowEvent* event) {
 
 void OpenQueryAnalyzer() {
     if (!IsAdminLoggedIn()) {
-        MVars->ShowInfo(QString::fromUtf8(AdminOnly().what()));
+        ShowInfo(QString::fromUtf8(AdminOnly().what()));
         return;
     }
     TOnlyInputPWD_F prompt;

@@ -1,8 +1,9 @@
 // The change-password dialog and the small password prompt.
 #include "shell/set_password.h"
 
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "shell/dialog_keys.h"
 #include "shell/operator_password.h"
@@ -54,7 +55,7 @@ TSetPassword_F::TSetPassword_F(QWidget* parent) : QDialog(parent) {
     column->addWidget(lNote);
     column->addLayout(buttonRow(btnOK, btnCancel));
     setFixedWidth(300);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
     for (QLineEdit* e : {ePassword_Old, ePassword_New, ePassword_Confirm}) e->installEventFilter(this);
     connect(btnOK, &QPushButton::clicked, this, &TSetPassword_F::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TSetPassword_F::reject);
@@ -75,29 +76,29 @@ void TSetPassword_F::ePassword_OldReturn() {
         close();
         return;
     }
-    MVars->ShowError(QStringLiteral("原密码错误"));
+    ShowError(QStringLiteral("原密码错误"));
     ePassword_Old->setFocus();
 }
 
 void TSetPassword_F::btnOKClick() {
     if (!CheckOldPassword()) {
         if (++WrongCount > 2) close();
-        MVars->ShowError(QStringLiteral("原密码错误"));
+        ShowError(QStringLiteral("原密码错误"));
         ePassword_Old->setFocus();
         return;
     }
     if (ePassword_New->text().isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("不能设置空密码！"));
+        ShowInfo(QStringLiteral("不能设置空密码！"));
         ePassword_New->setFocus();
         return;
     }
     if (ePassword_Confirm->text() != ePassword_New->text()) {
-        MVars->ShowInfo(QStringLiteral("两次输入的密码不一致！"));
+        ShowInfo(QStringLiteral("两次输入的密码不一致！"));
         ePassword_Confirm->setFocus();
         return;
     }
     if (!SaveOperatorPassword(CurOperator.OperatorID, ePassword_New->text())) return;
-    MVars->ShowInfo(QStringLiteral("密码修改成功"));
+    ShowInfo(QStringLiteral("密码修改成功"));
     Forced = false;
     accept();
 }
@@ -164,14 +165,14 @@ void TOnlyInputPWD_F::btnOKClick() {
         accept();
         return;
     }
-    MVars->ShowInfo(QStringLiteral("密码不正确！"));
+    ShowInfo(QStringLiteral("密码不正确！"));
     ePassword->setFocus();
     ePassword->selectAll();
 }
 
 void TOnlyInputPWD_F::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    MVars->PrepareForm(this);
+    PrepareForm(this);
     ePassword->setFocus();
 }
 

@@ -94,14 +94,28 @@ QHash<QString, int> MemberFloors(const QString& root, const QList<QPair<QString,
     return floors;
 }
 
+// The lowest floor whose headers declare a free function of each name: a caller at that floor
+// or above calls its own function, an overload of a later service of the same name.
+QHash<QString, int> FreeFunctionFloors(const QString& root, const QList<QPair<QString, int>>& files) {
+    QHash<QString, int> floors;
+    for (const auto& [rel, floor] : files) {
+        if (!rel.endsWith(QLatin1String(".h")) || rel.endsWith(QLatin1String("_services.h"))) continue;
+        for (const QString& line : ReadLines(root + '/' + rel))
+            if (const auto f = kServiceDeclaration.match(line); f.hasMatch())
+                floors[f.captured(1)] = qMin(floors.value(f.captured(1), floor), floor);
+    }
+    return floors;
+}
+
 // The service functions of later folders that a line calls, or declares for itself at its start.
 QStringList LaterServiceCalls(const QString& text, int floor, const QHash<QString, int>& services,
-                              const QHash<QString, int>& members) {
+                              const QHash<QString, int>& members, const QHash<QString, int>& freeFunctions) {
     QStringList found;
     for (auto calls = kFreeCall.globalMatch(text); calls.hasNext();) {
         const auto call = calls.next();
         const QString name = call.captured(1);
         if (services.value("::" + name, -1) <= floor) continue;
+        if (freeFunctions.value(name, INT_MAX) <= floor) continue;   // the caller's floor's own function
         const bool qualified = call.captured(0).startsWith(QLatin1String("::"));
         if (!qualified && members.value(name, INT_MAX) <= floor) continue;   // the caller's own member
         const bool declaration = kDeclarationHead.match(text.left(call.capturedStart(0))).hasMatch();
@@ -117,6 +131,7 @@ QStringList LayerViolations(const QString& root) {
     const auto files = SourceFiles(root);
     const QHash<QString, int> services = ServiceFloors(root, files);
     const QHash<QString, int> members = MemberFloors(root, files);
+    const QHash<QString, int> freeFunctions = FreeFunctionFloors(root, files);
     for (const auto& [rel, floor] : files) {
         const QString folder = rel.section('/', 0, 0);
         QFile file(root + '/' + rel);
@@ -144,7 +159,7 @@ QStringList LayerViolations(const QString& root) {
                         found << QStringLiteral("%1:%2: calls %3, defined in a later folder").arg(rel).arg(line).arg(member);
                 }
                 if (!rel.endsWith(QLatin1String("_services.h")))
-                    for (const QString& call : LaterServiceCalls(text, floor, services, members))
+                    for (const QString& call : LaterServiceCalls(text, floor, services, members, freeFunctions))
                         found << QStringLiteral("%1:%2: %3").arg(rel).arg(line).arg(call);
             }
             if (kLatin1Chinese.match(text).hasMatch())
@@ -236,10 +251,15 @@ TEST(Layering, AServiceCalledFromAnEarlierFolderThanItsOwnIsABreach) {
         {"shell/e.cpp", "    archive->BackupDatabase(file, true);", false},
         {"shell/f.h", "    virtual bool BackupDatabase(const QString& fileName, bool report) = 0;", false},
         {"common/d.cpp", "bool TStock::GetRemainNum(QString& qty) { return GetRemainNum(qty); }", false},
+        {"common/e.cpp", "    if (!CheckDateText(text)) return;", false},
+        {"shell/g.cpp", "    if (!CheckDateText(text)) return;", false},
+        {"core/b.cpp", "    if (!CheckDateText(text)) return;", true},
     };
     const char* definitions[][2] = {
         {"config/config_services.h", "bool BackupDatabase(const QString& fileName, bool report);"},
-        {"goods/goods_services.h", "bool GetRemainNum(const QString& goods, const QString& store, QString& qty);"},
+        {"goods/goods_services.h", "bool GetRemainNum(const QString& goods, const QString& store, QString& qty);\n"
+                                   "void CheckDateText(const QString& text, QString& result);"},
+        {"common/value_format.h", "bool CheckDateText(QString& s);"},
         {"common/message_boxes.cpp", "void TMVars::ShowInfo(const QString& msg) {"},
         {"sales/pos_devices.cpp", "QString TVxVar::PosStylePreviewFile() { return QString(); }"},
     };
@@ -273,8 +293,8 @@ const QRegularExpression kClassWithBody(R"(\b(?:class|struct)\s+(\w+)\s*(?:final
 const QRegularExpression kClassMemberDefinition(R"(^(?:[\w:<>,*&]+\s+)*(?:\w+::)*(\w+)::~?\w+\s*\()");
 
 // Every member defined in a folder other than those that declare its class, as
-// "file:line: defines a member of Class, declared in folder/"; the classes in `exempt` aside.
-QStringList ClassesSplitAcrossFolders(const QString& root, const QSet<QString>& exempt = {}) {
+// "file:line: defines a member of Class, declared in folder/".
+QStringList ClassesSplitAcrossFolders(const QString& root) {
     const auto files = SourceFiles(root);
     QHash<QString, QSet<QString>> declaredIn;   // class -> the folders that declare it with a body
     for (const auto& [rel, floor] : files) {
@@ -288,7 +308,7 @@ QStringList ClassesSplitAcrossFolders(const QString& root, const QSet<QString>& 
         const QStringList lines = ReadLines(root + '/' + rel);
         for (int i = 0; i < lines.size(); ++i) {
             const auto m = kClassMemberDefinition.match(lines[i]);
-            if (!m.hasMatch() || exempt.contains(m.captured(1))) continue;
+            if (!m.hasMatch()) continue;
             const QSet<QString> folders = declaredIn.value(m.captured(1));   // none: a namespace or a class from outside
             if (folders.isEmpty() || folders.contains(folder)) continue;
             QStringList names(folders.begin(), folders.end());
@@ -334,9 +354,6 @@ TEST(Layering, AClassDeclaredInOneFolderAndDefinedInAnotherIsABreach) {
 }
 
 TEST(Layering, NoClassOfTheTreeIsDeclaredInOneFolderAndDefinedInAnother) {
-    // TMVars is being split into small units in the folders that define them; it leaves this
-    // list when that work lands, and nothing else belongs on it.
-    const QSet<QString> beingSplit{QStringLiteral("TMVars")};
-    const QStringList found = ClassesSplitAcrossFolders(QStringLiteral(ORVO_SOURCE_DIR), beingSplit);
+    const QStringList found = ClassesSplitAcrossFolders(QStringLiteral(ORVO_SOURCE_DIR));
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }

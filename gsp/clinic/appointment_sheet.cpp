@@ -1,6 +1,8 @@
 // The appointment sheet window: a doctor's ISO week of appointment lines.
 #include "gsp/clinic/appointment_sheet.h"
 
+#include "common/excel_export.h"
+#include "common/message_boxes.h"
 #include "core/local_files.h"
 #include "core/sql_exec.h"
 #include "gsp/clinic/appointment_book.h"
@@ -170,13 +172,13 @@ void TPreBook_F::ShowWeek() {
     const Shown asked = header();
     const QDate monday = IsoWeekMonday(asked.year, asked.week);
     if (!monday.isValid()) {
-        MVars->ShowWarning(QStringLiteral("年或周超出有效范围！"));
+        ShowWarning(QStringLiteral("年或周超出有效范围！"));
         return;
     }
     // Lines not saved are not dropped without a word: saved first, or kept by going back.
     if (btnOK->isEnabled() && shown_.year > 0) {
         const Shown wanted = asked;
-        switch (MVars->AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"))) {
+        switch (AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"))) {
         case IDYES:
             setHeader(shown_);
             if (Validate() || !save()) return;
@@ -219,14 +221,14 @@ void TPreBook_F::setEditState(bool idle) {
 bool TPreBook_F::Validate() {
     if (ePre_Doctor->text().trimmed().isEmpty()) {
         ePre_Doctor->setFocus();
-        MVars->ShowInfo(QStringLiteral("医生不能为空！"));
+        ShowInfo(QStringLiteral("医生不能为空！"));
         return true;
     }
     for (int r = 1; r < StringGrid1->RowCount(); ++r)
         for (int c = 1; c <= 7; ++c)
             if (GbkLength(StringGrid1->Cells(c, r)) > kCellBytes) {
                 entry_->focusCell(c, r);
-                MVars->ShowWarning(QStringLiteral("超长，最长100个汉字！"));
+                ShowWarning(QStringLiteral("超长，最长100个汉字！"));
                 return true;
             }
     return false;
@@ -256,7 +258,7 @@ void TPreBook_F::btnOKClick() {
 }
 
 void TPreBook_F::btnCancelClick() {
-    if (btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
+    if (btnOK->isEnabled() && KeepChanges(ActionCode)) return;
     clearGrid(kLines + 1);
     setEditState(true);
     pOprHint->clear();
@@ -267,11 +269,11 @@ void TPreBook_F::reject() { btnCancelClick(); }
 
 void TPreBook_F::btnExcelClick() {
     const QString year = QString::number(shown_.year), week = QString::number(shown_.week);
-    MVars->ExportStringGridReport(StringGrid1, QStringLiteral("预约单[") + shown_.doctor + year + QLatin1Char('-') + week + QLatin1Char(']'),
-                                  QStringLiteral("预约单"),
-                                  year + QStringLiteral("年 第 ") + week + QStringLiteral("周 日期 从") + monday_.toString(QStringLiteral("yyyy-MM-dd")) +
+    ExportStringGridReport(StringGrid1, QStringLiteral("预约单[") + shown_.doctor + year + QLatin1Char('-') + week + QLatin1Char(']'),
+                           QStringLiteral("预约单"),
+                           year + QStringLiteral("年 第 ") + week + QStringLiteral("周 日期 从") + monday_.toString(QStringLiteral("yyyy-MM-dd")) +
                                       QStringLiteral("至") + monday_.addDays(6).toString(QStringLiteral("yyyy-MM-dd")),
-                                  QStringLiteral("医生：") + shown_.doctor, QString());
+                           QStringLiteral("医生：") + shown_.doctor, QString());
 }
 
 void TPreBook_F::gotoNextRow() {

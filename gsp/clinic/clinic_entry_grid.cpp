@@ -2,10 +2,11 @@
 #include "gsp/clinic/clinic_entry_grid.h"
 
 #include "common/entry_grid.h"
+#include "common/entry_grid_rows.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/gbk_text.h"
-#include "core/mvars.h"
 #include "core/sys_para.h"
 
 #include <QHeaderView>
@@ -57,7 +58,7 @@ void TClinicEntryGrid::setCell(int col, int row, const QString& text) { Grid->Se
 int TClinicEntryGrid::LastDataRow() const { return Entry->LastDataRow(); }
 
 void TClinicEntryGrid::Reset() {
-    MVars->ClearGrid(Grid);
+    ClearGrid(Grid);
     Grid->SetColCount(int(columns_.size()) + 1);
     Grid->SetRowCount(kRows);
     const QString goods = GoodsWord();
@@ -67,7 +68,7 @@ void TClinicEntryGrid::Reset() {
         Grid->SetCells(c.role, 0, title);
         Grid->SetColWidths(c.role, 64);
     }
-    MVars->NumberRows(Grid);
+    NumberRows(Grid);
 }
 
 void TClinicEntryGrid::Init(int width) {
@@ -88,7 +89,7 @@ void TClinicEntryGrid::GotoNextRow() {
     int r = Grid->Row();
     if (r == LastDataRow()) Grid->SetRowCount(Grid->RowCount() + 1);
     if (r < LastDataRow()) ++r;
-    MVars->NumberRows(Grid);
+    NumberRows(Grid);
     Entry->focusCell(SysPara.ScanBar.on() ? 2 : 3, r);
 }
 
@@ -124,7 +125,7 @@ bool TClinicEntryGrid::TypeKey(QKeyEvent* e) {
             if (g.role != c) continue;
             if (g.entry == CellEntry::Computed) return true;
             if (g.entry == CellEntry::Goods && !cell(4, r).trimmed().isEmpty()) return true;
-            if (g.entry == CellEntry::Number && !typed.isEmpty() && MVars->RejectNumKey(typed.at(0), Entry->typedBase())) return true;
+            if (g.entry == CellEntry::Number && !typed.isEmpty() && RejectNumKey(typed.at(0), Entry->typedBase())) return true;
         }
         return false;
     });

@@ -8,13 +8,15 @@
 #include "common/button_edit.h"
 #include "common/category_picker.h"
 #include "common/entry_grid.h"
+#include "common/entry_grid_rows.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/record_pickers.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -145,7 +147,7 @@ QWidget* toolRow(QLabel* hint, std::initializer_list<QWidget*> tools) {
     return w;
 }
 
-double num(const QString& s) { return MVars->StrToFloatSafe(s.trimmed()); }
+double num(const QString& s) { return StrToFloatSafe(s.trimmed()); }
 
 // A field of a picked goods record, trimmed: the driver may give the field names in capitals.
 QString fieldOf(const QVariantMap& goods, const char* field) {
@@ -222,7 +224,7 @@ QWidget* TRecRecipe_F::buildCnTab() {
                               [this] {
                                   PickMaterial(QString(), QStringLiteral(" and Material_ID not like 'FW%' "), 'M');
                                   if (const QString id = CodeResult.Field(QStringLiteral("Material_ID")); !id.isEmpty())
-                                      MVars->LocateInGrid(id, StringGrid1, cnID);
+                                      LocateInGrid(id, StringGrid1, cnID);
                               },
                               [this](int, int) { ChooseMaterial(); },
                               [](bool) { return true; }, [this](QKeyEvent* e) { return cnKeyPress(e); }},
@@ -266,8 +268,8 @@ QWidget* TRecRecipe_F::buildWestTab() {
                                 [this, open](QKeyEvent*) {
                                     if (!open()) return false;
                                     const int c = StringGrid2->Col();
-                                    if (c == wBar) MVars->CheckRowKey(StringGrid2, wBar, 'A');
-                                    else MVars->CheckRowKey(StringGrid2, wID, 'M');
+                                    if (c == wBar) CheckRowKey(StringGrid2, wBar, 'A');
+                                    else CheckRowKey(StringGrid2, wID, 'M');
                                     btnOK->setEnabled(true);
                                     if (c == wBar && SysPara.SelfNoOnScan.on()) FindMaterialByCode();
                                     CalcWestTotals();
@@ -280,7 +282,7 @@ QWidget* TRecRecipe_F::buildWestTab() {
                                 [this] { deleteSideRow(West); },
                                 [this] {
                                     PickMaterial(QString(), QString(), 'M');
-                                    if (!CodeResult.Code().isEmpty()) MVars->LocateInGrid(CodeResult.Code(), StringGrid2, wID);
+                                    if (!CodeResult.Code().isEmpty()) LocateInGrid(CodeResult.Code(), StringGrid2, wID);
                                 },
                                 [this](int c, int) {
                                     if (c == wPrice) pickBatchPrice(StringGrid2, wPrice, wRemark);
@@ -332,8 +334,8 @@ QWidget* TRecRecipe_F::buildFeeTab() {
                                [this, open](QKeyEvent*) {
                                    if (!open()) return false;
                                    const int c = StringGrid3->Col();
-                                   if (c == fBar) MVars->CheckRowKey(StringGrid3, fBar, 'A');
-                                   else if (StringGrid3->Row() > 3) MVars->CheckRowKey(StringGrid3, fID, 'M');
+                                   if (c == fBar) CheckRowKey(StringGrid3, fBar, 'A');
+                                   else if (StringGrid3->Row() > 3) CheckRowKey(StringGrid3, fID, 'M');
                                    btnOK->setEnabled(true);
                                    CalcFeeTotals();
                                    return true;
@@ -345,7 +347,7 @@ QWidget* TRecRecipe_F::buildFeeTab() {
                                [this] { deleteSideRow(Fee); },
                                [this] {
                                    PickMaterial(QString(), QString(), 'M');
-                                   if (!CodeResult.Code().isEmpty()) MVars->LocateInGrid(CodeResult.Code(), StringGrid3, fID);
+                                   if (!CodeResult.Code().isEmpty()) LocateInGrid(CodeResult.Code(), StringGrid3, fID);
                                },
                                [this](int, int) { ChooseMaterial(); },
                                [this](bool before) {
@@ -353,11 +355,11 @@ QWidget* TRecRecipe_F::buildFeeTab() {
                                    const int r = StringGrid3->Row();
                                    const bool reg = !SysPara.ReciNotGHFee.on();
                                    if (before && r <= (reg ? 3 : 2)) {
-                                       MVars->ShowWarning(reg ? QStringLiteral("前三行不能向前插入行！") : QStringLiteral("前两行不能向前插入行！"));
+                                       ShowWarning(reg ? QStringLiteral("前三行不能向前插入行！") : QStringLiteral("前两行不能向前插入行！"));
                                        return false;
                                    }
                                    if (!before && r <= (reg ? 2 : 1)) {
-                                       MVars->ShowWarning(reg ? QStringLiteral("前两行不能向后插入行！") : QStringLiteral("前一行不能向后插入行！"));
+                                       ShowWarning(reg ? QStringLiteral("前两行不能向后插入行！") : QStringLiteral("前一行不能向后插入行！"));
                                        return false;
                                    }
                                    return true;
@@ -427,7 +429,7 @@ TStringGrid* TRecRecipe_F::activeGrid() const {
 // when prices come from the stock batches), and a first dose.
 void TRecRecipe_F::fillCnRow(int r, const QVariantMap& g) {
     const auto f = [&](const char* field) { return fieldOf(g, field); };
-    const QString price = SysPara.ReciPreRePrice.on() ? QString() : MVars->FormatAmt(f("Retail_Price"));
+    const QString price = SysPara.ReciPreRePrice.on() ? QString() : FormatAmt(f("Retail_Price"));
     if (tab() == 2) {
         for (auto [c, field] : {std::pair{wBar, "Bar_No"}, {wID, "Material_ID"}, {wName, "Material_Name"}, {wPattern, "Material_Pattern"},
                                 {wUnit, "MaterialUnit_Name"}})
@@ -443,7 +445,7 @@ void TRecRecipe_F::fillCnRow(int r, const QVariantMap& g) {
     StringGrid1->SetCells(cnPrice, r, price);
     if (StringGrid1->Cells(cnUnitNum, r).trimmed().isEmpty() && !SysPara.HideDefOutNum.on())
         StringGrid1->SetCells(cnUnitNum, r,
-                              MVars->FormatQty(SqlValue(QStringLiteral("select Def_Num from aMaterial where Material_ID=?"), {f("Material_ID")})));
+                              FormatQty(SqlValue(QStringLiteral("select Def_Num from aMaterial where Material_ID=?"), {f("Material_ID")})));
     if (num(StringGrid1->Cells(cnUnitNum, r)) == 0) StringGrid1->SetCells(cnUnitNum, r, QStringLiteral("1"));
 }
 
@@ -460,7 +462,7 @@ void TRecRecipe_F::ChooseMaterial() {
         Fee->setCell(fBar, r, QString());
         Fee->setCell(fID, r, CodeResult.Code());
         Fee->setCell(fName, r, CodeResult.Field(QStringLiteral("Material_Name")));
-        Fee->setCell(fAmt, r, MVars->FormatAmt(CodeResult.Field(QStringLiteral("Retail_Price"))));
+        Fee->setCell(fAmt, r, FormatAmt(CodeResult.Field(QStringLiteral("Retail_Price"))));
         Fee->Entry->focusCell(fAmt, r);
         CalcFeeTotals();
         btnOK->setEnabled(true);
@@ -499,9 +501,9 @@ QString TRecRecipe_F::classFilter(const QString& prefix) {
     if (!classHintsShown_.contains(prefix)) {
         classHintsShown_ << prefix;
         const QString goods = GoodsWord(), kind = prefix + QStringLiteral("药");
-        MVars->ShowInfo(QStringLiteral("本店还没有名称以“") + prefix + QStringLiteral("”开头的") + goods + QStringLiteral("大类，现列出所有") + goods +
-                        QStringLiteral("。\r\n要只列") + kind + QStringLiteral("：在 ") + goods + QStringLiteral("字典 中点 大类(B)，新建名称以“") +
-                        prefix + QStringLiteral("”开头的大类（如“") + kind + QStringLiteral("”），再把") + kind + QStringLiteral("归入该类。"));
+        ShowInfo(QStringLiteral("本店还没有名称以“") + prefix + QStringLiteral("”开头的") + goods + QStringLiteral("大类，现列出所有") + goods +
+                 QStringLiteral("。\r\n要只列") + kind + QStringLiteral("：在 ") + goods + QStringLiteral("字典 中点 大类(B)，新建名称以“") +
+                 prefix + QStringLiteral("”开头的大类（如“") + kind + QStringLiteral("”），再把") + kind + QStringLiteral("归入该类。"));
     }
     return QString();
 }
@@ -522,7 +524,7 @@ void TRecRecipe_F::FindMaterialByCode() {
     if (t == 3) {
         Fee->setCell(fID, r, q.value(0).toString().trimmed());
         Fee->setCell(fName, r, q.value(1).toString().trimmed());
-        Fee->setCell(fAmt, r, MVars->FormatAmt(q.value(4)));
+        Fee->setCell(fAmt, r, FormatAmt(q.value(4)));
         CalcFeeTotals();
     } else {
         fillCnRow(r, {{"Bar_No", code}, {"Material_ID", q.value(0)}, {"Material_Name", q.value(1)}, {"MaterialUnit_Name", q.value(2)},
@@ -531,7 +533,7 @@ void TRecRecipe_F::FindMaterialByCode() {
     }
     if (r == g->RowCount() - 1) {
         g->SetRowCount(g->RowCount() + 1);
-        MVars->NumberRows(g);
+        NumberRows(g);
     }
     g->setCurrentCell(r, barCol - 1);
     btnOK->setEnabled(true);
@@ -542,7 +544,7 @@ void TRecRecipe_F::pickBatchPrice(TStringGrid* g, int priceCol, int remarkCol) {
     const int idCol = g == StringGrid2 ? int(wID) : int(cnID);
     PickStockBatch(QString(), QStringLiteral(" and Material_ID=") + QuotedStr(g->Cells(idCol, r).trimmed()) + ' ');
     if (CodeResult.Code().isEmpty()) return;
-    g->SetCells(priceCol, r, MVars->FormatAmt(CodeResult.Field(QStringLiteral("Pre_RetailPrice"))));
+    g->SetCells(priceCol, r, FormatAmt(CodeResult.Field(QStringLiteral("Pre_RetailPrice"))));
     if (g == StringGrid2) {
         West->Entry->focusCell(remarkCol, r);
         CalcWestTotals();
@@ -608,8 +610,8 @@ bool TRecRecipe_F::cnKeyPress(QKeyEvent* e) {
 
 bool TRecRecipe_F::cnKeyUp(QKeyEvent* e) {
     if (StringGrid1->Col() == cnBar && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Period))
-        MVars->CheckRowKey(StringGrid1, cnBar, 'A');
-    else MVars->CheckRowKey(StringGrid1, cnID, 'M');
+        CheckRowKey(StringGrid1, cnBar, 'A');
+    else CheckRowKey(StringGrid1, cnID, 'M');
     if (ActionCode != '0') btnOK->setEnabled(true);
     if (StringGrid1->Col() == cnBar && SysPara.SelfNoOnScan.on()) FindMaterialByCode();
     CalcCnTotals();
@@ -617,11 +619,11 @@ bool TRecRecipe_F::cnKeyUp(QKeyEvent* e) {
 }
 
 void TRecRecipe_F::saveColWidths() {
-    if (MVars->AskYesNo(QStringLiteral("确实要保存当前各列的宽度吗？\r\n下次启动本界面时，将以当前保存的列宽来显示各列的宽度。\r\n"
+    if (AskYesNo(QStringLiteral("确实要保存当前各列的宽度吗？\r\n下次启动本界面时，将以当前保存的列宽来显示各列的宽度。\r\n"
                                        "注：通过鼠标拖动两列的中间可改变列宽")) != IDYES)
         return;
     // The prescription's columns keep no widths of their own: the answer is all there is.
-    MVars->ShowInfo(QStringLiteral("列宽保存完毕！"));
+    ShowInfo(QStringLiteral("列宽保存完毕！"));
 }
 
 void TRecRecipe_F::cnEntered() {
@@ -635,13 +637,13 @@ void TRecRecipe_F::CalcCnTotals() {
     double sumNum = 0, sumAmt = 0;
     for (int r = 1; r <= Cn->LastDataRow(); ++r) {
         if (StringGrid1->Cells(cnName, r).trimmed().isEmpty()) continue;
-        StringGrid1->SetCells(cnDoNum, r, MVars->FormatQty(num(StringGrid1->Cells(cnUnitNum, r)) * doses));
-        StringGrid1->SetCells(cnAmt, r, MVars->FormatAmt(num(StringGrid1->Cells(cnDoNum, r)) * num(StringGrid1->Cells(cnPrice, r))));
+        StringGrid1->SetCells(cnDoNum, r, FormatQty(num(StringGrid1->Cells(cnUnitNum, r)) * doses));
+        StringGrid1->SetCells(cnAmt, r, FormatAmt(num(StringGrid1->Cells(cnDoNum, r)) * num(StringGrid1->Cells(cnPrice, r))));
         sumNum += num(StringGrid1->Cells(cnDoNum, r));
         sumAmt += num(StringGrid1->Cells(cnAmt, r));
     }
-    eSumDo_Amt1->setText(MVars->FormatAmt(sumAmt));
-    eSumDo_Num1->setText(MVars->FormatQty(sumNum));
+    eSumDo_Amt1->setText(FormatAmt(sumAmt));
+    eSumDo_Num1->setText(FormatQty(sumNum));
     FillFixedFeeRows();
     CalcFeeTotals();
 }
@@ -650,12 +652,12 @@ void TRecRecipe_F::CalcWestTotals() {
     double sumNum = 0, sumAmt = 0;
     for (int r = 1; r <= West->LastDataRow(); ++r) {
         if (West->cell(wName, r).trimmed().isEmpty()) continue;
-        West->setCell(wAmt, r, MVars->FormatAmt(num(West->cell(wSumNum, r)) * num(West->cell(wPrice, r))));
+        West->setCell(wAmt, r, FormatAmt(num(West->cell(wSumNum, r)) * num(West->cell(wPrice, r))));
         sumNum += num(West->cell(wSumNum, r));
         sumAmt += num(West->cell(wAmt, r));
     }
-    eSumDo_Amt2->setText(MVars->FormatAmt(sumAmt));
-    eSum_Num2->setText(MVars->FormatQty(sumNum));
+    eSumDo_Amt2->setText(FormatAmt(sumAmt));
+    eSum_Num2->setText(FormatQty(sumNum));
     FillFixedFeeRows();
     CalcFeeTotals();
 }
@@ -664,7 +666,7 @@ void TRecRecipe_F::CalcFeeTotals() {
     double sum = 0;
     for (int r = 1; r <= Fee->LastDataRow(); ++r)
         if (!Fee->cell(fName, r).trimmed().isEmpty()) sum += num(Fee->cell(fAmt, r));
-    eSumFee_Amt3->setText(MVars->FormatAmt(sum));
+    eSumFee_Amt3->setText(FormatAmt(sum));
 }
 
 void TRecRecipe_F::FillFixedFeeRows() {
@@ -672,27 +674,27 @@ void TRecRecipe_F::FillFixedFeeRows() {
     Fee->setCell(fID, 1, kCnFee);
     Fee->setCell(fName, 1, QStringLiteral("中药费"));
     // A prescription not reckoned yet (its total still empty) costs 0.00, as on the other row.
-    Fee->setCell(fAmt, 1, MVars->FormatAmt(num(eSumDo_Amt1->text())));
+    Fee->setCell(fAmt, 1, FormatAmt(num(eSumDo_Amt1->text())));
     Fee->setCell(fID, 2, kWestFee);
     Fee->setCell(fName, 2, QStringLiteral("西药费"));
-    Fee->setCell(fAmt, 2, MVars->FormatAmt(num(eSumDo_Amt2->text())));
+    Fee->setCell(fAmt, 2, FormatAmt(num(eSumDo_Amt2->text())));
     // An amount typed over the registration fee stays.
     if (SysPara.ReciNotGHFee.on() || Fee->cell(fID, 3).trimmed() == kRegFee) return;
     Fee->setCell(fID, 3, kRegFee);
     Fee->setCell(fName, 3, QStringLiteral("挂号费"));
-    Fee->setCell(fAmt, 3, MVars->FormatAmt(SqlValue(QStringLiteral("select Retail_Price from aMaterial where Material_ID=?"), {kRegFee})));
+    Fee->setCell(fAmt, 3, FormatAmt(SqlValue(QStringLiteral("select Retail_Price from aMaterial where Material_ID=?"), {kRegFee})));
 }
 
 void TRecRecipe_F::ChooseServiceItem() {
     if (ActionCode == '0' || browsing()) return;
     TStringGrid* g = activeGrid();
     const int r = g->Row();
-    if (tab() == 3 && r <= 3) return MVars->ShowWarning(QStringLiteral("前三行不能编辑！"));
+    if (tab() == 3 && r <= 3) return ShowWarning(QStringLiteral("前三行不能编辑！"));
     PickMaterial(QString(), QStringLiteral(" ") + kNoFixedFees, 'F');
     const QString id = CodeResult.Code();
     if (id.isEmpty()) return;
     const QString name = CodeResult.Field(QStringLiteral("Material_Name"));
-    const QString price = MVars->FormatAmt(CodeResult.Field(QStringLiteral("Retail_Price")));
+    const QString price = FormatAmt(CodeResult.Field(QStringLiteral("Retail_Price")));
     if (tab() == 3) {
         Fee->setCell(fID, r, id);
         Fee->setCell(fName, r, name);
@@ -731,7 +733,7 @@ void TRecRecipe_F::SelectByType() {
     // filled row gets one inserted before it.  They come without price or dose.
     for (const QVariantMap& goods : picker.ReturnedRecords()) {
         const int r = StringGrid1->Row();
-        if (!Cn->cell(cnID, r).trimmed().isEmpty() || !Cn->cell(cnName, r).trimmed().isEmpty()) MVars->InsertRow(StringGrid1);
+        if (!Cn->cell(cnID, r).trimmed().isEmpty() || !Cn->cell(cnName, r).trimmed().isEmpty()) InsertRow(StringGrid1);
         for (auto [c, field] : {std::pair{cnBar, "Bar_No"}, {cnID, "Material_ID"}, {cnName, "Material_Name"}, {cnUnit, "MaterialUnit_Name"},
                                 {cnPattern, "Material_Pattern"}})
             Cn->setCell(c, r, fieldOf(goods, field));
@@ -742,7 +744,7 @@ void TRecRecipe_F::SelectByType() {
     if (added == 0) return;
     // The grid has no quantity column to go on to: the cursor leaves the cells.
     Cn->Entry->focusCell(-1, first + added - 1);
-    MVars->NumberRows(StringGrid1);
+    NumberRows(StringGrid1);
     CalcCnTotals();
     btnOK->setEnabled(true);
 }
@@ -750,7 +752,7 @@ void TRecRecipe_F::SelectByType() {
 void TRecRecipe_F::SelectByTypeOnTab() {
     if (ActionCode == '0' || browsing()) return;
     TStringGrid* g = activeGrid();
-    if (tab() == 3 && g->Row() <= 3) return MVars->ShowWarning(QStringLiteral("前三行不能编辑！"));
+    if (tab() == 3 && g->Row() <= 3) return ShowWarning(QStringLiteral("前三行不能编辑！"));
     if (tab() <= 1) return SelectByType();
     TSelByType_F picker(this);
     picker.setWindowTitle(QStringLiteral("按类别选择"));
@@ -762,17 +764,17 @@ void TRecRecipe_F::SelectByTypeOnTab() {
     for (qsizetype i = goods.size() - 1; i >= 0; --i) {
         const int r = g->Row();
         const int idCol = tab() == 3 ? int(fID) : int(wID), nameCol = tab() == 3 ? int(fName) : int(wName);
-        if (!g->Cells(idCol, r).trimmed().isEmpty() || !g->Cells(nameCol, r).trimmed().isEmpty()) MVars->InsertRow(g);
+        if (!g->Cells(idCol, r).trimmed().isEmpty() || !g->Cells(nameCol, r).trimmed().isEmpty()) InsertRow(g);
         if (tab() == 3) {
             Fee->setCell(fID, r, goods[i].value(QStringLiteral("Material_ID")).toString().trimmed());
             Fee->setCell(fName, r, goods[i].value(QStringLiteral("Material_Name")).toString().trimmed());
-            Fee->setCell(fAmt, r, MVars->FormatAmt(goods[i].value(QStringLiteral("Retail_Price"))));
+            Fee->setCell(fAmt, r, FormatAmt(goods[i].value(QStringLiteral("Retail_Price"))));
         } else {
             fillCnRow(r, goods[i]);
             West->setCell(wDoNum, r, QStringLiteral("1"));
         }
     }
-    MVars->NumberRows(g);
+    NumberRows(g);
     g->setCurrentCell(first - 1, (tab() == 3 ? int(fAmt) : int(wDoNum)) - 1);
     if (tab() == 3) CalcFeeTotals();
     btnOK->setEnabled(true);

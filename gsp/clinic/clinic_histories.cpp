@@ -2,9 +2,9 @@
 #include "gsp/clinic/clinic_histories.h"
 
 #include "common/code_picker.h"
+#include "common/message_boxes.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 
@@ -64,7 +64,7 @@ const RecipeHistory kFee{"V_gReciFee",
 
 void show(const RecipeHistory& h, const QString& id, const QString& name) {
     if (id.trimmed().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("请选择") + SysPara.GoodsTitle + QStringLiteral("已存在的行！"));
+        ShowWarning(QStringLiteral("请选择") + SysPara.GoodsTitle + QStringLiteral("已存在的行！"));
         return;
     }
     QStringList fields, captions;

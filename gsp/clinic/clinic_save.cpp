@@ -4,6 +4,10 @@
 #include "gsp/clinic/clinic_entry_grid.h"
 #include "gsp/clinic/clinic_window.h"
 
+#include "common/entry_grid_rows.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
+#include "common/value_format.h"
 #include "gsp/clinic/history_memos.h"
 #include "gsp/clinic/history_texts.h"
 #include "gsp/clinic/modal_run.h"
@@ -65,7 +69,7 @@ ClinicRecord TRecRecipe_F::recordFromWindow() const {
 
 // The rows with goods, each number checked once (a text that is no number is said and saved as 0).
 ClinicLines TRecRecipe_F::linesFromWindow() {
-    const auto n = [](const QString& s) { return MVars->StrToFloatSafe(MVars->CheckNumText(s.trimmed())); };
+    const auto n = [](const QString& s) { return StrToFloatSafe(CheckNumText(s.trimmed())); };
     const auto counted = [](TStringGrid* g, int id, int name, int r) {
         return !g->Cells(id, r).trimmed().isEmpty() && !g->Cells(name, r).trimmed().isEmpty();
     };
@@ -93,7 +97,7 @@ bool TRecRecipe_F::Validate() {
     if (!eClient_Name->text().trimmed().isEmpty()) return false;
     PageControl1->setCurrentIndex(0);
     eClient_Name->setFocus();
-    MVars->ShowInfo(QStringLiteral("姓名不能为空！"));
+    ShowInfo(QStringLiteral("姓名不能为空！"));
     return true;
 }
 
@@ -120,7 +124,7 @@ void TRecRecipe_F::btnOKClick() {
         return afterNewSave();
     }
     DBVarObj->DataChanged = true;
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     closeRecord();
     btnOK->setEnabled(false);
     close();
@@ -130,7 +134,7 @@ void TRecRecipe_F::afterNewSave() {
     setPrintable(!SavedNo.isEmpty());
     SaveInputHistories();
     closeRecord();
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     SetEditState(true);
     SetOprHint(QString());
     if (!NoAutoNew) btnAddClick();
@@ -175,9 +179,9 @@ void TRecRecipe_F::ClearEntries() {
     Memos->Clear();
     eDocSaid->clear();
     ewDocSaid->clear();
-    MVars->ClearGrid(StringGrid1);
-    MVars->ClearGrid(StringGrid2);
-    MVars->ClearGrid(StringGrid3);
+    ClearGrid(StringGrid1);
+    ClearGrid(StringGrid2);
+    ClearGrid(StringGrid3);
     btnFromClient->setEnabled(false);
     if (West) FillFixedFeeRows();
 }
@@ -204,7 +208,7 @@ void TRecRecipe_F::showSaved(const ClinicRecord& r) {
     eClient_Name->setText(v("Client_Name"));
     eClient_Abbr->setText(v("Client_Abbr"));
     eSex->setCurrentIndex(eSex->findText(v("Sex")));
-    eAge->setText(MVars->ZeroToBlank(v("Age")));
+    eAge->setText(ZeroToBlank(v("Age")));
     eFolk_Name->setCurrentIndex(eFolk_Name->findText(v("Folk_Name")));
     eWed_State->setCurrentIndex(eWed_State->findText(v("Wed_State")));
     eWork_Unit->setText(v("Work_Unit"));
@@ -272,8 +276,8 @@ bool readSaved(const QString& no, bool withRows, ClinicRecord& r, QList<QSqlReco
 // and the room of a reopened record, or as new rows with room for more.  A row brought back
 // leaves its dose unit to be derived again.
 void TRecRecipe_F::showRows(const QList<QSqlRecord>& cn, const QList<QSqlRecord>& west, const QList<QSqlRecord>& fees, bool keys) {
-    const auto qty = [](const QSqlRecord& r, const char* f) { return MVars->FormatQty(r.value(QLatin1String(f))); };
-    const auto amt = [](const QSqlRecord& r, const char* f) { return MVars->FormatAmt(r.value(QLatin1String(f))); };
+    const auto qty = [](const QSqlRecord& r, const char* f) { return FormatQty(r.value(QLatin1String(f))); };
+    const auto amt = [](const QSqlRecord& r, const char* f) { return FormatAmt(r.value(QLatin1String(f))); };
     const auto put = [&](TStringGrid* g, const QList<QSqlRecord>& rows, int listCol,
                          const std::function<QList<std::pair<int, QString>>(const QSqlRecord&)>& cells) {
         if (!rows.isEmpty()) g->SetRowCount(int(rows.size()) + (keys ? 1 : 3));
@@ -283,7 +287,7 @@ void TRecRecipe_F::showRows(const QList<QSqlRecord>& cn, const QList<QSqlRecord>
             if (keys) g->SetCells(listCol, i, text(row, "List_No"));
             for (const auto& [c, t] : cells(row)) g->SetCells(c, i, t);
         }
-        MVars->NumberRows(g);
+        NumberRows(g);
     };
     put(StringGrid1, cn, cnList, [&](const QSqlRecord& r) {
         return QList<std::pair<int, QString>>{
@@ -309,9 +313,9 @@ void TRecRecipe_F::LoadHistoryRecord(const QString& no, bool withRows) {
     ClinicRecord r;
     QList<QSqlRecord> cn, west, fees;
     if (!readSaved(no, withRows, r, cn, west, fees)) return;
-    MVars->ClearGrid(StringGrid1);
-    MVars->ClearGrid(StringGrid2);
-    MVars->ClearGrid(StringGrid3);
+    ClearGrid(StringGrid1);
+    ClearGrid(StringGrid2);
+    ClearGrid(StringGrid3);
     showSaved(r);
     eIsFirst->setCurrentIndex(eIsFirst->findText(QStringLiteral("复诊")));
     // Brought back as new rows of the new record: without their keys.
@@ -356,9 +360,9 @@ bool TRecRecipe_F::OpenRecord(const QString& no, char mode) {
     eRecipe_No->setText(r.values.value(QStringLiteral("Recipe_No")).toString().trimmed());
     ewRecipe_No->setText(r.values.value(QStringLiteral("wRecipe_No")).toString().trimmed());
     eFee_No->setText(r.values.value(QStringLiteral("Fee_No")).toString().trimmed());
-    MVars->ClearGrid(StringGrid1);
-    MVars->ClearGrid(StringGrid2);
-    MVars->ClearGrid(StringGrid3);
+    ClearGrid(StringGrid1);
+    ClearGrid(StringGrid2);
+    ClearGrid(StringGrid3);
     showRows(cn, west, fees, true);
     eJi_Num->setText(cn.isEmpty() ? QString() : text(cn.first(), "Ji_Num"));
     CalcWestTotals();
@@ -370,7 +374,7 @@ namespace {
 // A saved row leaves the database at once, with its log line; true when it is gone.
 bool deleteSaved(const QString& table, int listNo, const QString& logLine, const QString& action) {
     if (!DBVarObj->CheckPower(QStringLiteral("XS"))) return false;
-    if (MVars->AskYesNo(QStringLiteral("确实要删除当前行吗？严重警告！删除的数据将永久丢失，不能恢复！")) == IDNO) return false;
+    if (AskYesNo(QStringLiteral("确实要删除当前行吗？严重警告！删除的数据将永久丢失，不能恢复！")) == IDNO) return false;
     try {
         DeleteClinicLine(table, listNo, logLine, action);
     } catch (const SqlError& e) {
@@ -391,9 +395,9 @@ void TRecRecipe_F::DeleteCurrentRow() {
                          QStringLiteral("药品:") + StringGrid1->Cells(cnName, r) + QStringLiteral(" 总剂量:") + StringGrid1->Cells(cnDoNum, r),
                          QStringLiteral("删除中医处方行 药品编号:") + StringGrid1->Cells(cnID, r).trimmed()))
             return;
-        MVars->DeleteRow(StringGrid1);
+        DeleteRow(StringGrid1);
     } else {
-        MVars->AskDeleteRow(StringGrid1);
+        AskDeleteRow(StringGrid1);
     }
     CalcCnTotals();
 }
@@ -402,7 +406,7 @@ void TRecRecipe_F::deleteSideRow(TClinicEntryGrid* g) {
     if (!g->btnDelete->isVisible() || !g->btnDelete->isEnabled()) return;
     const bool fee = g == Fee;
     const int r = g->Grid->Row();
-    if (fee && r <= 3) return MVars->ShowWarning(QStringLiteral("前三行不能删除！"));
+    if (fee && r <= 3) return ShowWarning(QStringLiteral("前三行不能删除！"));
     const QString listNo = g->cell(1, r).trimmed();
     if (ActionCode == 'E' && !listNo.isEmpty()) {
         const bool ok = fee ? deleteSaved(QStringLiteral("gReciFee"), listNo.toInt(), QStringLiteral("费用名称:") + g->cell(fName, r),
@@ -411,9 +415,9 @@ void TRecRecipe_F::deleteSideRow(TClinicEntryGrid* g) {
                                           QStringLiteral("药品:") + g->cell(wName, r) + QStringLiteral(" 数量:") + g->cell(wDoNum, r),
                                           QStringLiteral("删除西医处方行 药品编号:") + g->cell(wID, r).trimmed());
         if (!ok) return;
-        MVars->DeleteRow(g->Grid);
+        DeleteRow(g->Grid);
     } else {
-        MVars->AskDeleteRow(g->Grid);
+        AskDeleteRow(g->Grid);
     }
     if (fee) CalcFeeTotals();
     else CalcWestTotals();
@@ -433,7 +437,7 @@ void TRecRecipe_F::btnDireOutClick() {
     const QString west = saved ? QStringLiteral("XC") + no : ewRecipe_No->text().trimmed();
     if (SqlValue(QStringLiteral("select count(*) from aOutMemo where RecMedi_No=? and ComUnit_ID=?"), {no, DBVarObj->CurComUnitID}) !=
             QLatin1String("0") &&
-        MVars->AskWarning(QStringLiteral("病历号 ") + no + QStringLiteral(" 已出过库，继续吗？")) != IDYES)
+        AskWarning(QStringLiteral("病历号 ") + no + QStringLiteral(" 已出过库，继续吗？")) != IDYES)
         return;
     if (!DBVarObj->CheckPower(QStringLiteral("BD"))) return;
     std::unique_ptr<TOutMemo_F> w(OpenOutMemo('N'));
@@ -472,7 +476,7 @@ bool TRecRecipe_F::eventFilter(QObject* watched, QEvent* event) {
         PageControl1->isAncestorOf(static_cast<QWidget*>(watched))) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            MVars->NextControl(static_cast<QWidget*>(watched));
+            NextControl(static_cast<QWidget*>(watched));
             return true;
         }
     }
@@ -482,7 +486,7 @@ bool TRecRecipe_F::eventFilter(QObject* watched, QEvent* event) {
         CalcCnTotals();
         if (eJi_Num->text().trimmed().isEmpty()) {
             QTimer::singleShot(0, this, [this] {
-                MVars->ShowWarning(QStringLiteral("剂数不能为空！"));
+                ShowWarning(QStringLiteral("剂数不能为空！"));
                 PageControl1->setCurrentIndex(1);
                 eJi_Num->setFocus();
             });

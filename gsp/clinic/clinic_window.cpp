@@ -1,6 +1,11 @@
 // The clinic record window: its tabs, the record tab and the window's modes.
 #include "gsp/clinic/clinic_window.h"
 
+#include "common/entry_grid_rows.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
+#include "common/pinyin.h"
+#include "common/value_format.h"
 #include "core/local_files.h"
 #include "core/sql_exec.h"
 #include "gsp/clinic/clinic_histories.h"
@@ -339,7 +344,7 @@ void TRecRecipe_F::buildRecordTab(QWidget* page) {
 
 void TRecRecipe_F::wireRecordTab() {
     connect(eClient_Name, &QLineEdit::textEdited, this, [this](const QString& name) {
-        if (ActionCode == 'A') eClient_Abbr->setText(MVars->GetAbbr(name));
+        if (ActionCode == 'A') eClient_Abbr->setText(GetAbbr(name));
     });
     connect(eClient_Name, &TComboSMEdit::ButtonClick, this, &TRecRecipe_F::eClient_NameBtnClick);
     connect(btnFromClient, &QPushButton::clicked, this, &TRecRecipe_F::btnFromClientClick);
@@ -381,10 +386,10 @@ void TRecRecipe_F::pickCode(TComboSMEdit* e, const QString& table) {
     if (CodeResult.Code().isEmpty()) return;
     e->setText(CodeResult.Code());
     e->setFocus();
-    MVars->NextControl(e);
+    NextControl(e);
 }
 
-void TRecRecipe_F::setCodeField(TComboSMEdit* e, const QString& code) { e->setText(MVars->ZeroToBlank(code.trimmed())); }
+void TRecRecipe_F::setCodeField(TComboSMEdit* e, const QString& code) { e->setText(ZeroToBlank(code.trimmed())); }
 
 void TRecRecipe_F::SetOprHint(const QString& action) {
     if (action.isEmpty()) {
@@ -446,12 +451,12 @@ void TRecRecipe_F::btnCancelClick() {
     if (eClient_Name->text().trimmed().isEmpty()) btnOK->setEnabled(false);
     // A record saved here stays printable and saleable after 取消.
     const bool printable = btnPrint->isEnabled(), saleable = btnDireOut->isEnabled();
-    if (btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
+    if (btnOK->isEnabled() && KeepChanges(ActionCode)) return;
     SaveInputHistories();
     closeRecord();
     SetEditState(true);
     SetOprHint(QString());
-    MVars->ClearGrid(StringGrid1);
+    ClearGrid(StringGrid1);
     DBVarObj->DataChanged = false;
     setPrintable(printable);
     btnDireOut->setEnabled(saleable);
@@ -491,7 +496,7 @@ void TRecRecipe_F::LoadPriorRecord() {
     select(eSex, v.value(QStringLiteral("Sex")).toString());
     select(eFolk_Name, v.value(QStringLiteral("Folk_Name")).toString());
     select(eWed_State, v.value(QStringLiteral("Wed_State")).toString());
-    eAge->setText(MVars->ZeroToBlank(v.value(QStringLiteral("Age")).toString()));
+    eAge->setText(ZeroToBlank(v.value(QStringLiteral("Age")).toString()));
     eWork_Unit->setText(v.value(QStringLiteral("Work_Unit")).toString());
     ePost_Addr->setText(v.value(QStringLiteral("Post_Addr")).toString());
     ePostNo->setText(v.value(QStringLiteral("PostNo")).toString());
@@ -548,7 +553,7 @@ void TRecRecipe_F::btnFromClientClick() {
     fillPatient(q.record());
     eLeaguer_Card->setText(text(q.record(), "Leaguer_Card"));
     eClient_Name->setFocus();
-    MVars->NextControl(eClient_Name);
+    NextControl(eClient_Name);
 }
 
 void TRecRecipe_F::eLeaguer_CardExit() {

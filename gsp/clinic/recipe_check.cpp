@@ -2,8 +2,11 @@
 #include "gsp/clinic/recipe_check.h"
 
 #include "common/button_edit.h"
+#include "common/form_preparation.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/unsaved_close.h"
+#include "common/value_format.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/local_files.h"
@@ -50,7 +53,7 @@ QVariantList valuesOf(const QVariantMap& v) {
     QVariantList out;
     for (const auto& [c, caption] : kColumns) {
         const QVariant x = v.value(QLatin1String(c));
-        if (QLatin1String(c) == QLatin1String("Sick_Age")) out << MVars->StrToIntSafe(x.toString());
+        if (QLatin1String(c) == QLatin1String("Sick_Age")) out << StrToIntSafe(x.toString());
         else if (QLatin1String(c) == QLatin1String("Recipe_Date")) out << x.toDate();
         else out << x.toString();
     }
@@ -81,14 +84,14 @@ QString RecipeCheckMsText(const QVariantMap& values, const QString& unit, const 
     QStringList texts;
     for (const QVariant& x : valuesOf(values)) {
         if (x.typeId() == QMetaType::Int) texts << QString::number(x.toInt());
-        else if (x.typeId() == QMetaType::QDate) texts << (x.toDate().isValid() ? QuotedStr(MVars->DateToYMD(x.toDate())) : QStringLiteral("NULL"));
+        else if (x.typeId() == QMetaType::QDate) texts << (x.toDate().isValid() ? QuotedStr(DateToYMD(x.toDate())) : QStringLiteral("NULL"));
         else texts << QuotedStr(x.toString());
     }
     // The unit's next number, the unit's numbers locked until the sale's batch ends.
     return QStringLiteral(" declare @RecipeNo int select @RecipeNo=isnull(max(List_No),0)+1 from gRecipe with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") +
            QuotedStr(unit) + QStringLiteral(" insert into gRecipe (ComUnit_ID,List_No,Recipe_No,OutBase_No,PerOut_Date,") + columns().join(',') +
            QStringLiteral(") values (") + QuotedStr(unit) + QStringLiteral(",@RecipeNo,convert(varchar(15),@RecipeNo),@NewNo,") +
-           QuotedStr(MVars->DateToYMD(saleDate)) + ',' + texts.join(',') + QStringLiteral(") ");
+           QuotedStr(DateToYMD(saleDate)) + ',' + texts.join(',') + QStringLiteral(") ");
 }
 
 void ChangeRecipeCheck(int listNo, const QVariantMap& values) {
@@ -264,7 +267,7 @@ void TRecipe_F::load(int listNo) {
         const QVariant v = r.value(column);
         if (auto* date = qobject_cast<QDateEdit*>(w)) date->setDate(v.toDate());
         else if (qobject_cast<QPlainTextEdit*>(w)) setTextOf(w, v.toString());
-        else if (w == eSick_Age) setTextOf(w, MVars->ZeroToBlank(v.toString().trimmed()));
+        else if (w == eSick_Age) setTextOf(w, ZeroToBlank(v.toString().trimmed()));
         else setTextOf(w, v.toString().trimmed());
     }
 }
@@ -281,7 +284,7 @@ QVariantMap TRecipe_F::Values() const {
 bool TRecipe_F::Validate() {
     if (!eRecipe_Content->toPlainText().trimmed().isEmpty()) return false;
     eRecipe_Content->setFocus();
-    MVars->ShowInfo(QStringLiteral("处方内容不能为空！"));
+    ShowInfo(QStringLiteral("处方内容不能为空！"));
     return true;
 }
 
@@ -311,7 +314,7 @@ void TRecipe_F::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !qobject_cast<QPlainTextEdit*>(focusWidget())) {
-        MVars->NextControl(focusWidget());
+        NextControl(focusWidget());
         return;
     }
     QDialog::keyPressEvent(event);

@@ -3,8 +3,10 @@
 
 #include "common/button_edit.h"
 #include "common/excel_export.h"
+#include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/result_grid.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "config/config_services.h"
 #include "core/code_result.h"
@@ -175,9 +177,9 @@ SqlPart TRecipeQry_F::buildFilter() const {
 
 void TRecipeQry_F::RunQuery(char mode) {
     if (!btnOK->isEnabled()) return;
-    if (MVars->DateToYMD(eStartDate->date()) > MVars->DateToYMD(eEndDate->date())) {
+    if (DateToYMD(eStartDate->date()) > DateToYMD(eEndDate->date())) {
         eEndDate->setFocus();
-        MVars->ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
+        ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
         return;
     }
     btnOK->setEnabled(false);
@@ -241,7 +243,7 @@ void TRecipeQry_F::NModiRecipeClick() {
 
 void TRecipeQry_F::NDelRecipeClick() {
     if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(QStringLiteral("X2"))) return;
-    if (MVars->AskYesNo(QStringLiteral("确实要删除当前处方吗？")) == IDNO) return;
+    if (AskYesNo(QStringLiteral("确实要删除当前处方吗？")) == IDNO) return;
     const QString listNo = FocusedText(QStringLiteral("List_No"));
     const QString next = NextKey();
     try {
@@ -262,9 +264,9 @@ void TRecipeQry_F::exportMaster() {
     const QString title = windowTitle();
     const QString file = AskExportFile(this, title + MVars->LogDateText, false);
     if (file.isEmpty()) return;
-    MVars->ExportGridToExcel(dxDBGrid1, file, title,
-                             QStringLiteral("处方日期：") + MVars->DateToYMD(eStartDate->date()) + QStringLiteral(" 至 ") + MVars->DateToYMD(eEndDate->date()),
-                             QString(), QStringLiteral("    表格结束"));
+    ExportGridToExcel(dxDBGrid1, file, title,
+                      QStringLiteral("处方日期：") + DateToYMD(eStartDate->date()) + QStringLiteral(" 至 ") + DateToYMD(eEndDate->date()),
+                      QString(), QStringLiteral("    表格结束"));
 }
 
 QString TRecipeQry_F::detailText(const char* field) const { return dxDBGrid2->FocusedText(QLatin1String(field)); }

@@ -4,6 +4,7 @@
 #include "gsp/clinic/recipe_prints.h"
 
 #include "common/button_edit.h"
+#include "common/value_format.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -110,8 +111,8 @@ void feedLines(TRecipePrint& p, const QStringList& labels, const std::function<Q
     };
 }
 
-QString qty(const TRecipePrint& p, const char* field) { return MVars->FormatQty(p.rows.value(QLatin1String(field))); }
-QString amt(const TRecipePrint& p, const char* field) { return MVars->FormatAmtSep(p.rows.value(QLatin1String(field))); }
+QString qty(const TRecipePrint& p, const char* field) { return FormatQty(p.rows.value(QLatin1String(field))); }
+QString amt(const TRecipePrint& p, const char* field) { return FormatAmtSep(p.rows.value(QLatin1String(field))); }
 QString txt(const TRecipePrint& p, const char* field) { return p.rows.text(QLatin1String(field)).trimmed(); }
 
 void pageCount(TMmBand& b, const TRecipePrint& p, const char* name, double left, double top) {
@@ -181,7 +182,7 @@ std::unique_ptr<TRecipePrint> feesForm(TRowSet& lines, const RecordData& d, cons
         if (fees[i].word) {
             const double sum = feeSum(no, u(fees[i].word));
             kinds += sum;
-            value = MVars->FormatAmtSep(sum);
+            value = FormatAmtSep(sum);
         }
         foot.text(name, value, i * cellW + 1, 7, cellW - 2, 7, 10, kRight);
     }
@@ -189,15 +190,15 @@ std::unique_ptr<TRecipePrint> feesForm(TRowSet& lines, const RecordData& d, cons
     double drugs = 0;
     for (int r = 0; r < p->rows.count(); ++r) drugs += p->rows.value(r, u("Do_Amt")).toDouble();
     if (!PrnInfor.NonePrice) {
-        p->report.at(u("lMateAmtR1")).text = MVars->FormatAmtSep(drugs);
-        p->report.at(u("lShouldAmtR1")).text = MVars->FormatAmtSep(drugs + kinds);
-        p->report.at(u("lRealAmtR1")).text = MVars->FormatAmtSep(drugs + kinds);
+        p->report.at(u("lMateAmtR1")).text = FormatAmtSep(drugs);
+        p->report.at(u("lShouldAmtR1")).text = FormatAmtSep(drugs + kinds);
+        p->report.at(u("lRealAmtR1")).text = FormatAmtSep(drugs + kinds);
     }
     const QDate today = MVars->LogDate;
     foot.text(u("lDoctor_NameR1"), u("医生：") + d.text("Doctor_Name"), 0, 17, 45, 6, 10);
     foot.text(u("lSendR1"), u("发药："), 47, 17, 40, 6, 10);
     foot.text(u("lTakeR1"), u("收款："), 89, 17, 40, 6, 10);
-    foot.text(u("lDateR1"), MVars->YearText(today) + u("年") + MVars->MonthText(today) + u("月") + MVars->DayText(today) + u("日"), 131, 17, 58, 6,
+    foot.text(u("lDateR1"), YearText(today) + u("年") + MonthText(today) + u("月") + DayText(today) + u("日"), 131, 17, 58, 6,
               10, kRight);
     pageCount(foot, *p, "lReciPageCount_6", w - 51, 25);
     return p;
@@ -215,7 +216,7 @@ void slipHead(TMmBand& head, const RecordData& d, const TRecipePrintOptions& o, 
     head.text(n("lSexT"), u("性别"), 41, top + 14, 10, 6, 10);
     head.text(n("lSex"), d.text("Sex"), 51, top + 14, 12, 6, 10);
     head.text(n("lAgeT"), u("年龄"), 64, top + 14, 10, 6, 10);
-    head.text(n("lAge"), MVars->ZeroToBlank(d.text("Age")), 74, top + 14, 12, 6, 10);
+    head.text(n("lAge"), ZeroToBlank(d.text("Age")), 74, top + 14, 12, 6, 10);
     head.text(n("lDept"), u("科室"), 87, top + 14, 14, 6, 10);
     head.text(n("lExec"), u("执行"), w - 16, top + 14, 16, 6, 10);
     head.text(QLatin1String(diagnosisName), u("诊断：") + o.diagnosis, 0, top + 20, w - 40, 6, 10);
@@ -277,7 +278,7 @@ std::unique_ptr<TRecipePrint> recordForm(TRowSet& lines, const RecordData& d, co
     double left = 0;
     for (const auto& f : fees) {
         foot.text(QLatin1String(f.name) + u("T"), u(f.caption), left, 10, 20, 6, 10);
-        foot.text(QLatin1String(f.name), MVars->FormatAmt(f.value), left + 19, 10, 20, 6, 10);
+        foot.text(QLatin1String(f.name), FormatAmt(f.value), left + 19, 10, 20, 6, 10);
         left += 40;
     }
     foot.text(u("lDoctor_NameR3"), u("医生：") + d.text("Doctor_Name"), 0, 17, 60, 6, 10);
@@ -312,7 +313,7 @@ std::unique_ptr<TRecipePrint> slipForm(TRowSet& lines, const RecordData& d, cons
     TMmBand foot{p->report.addBand(TBandKind::PageFooter, TMmBand::px(26))};
     foot.text(u("lUseQua") + QLatin1String(suffix), u("用法及用量"), 0, 0, 40, 6, 10);
     foot.text(u("eSumFee_AmtT") + QLatin1String(suffix), u("合计费用："), w - 50, 0, 22, 6, 10);
-    foot.text(u("eSumFee_Amt") + QLatin1String(suffix).right(1), MVars->FormatAmt(feeSum(no)), w - 28, 0, 28, 6, 10);
+    foot.text(u("eSumFee_Amt") + QLatin1String(suffix).right(1), FormatAmt(feeSum(no)), w - 28, 0, 28, 6, 10);
     foot.text(u("lDoctor_Name") + QLatin1String(suffix), u("医生：") + d.text("Doctor_Name"), 0, 8, 50, 6, 10);
     if (injection) foot.text(u("QRLabel155"), u("药剂师：") + o.mediMan, 55, 8, 64, 6, 10);
     pageCount(foot, *p, injection ? "lReciPageCount_R5" : "lReciPageCount_R4", w - 51, 18);
@@ -334,7 +335,7 @@ std::unique_ptr<TRecipePrint> dispenseForm(TRowSet& lines, const RecordData& d, 
     head.text(u("lRecMedi_NoR6"), u("处方编号 ") + d.text("RecMedi_No"), w - 60, 9, 60, 6, 10, kRight);
     head.text(u("lClient_NameR6"), u("姓名 ") + d.text("Client_Name"), 0, 15, 50, 6, 10);
     head.text(u("lSexR6"), u("性别 ") + d.text("Sex"), 55, 15, 30, 6, 10);
-    head.text(u("lAgeR6"), u("年龄 ") + MVars->ZeroToBlank(d.text("Age")), 90, 15, 30, 6, 10);
+    head.text(u("lAgeR6"), u("年龄 ") + ZeroToBlank(d.text("Age")), 90, 15, 30, 6, 10);
     head.line(u("lineR6"), 0, 22, w, 22);
     TMmBand line{p->report.addBand(TBandKind::Detail, TMmBand::px(6))};
     line.text(u("lReciLine"), QString(), 5, 0, w - 5, 6, 10);
@@ -342,7 +343,7 @@ std::unique_ptr<TRecipePrint> dispenseForm(TRowSet& lines, const RecordData& d, 
     const bool prices = !o.nonePrice;
     feedLines(*p, {u("lReciLine")}, [print, prices] {
         QString t = txt(*print, "Material_Name") + u("   ") + txt(*print, "Material_Pattern") + u("   ") + qty(*print, "Do_Num");
-        if (prices) t += u("   ") + MVars->FormatAmt(print->rows.value(u("Unit_Price")));
+        if (prices) t += u("   ") + FormatAmt(print->rows.value(u("Unit_Price")));
         return QStringList{t};
     });
     TMmBand foot{p->report.addBand(TBandKind::PageFooter, TMmBand::px(20))};
@@ -352,7 +353,7 @@ std::unique_ptr<TRecipePrint> dispenseForm(TRowSet& lines, const RecordData& d, 
     foot.text(u("lReci_DateR6"), u("处方日期 ") + d.date(), 84, 1, 45, 6, 10);
     foot.text(u("lSendDateR6"), u("发药日期"), 131, 1, 38, 6, 10);
     foot.text(u("QRLabel158"), prices ? u("合计费用：") : QString(), 0, 7, 22, 6, 10);
-    foot.text(u("eSumFee_Amt6"), prices ? MVars->FormatAmt(feeSum(no)) : QString(), 22, 7, 40, 6, 10);
+    foot.text(u("eSumFee_Amt6"), prices ? FormatAmt(feeSum(no)) : QString(), 22, 7, 40, 6, 10);
     pageCount(foot, *p, "lReciPageCount_R6", w - 51, 13);
     return p;
 }

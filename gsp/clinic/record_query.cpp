@@ -1,6 +1,7 @@
 // The clinic record query and the history picker of the record window.
 #include "gsp/clinic/record_query.h"
 
+#include "common/message_boxes.h"
 #include "core/sql_exec.h"
 #include "gsp/clinic/clinic_histories.h"
 #include "gsp/clinic/clinic_records.h"
@@ -16,7 +17,6 @@
 #include "core/code_result.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
@@ -251,7 +251,7 @@ void TRecRecipeQry_F::buildDetailMenu() {
         if (!popupGrid_) return;
         const QString file = AskExportFile(this, QString::fromUtf8(detailOf(this, popupGrid_).excelName), false);
         if (!file.isEmpty())
-            MVars->ExportGridToExcel(popupGrid_, file, QFileInfo(file).completeBaseName(), QString(), QString(), QStringLiteral("    表格结束"));
+            ExportGridToExcel(popupGrid_, file, QFileInfo(file).completeBaseName(), QString(), QString(), QStringLiteral("    表格结束"));
     });
     for (TResultGrid* g : {dxDBGrid2, dxDBGrid3, dxDBGrid4}) {
         g->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -303,7 +303,7 @@ void TRecRecipeQry_F::btnPrintReciClick() {
 
 void TRecRecipeQry_F::NDelClick() {
     if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(QStringLiteral("XS"))) return;
-    if (MVars->AskYesNo(QStringLiteral("确实要删除本病历处方单据吗？严重警告！删除的数据将永久丢失，不能恢复！")) != IDYES) return;
+    if (AskYesNo(QStringLiteral("确实要删除本病历处方单据吗？严重警告！删除的数据将永久丢失，不能恢复！")) != IDYES) return;
     try {
         DeleteClinicRecord(FocusedDocument());
     } catch (const SqlError& e) {
@@ -324,7 +324,7 @@ void TRecRecipeQry_F::StartHistoryPick(const QString& name) {
     // A double click brings the record back after asking, instead of opening it.
     disconnect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, nullptr);
     connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
-        if (MVars->AskYesNo(QStringLiteral("确实要回带当前处方吗？")) == IDYES) ReturnRecord(QLatin1Char('A'));
+        if (AskYesNo(QStringLiteral("确实要回带当前处方吗？")) == IDYES) ReturnRecord(QLatin1Char('A'));
     });
     // A keystroke shows the first rows at once, the rest as the list scrolls; the count follows.
     // The rows come in record order from the statement: sorted here, every row would be read
@@ -377,7 +377,7 @@ void TRecRecipeQry_F::filterBy(const QString& condition, const QVariantList& val
 
 void TRecRecipeQry_F::ReturnRecord(QChar choice) {
     if (!btnBackInfo->isVisible() || !btnBackInfo->isEnabled()) return;
-    if (!dxDBGrid1->IsOpen() || dxDBGrid1->RecordCount() == 0) return MVars->ShowWarning(QStringLiteral("请查询出记录后再回带!"));
+    if (!dxDBGrid1->IsOpen() || dxDBGrid1->RecordCount() == 0) return ShowWarning(QStringLiteral("请查询出记录后再回带!"));
     ChosenNo = FocusedDocument();
     Choice = choice;
     close();

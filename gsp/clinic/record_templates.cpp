@@ -1,11 +1,11 @@
 // The clinic record templates: read, saved and deleted for the current unit.
 #include "gsp/clinic/record_templates.h"
 
+#include "common/message_boxes.h"
 #include "core/sql_exec.h"
 #include "gsp/clinic/history_texts.h"
 #include "core/dbvar.h"
 #include "core/sql_transaction.h"
-#include "core/mvars.h"
 #include "core/text_limits.h"
 
 #include <QComboBox>
@@ -100,7 +100,7 @@ bool TemplateEntryRefused(QComboBox* department, QLineEdit* name) {
         const QString text = field == department ? department->currentText() : name->text();
         if (!text.trimmed().isEmpty()) continue;
         field->setFocus();
-        MVars->ShowInfo(word + QStringLiteral("不能为空！"));
+        ShowInfo(word + QStringLiteral("不能为空！"));
         return true;
     }
     return false;
@@ -109,10 +109,10 @@ bool TemplateEntryRefused(QComboBox* department, QLineEdit* name) {
 bool StoreTemplate(RecordTemplate& t, char action, QWidget* department) {
     try {
         if (SaveTemplate(t, action)) return true;
-        MVars->ShowInfo(QStringLiteral("此科别此名称已存在！"));
+        ShowInfo(QStringLiteral("此科别此名称已存在！"));
         department->setFocus();
     } catch (const TextTooLong& e) {
-        MVars->ShowWarning(e.message);
+        ShowWarning(e.message);
     } catch (const SqlError& e) {
         ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }

@@ -1,12 +1,12 @@
 // The clinic record template manager.
 #include "gsp/clinic/template_manager.h"
 
+#include "common/message_boxes.h"
 #include "core/sql_exec.h"
 #include "gsp/clinic/history_memos.h"
 #include "gsp/clinic/record_templates.h"
 #include "common/unsaved_close.h"
 #include "common/window_registry.h"
-#include "core/mvars.h"
 #include "core/text_limits.h"
 #include "platform/dialog_host.h"
 
@@ -202,7 +202,7 @@ void TRecModal_F::toIdle() {
 }
 
 void TRecModal_F::btnDelClick() {
-    if (LoadedNo <= 0 || MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
+    if (LoadedNo <= 0 || AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
     try {
         DeleteTemplate(LoadedNo);
     } catch (const SqlError& e) {
@@ -215,7 +215,7 @@ void TRecModal_F::btnDelClick() {
 }
 
 void TRecModal_F::btnCancelClick() {
-    if (!eObj_Type->currentText().trimmed().isEmpty() && btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
+    if (!eObj_Type->currentText().trimmed().isEmpty() && btnOK->isEnabled() && KeepChanges(ActionCode)) return;
     toIdle();
 }
 

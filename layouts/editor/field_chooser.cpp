@@ -1,6 +1,6 @@
 #include "layouts/editor/field_chooser.h"
 
-#include "core/mvars.h"
+#include "common/message_boxes.h"
 #include "layouts/editor/report_data.h"
 
 #include <QGridLayout>
@@ -83,7 +83,7 @@ void TQRSMdata_F::move(QListWidget* from, QListWidget* to, bool all) {
 
 void TQRSMdata_F::ContinueBtnClick() {
     if (SelectedFields->count() > 9) {
-        MVars->ShowInfo(u("新建时最多只能选中9个字段，在修改时可以继续增加字段"));
+        ShowInfo(u("新建时最多只能选中9个字段，在修改时可以继续增加字段"));
         return;
     }
     FieldList.clear();

@@ -1,6 +1,6 @@
 #include "layouts/editor/page_settings.h"
 
-#include "core/mvars.h"
+#include "common/message_boxes.h"
 #include "layouts/editor/item_kinds.h"
 #include "layouts/engine/report.h"
 #include "platform/print_device.h"
@@ -192,7 +192,7 @@ bool TQRSMPageSet_F::readLength(QLineEdit* edit, double& millimetres, bool down)
     bool ok = false;
     const double v = edit->text().toDouble(&ok);
     if (!ok) {
-        MVars->ShowError(u("“") + edit->text() + u("”不是有效的数字！"));
+        ShowError(u("“") + edit->text() + u("”不是有效的数字！"));
         return false;
     }
     millimetres = v * (down ? unitDown_ : unitAcross_);
@@ -246,12 +246,12 @@ bool TQRSMPageSet_F::ApplySettings() {
     const QSizeF paper = code == kCustomPaper ? QSizeF(width, length) : PaperCodeSizeMm(code);
     // Margins that leave no room on the paper would print nothing at all.
     if (top + bottom >= paper.height() || left + right >= paper.width()) {
-        MVars->ShowWarning(u("页边距过大，纸张上已没有可以打印的地方！"));
+        ShowWarning(u("页边距过大，纸张上已没有可以打印的地方！"));
         return false;
     }
     const double across = OrientationCB->currentIndex() == 1 ? paper.height() : paper.width();
     if (across - left - right - (Columns->value() - 1) * space <= 0) {
-        MVars->ShowWarning(u("列数或列间距过大，每列已没有可以打印的地方！"));
+        ShowWarning(u("列数或列间距过大，每列已没有可以打印的地方！"));
         return false;
     }
     Applied = true;
@@ -295,7 +295,7 @@ void TQRSMPageSet_F::checkValue(QLineEdit* edit) {
     const double v = edit->text().toDouble(&ok);
     if (!ok) return;
     if (v > 1000) {
-        MVars->ShowWarning(QStringLiteral("Value too big"));
+        ShowWarning(QStringLiteral("Value too big"));
         edit->setText(edit->property("held").toString());
         return;
     }

@@ -1,6 +1,6 @@
 #include "layouts/editor/report_editor.h"
 
-#include "core/mvars.h"
+#include "common/message_boxes.h"
 #include "layouts/editor/design_surface.h"
 #include "layouts/editor/field_chooser.h"
 #include "layouts/editor/item_kinds.h"
@@ -185,7 +185,7 @@ bool TQRSMEditor_F::LoadBody(const QByteArray& body) {
 
 bool TQRSMEditor_F::askToSave(const QString& question) {
     if (!Editor->modified || !report_) return true;
-    const int answer = MVars->AskYesNoCancel(question);
+    const int answer = AskYesNoCancel(question);
     if (answer == IDCANCEL) return false;
     if (answer == IDYES) Save(false);
     return true;
@@ -233,7 +233,7 @@ void TQRSMEditor_F::BtnOpenClick() {
 
 void TQRSMEditor_F::Save(bool as) {
     if (!report_) {
-        MVars->ShowInfo(u("当前没有要保存的报表模板！"));
+        ShowInfo(u("当前没有要保存的报表模板！"));
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -251,7 +251,7 @@ void TQRSMEditor_F::Save(bool as) {
 
 void TQRSMEditor_F::BtnPrintClick() {
     if (!report_) {
-        MVars->ShowInfo(u("当前没有要预览的报表!"));
+        ShowInfo(u("当前没有要预览的报表!"));
         return;
     }
     SMStruct.SaveDirect = true;
@@ -262,11 +262,11 @@ void TQRSMEditor_F::BtnPrintClick() {
 
 void TQRSMEditor_F::BtnDelClick() {
     if (!report_) {
-        MVars->ShowInfo(u("当前没有要删除的项目!"));
+        ShowInfo(u("当前没有要删除的项目!"));
         return;
     }
     if (DialogHost::current().messageBox({u("询问"), u("确实要删除当前所选项目吗？"), MsgIcon::Warning, {IDYES, IDNO}, IDNO}) != IDYES) return;
-    if (!Editor->deleteSelection()) MVars->ShowInfo(u("请选择要要删除的项目!"));
+    if (!Editor->deleteSelection()) ShowInfo(u("请选择要要删除的项目!"));
     Properties->hide();
 }
 
@@ -378,7 +378,7 @@ void TQRSMEditor_F::selectionChanged() {
 
 bool TQRSMEditor_F::confirmClose() {
     if (!Editor->modified || !report_) return true;
-    const int answer = MVars->AskYesNoCancel(u("当前报表已经改动，是否保存?"));
+    const int answer = AskYesNoCancel(u("当前报表已经改动，是否保存?"));
     if (answer == IDCANCEL) return false;
     if (answer == IDYES) {
         Save(false);

@@ -1,6 +1,6 @@
 #include "layouts/editor/runnable_report.h"
 
-#include "core/mvars.h"
+#include "common/value_format.h"
 #include "layouts/editor/art_text.h"
 #include "layouts/editor/item_kinds.h"
 #include "layouts/editor/report_data.h"
@@ -145,7 +145,7 @@ std::unique_ptr<TReport> RunnableReport(const TReport& designed, TSMDataSet& dat
                 item.kind = TReportItem::Sum;
                 item.pageScope = b->kind == TBandKind::PageFooter;
                 if (item.design.value(Design::ResultType).toString() == u("中文"))
-                    item.onPrint = [](QString& text) { text = MVars->AmountToCapital(text.toDouble()); };
+                    item.onPrint = [](QString& text) { text = AmountToCapital(text.toDouble()); };
                 band.add(std::move(item));
             } else if (kind == QLatin1String("TQRDBImage")) {
                 // The picture of each row in its column; without a column, nothing.

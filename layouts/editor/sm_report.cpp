@@ -1,7 +1,7 @@
 #include "layouts/editor/sm_report.h"
 
+#include "common/message_boxes.h"
 #include "core/command_registry.h"
-#include "core/mvars.h"
 #include "layouts/editor/report_editor.h"
 #include "layouts/editor/runnable_report.h"
 #include "layouts/editor/save_info.h"
@@ -41,7 +41,7 @@ bool TSMReport::SaveTemplate(const QByteArray& body, const QString& file) {
     const TTemplateHeader header = TQRSMSave_F(Author).Header(ReportKind);
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(TemplateHeaderBytes(header) + body) < 0 || !out.commit()) {
-        MVars->ShowError(u("报表模板保存失败：") + file + '\n' + out.errorString());
+        ShowError(u("报表模板保存失败：") + file + '\n' + out.errorString());
         return false;
     }
     return true;
@@ -77,7 +77,7 @@ bool TSMReport::readChecked(QByteArray& body, const QString& file, bool forEdit)
     FileName = file;
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
-        MVars->ShowInfo(file + u("  文件丢失！"));
+        ShowInfo(file + u("  文件丢失！"));
         return false;
     }
     const QByteArray bytes = in.readAll();
@@ -101,7 +101,7 @@ bool TSMReport::readChecked(QByteArray& body, const QString& file, bool forEdit)
 
 void TSMReport::PreviewReport(std::shared_ptr<TSMDataSet> data, const QString& file) {
     if (!QFile::exists(file)) {
-        MVars->ShowInfo(file + u("  文件丢失！"));
+        ShowInfo(file + u("  文件丢失！"));
         return;
     }
     DataSet = std::move(data);
@@ -112,7 +112,7 @@ void TSMReport::PreviewReport(std::shared_ptr<TSMDataSet> data, const QString& f
     TReport designed;
     QString error;
     if (!ReadTemplateBody(body, designed, &error)) {
-        MVars->ShowInfo(u("打开模板有误！") + '\n' + error);
+        ShowInfo(u("打开模板有误！") + '\n' + error);
         return;
     }
     std::unique_ptr<TReport> report = RunnableReport(designed, *DataSet);
@@ -122,7 +122,7 @@ void TSMReport::PreviewReport(std::shared_ptr<TSMDataSet> data, const QString& f
     try {
         RunCommand<void(TReport&, const QString&)>(QStringLiteral("PreviewCustomReport"), *report, file);
     } catch (const std::exception& e) {
-        MVars->ShowError(u("报表预览失败：") + QString::fromUtf8(e.what()));
+        ShowError(u("报表预览失败：") + QString::fromUtf8(e.what()));
     }
     // The rows stand where they stood, whatever the preview did.
     DataSet->rows.first();
@@ -139,7 +139,7 @@ QWidget* ownerWindow(QObject* owner) {
 
 void TSMReport::DesignReport(std::shared_ptr<TSMDataSet> data, const QString& file, char mode, bool saveDirect) {
     if (!QFile::exists(file)) {
-        MVars->ShowInfo(file + u("  文件丢失！"));
+        ShowInfo(file + u("  文件丢失！"));
         return;
     }
     DataSet = std::move(data);

@@ -3,6 +3,7 @@
 // client; the plate number filters in the repair series; hidden points keep the rows listed.
 #include "clients/score_query.h"
 
+#include "common/value_format.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "shell/shell_services.h"
@@ -64,7 +65,7 @@ TEST_F(ScoreQueryTest, OpenedForAClientThenQueriedAndReset) {
         // Points are shown as amounts, all of them alike.
         const TResultModel* m = q->dxDBGrid1->Model();
         for (const char* f : {"Balance_Integral", "Individual_Integral"})
-            EXPECT_EQ(m->Text(0, m->FieldIndex(f)), MVars->FormatAmt(m->Value(0, m->FieldIndex(f)))) << f;
+            EXPECT_EQ(m->Text(0, m->FieldIndex(f)), FormatAmt(m->Value(0, m->FieldIndex(f)))) << f;
         EXPECT_EQ(m->Text(0, m->FieldIndex("Balance_Integral")), "10.00");
         Screenshot(q, "score_query");
         FocusRow(q, "OutBase_No", "P2");

@@ -3,10 +3,10 @@
 
 #include "common/button_edit.h"
 #include "common/result_grid.h"
+#include "common/value_format.h"
 #include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
 #include "tests/common/modal_driver.h"
@@ -133,7 +133,7 @@ TEST_F(CategoryPickerTest, ShowStockWritesTheStockOfEveryListedItem) {
     for (const char* id : {"01000001", "01000003"}) {
         QString expected;
         ASSERT_TRUE(GetRemainNum(QString::fromLatin1(id), QString(), expected));
-        EXPECT_EQ(MVars->FormatQty(SqlValue(QStringLiteral("select mRemain_Num from aMaterial where Material_ID=?"),
+        EXPECT_EQ(FormatQty(SqlValue(QStringLiteral("select mRemain_Num from aMaterial where Material_ID=?"),
                                                     {QString::fromLatin1(id)})),
                   expected)
             << id;

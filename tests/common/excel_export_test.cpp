@@ -61,7 +61,7 @@ protected:
 TEST_F(ExcelExportTest, GridOfTwentyThousandRowsInTheReportShape) {
     openGrid(20000);
     const QString file = t.home() + QStringLiteral("销售明细查询.xlsx");
-    MVars->ExportGridToExcel(&grid, file, MVars->FuncCaption, QString(), QString(), QStringLiteral("    表格结束"));
+    ExportGridToExcel(&grid, file, MVars->FuncCaption, QString(), QString(), QStringLiteral("    表格结束"));
     EXPECT_EQ(t.dialogs.texts(), QStringList{QStringLiteral("Excel文件保存完毕！")});
     const QMap<QString, QString> cells = sheetCells(file);
     EXPECT_EQ(cells.value("E1"), QStringLiteral("销售明细查询"));   // 20 fields: title in column 5
@@ -84,13 +84,13 @@ TEST_F(ExcelExportTest, OperatorWithoutTheRightKeepsTheFileThatWasThere) {
     old.write("kept");
     old.close();
     LogInAs(QStringLiteral("U1"), QStringLiteral("G1"), {QStringLiteral("XG")});
-    MVars->ExportGridToExcel(&grid, file, QStringLiteral("标题"), QString(), QString(), QString());
+    ExportGridToExcel(&grid, file, QStringLiteral("标题"), QString(), QString(), QString());
     EXPECT_EQ(t.dialogs.texts(), QStringList{QStringLiteral("权限不够，请与超级管理员联系！")});
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("kept"));
 
     LogInAs(QStringLiteral("U2"), QStringLiteral("G2"), {});
-    MVars->ExportGridToExcel(&grid, PrintWorkbookFile(), QStringLiteral("标题"), QString(), QString(), QString());
+    ExportGridToExcel(&grid, PrintWorkbookFile(), QStringLiteral("标题"), QString(), QString(), QString());
     EXPECT_EQ(t.dialogs.shown.size(), 1);   // the print workbook is written without a message
     EXPECT_EQ(sheetCells(PrintWorkbookFile()).value("B16"), QStringLiteral("表格结束："));
 }
@@ -98,7 +98,7 @@ TEST_F(ExcelExportTest, OperatorWithoutTheRightKeepsTheFileThatWasThere) {
 TEST_F(ExcelExportTest, PrintGoesToAPdfWhenNoPrinterIsThere) {
     openGrid(120);
     DesktopRecorder desktop;
-    MVars->PrintGridReport(&grid, MVars->FuncCaption, QStringLiteral("   表格结束"));
+    PrintGridReport(&grid, MVars->FuncCaption, QStringLiteral("   表格结束"));
     ASSERT_EQ(desktop.opened.size(), 1);
     QFile pdf(desktop.opened.first());
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
@@ -120,7 +120,7 @@ TEST_F(ExcelExportTest, StringGridSheetIsAskedForAndLeftOpen) {
         dlg->selectFile(file);
         QMetaObject::invokeMethod(dlg, "accept");
     });
-    MVars->ExportStringGridToExcel(&sheet, QStringLiteral("模板"));
+    ExportStringGridToExcel(&sheet, QStringLiteral("模板"));
     EXPECT_EQ(desktop.opened, QStringList{file});
     const QMap<QString, QString> cells = sheetCells(file);
     EXPECT_EQ(cells.value("B1"), QStringLiteral("入库数量"));

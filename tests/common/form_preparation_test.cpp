@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(FormPreparation, ControlsOfOneTagSwitchTogether) {
-    vars.DisableByTag(&form, true, 2);
+    DisableByTag(&form, true, 2);
     for (QWidget* w : std::initializer_list<QWidget*>{form.eCode, form.eName, form.cbKind, form.cbUsed, form.rbMale,
                                                       form.eDate, form.eNum})
         EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
@@ -72,16 +72,16 @@ TEST_F(FormPreparation, ControlsOfOneTagSwitchTogether) {
 
     form.eCode->setText("B02");
     form.cbUsed->setChecked(true);
-    vars.EnableByTag(&form, false, 2);
+    EnableByTag(&form, false, 2);
     EXPECT_TRUE(form.eCode->isEnabled() && form.cbKind->isEnabled() && form.cbUsed->isEnabled() &&
                 form.eDate->isEnabled() && form.eNum->isEnabled());
     EXPECT_EQ(form.eCode->text(), "B02");
     EXPECT_TRUE(form.cbUsed->isChecked());
-    vars.EnableByTag(&form, true, 2);
+    EnableByTag(&form, true, 2);
     EXPECT_EQ(form.eCode->text(), "");
     EXPECT_TRUE(form.cbUsed->isChecked());   // enabling never unchecks
 
-    vars.DisableByTag(&form, false, 3);
+    DisableByTag(&form, false, 3);
     EXPECT_FALSE(form.eOther->isEnabled());
     EXPECT_EQ(form.eOther->text(), "keep");
 }
@@ -93,15 +93,15 @@ TEST_F(FormPreparation, EnterMovesOnExactlyAsTab) {
     QTest::keyClick(form.eCode, Qt::Key_Tab);
     QWidget* byTab = QApplication::focusWidget();
     form.eCode->setFocus();
-    vars.NextControl(form.eCode);
+    NextControl(form.eCode);
     EXPECT_EQ(QApplication::focusWidget(), byTab);
     EXPECT_EQ(byTab, form.eName);
 
     form.cbKind->setEnabled(false);   // a disabled control is passed over
-    vars.NextControl(form.eName);
+    NextControl(form.eName);
     EXPECT_EQ(QApplication::focusWidget(), form.cbUsed);
-    vars.NextControl(nullptr);
-    EXPECT_EQ(vars.TopParent(form.eName), &form);
+    NextControl(nullptr);
+    EXPECT_EQ(TopParent(form.eName), &form);
 }
 
 TEST_F(FormPreparation, FocusingAndActivating) {
@@ -109,22 +109,22 @@ TEST_F(FormPreparation, FocusingAndActivating) {
     QApplication::setActiveWindow(&form);
     form.btnSave->setEnabled(false);
     form.btnSave->setObjectName("btnAdd");
-    vars.FocusTo(form.btnSave, false);
+    FocusTo(form.btnSave, false);
     EXPECT_FALSE(form.btnSave->isEnabled());
     form.btnSave->setObjectName("btnSave");
-    vars.FocusTo(form.btnSave, false);
+    FocusTo(form.btnSave, false);
     EXPECT_TRUE(form.btnSave->isEnabled());
     EXPECT_TRUE(form.btnSave->hasFocus());
 
     form.eCode->setEnabled(false);
     form.eCode->hide();
-    vars.ActivateEdit(form.eCode, true, true);
+    ActivateEdit(form.eCode, true, true);
     EXPECT_TRUE(form.eCode->isVisible() && form.eCode->isEnabled() && form.eCode->hasFocus());
     EXPECT_EQ(form.eCode->selectedText(), "A01");
 
     form.eCode->setInputMask("999");
     form.eCode->setText("123");
-    vars.DisableEdit(form.eCode, true);
+    DisableEdit(form.eCode, true);
     EXPECT_FALSE(form.eCode->isEnabled());
     EXPECT_EQ(form.eCode->text(), "");
 }
@@ -134,7 +134,7 @@ TEST_F(FormPreparation, PrepareFormGivesTheOperatorsInputMethodWhereAsked) {
     SetImeName(form.eCode, "0");
     SetImeName(form.eOther, "五笔");
     SetImeName(form.eDate, "0");
-    vars.PrepareForm(&form);
+    PrepareForm(&form);
     EXPECT_EQ(ImeNameOf(form.eCode), "拼音");
     EXPECT_EQ(ImeNameOf(form.eOther), "五笔");
     EXPECT_EQ(ImeNameOf(form.eDate), "");
@@ -151,13 +151,13 @@ TEST_F(FormPreparation, PrepareFormGivesTheOperatorsInputMethodWhereAsked) {
 }
 
 TEST_F(FormPreparation, CheckBoxesOfAForm) {
-    vars.SetCheckBoxes(&form, false, false);
+    SetCheckBoxes(&form, false, false);
     EXPECT_FALSE(form.cbUsed->isEnabled() || form.cbUsed->isChecked());
-    vars.SetCheckBoxes(&form, true, true);
-    EXPECT_TRUE(vars.IsTagChecked(&form, 2));
-    EXPECT_FALSE(vars.IsTagChecked(&form, 3));
-    vars.ShowExportChecks(&form, false);
+    SetCheckBoxes(&form, true, true);
+    EXPECT_TRUE(IsTagChecked(&form, 2));
+    EXPECT_FALSE(IsTagChecked(&form, 3));
+    ShowExportChecks(&form, false);
     EXPECT_FALSE(form.cbUsed->isChecked());
     EXPECT_FALSE(form.cbUsed->isVisibleTo(&form));
-    EXPECT_FALSE(vars.IsTagChecked(&form, 2));
+    EXPECT_FALSE(IsTagChecked(&form, 2));
 }

@@ -1,3 +1,4 @@
+#include "common/value_format.h"
 #include "core/local_files.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
@@ -139,6 +140,6 @@ TEST(UtilityObject, TheSkinStyleFollowsAParaAsAQtStyle) {
         EXPECT_EQ(QApplication::style()->name(), desktop) << "the desktop's style is back";
     }
     UtilityObject u;
-    EXPECT_EQ(MVars->DateToYMD(QDate(2006, 1, 2)), "2006-01-02");
-    EXPECT_EQ(MVars->TextToDate("2006-01-02"), QDate(2006, 1, 2));
+    EXPECT_EQ(DateToYMD(QDate(2006, 1, 2)), "2006-01-02");
+    EXPECT_EQ(TextToDate("2006-01-02"), QDate(2006, 1, 2));
 }

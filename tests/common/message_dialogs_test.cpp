@@ -1,3 +1,4 @@
+#include "common/message_boxes.h"
 #include "common/message_dialogs.h"
 #include "tests/common/utility_fixture.h"
 
@@ -21,18 +22,18 @@ void whenShown(std::function<void(Dialog*)> act) {
 
 TEST(StandardBoxes, CaptionsAndSafeDefaults) {
     UtilityObject u;
-    EXPECT_EQ(MVars->AskYesNo("?"), IDNO);
-    EXPECT_EQ(MVars->AskYesNoCancel("?"), IDCANCEL);
-    EXPECT_EQ(MVars->AskWarning("?"), IDNO);
-    MVars->ShowHelp("h");
+    EXPECT_EQ(AskYesNo("?"), IDNO);
+    EXPECT_EQ(AskYesNoCancel("?"), IDCANCEL);
+    EXPECT_EQ(AskWarning("?"), IDNO);
+    ShowHelp("h");
     QStringList captions;
     for (const auto& r : u.dialogs.shown) captions << r.caption;
     EXPECT_EQ(captions, QStringList({"询问", "询问", "警告", "帮助"}));
 
     u.dialogs.answers = {IDYES, IDNO, IDYES};
-    EXPECT_FALSE(MVars->KeepChanges('E'));
-    EXPECT_TRUE(MVars->KeepChanges('E'));
-    EXPECT_FALSE(MVars->KeepChanges('A'));
+    EXPECT_FALSE(KeepChanges('E'));
+    EXPECT_TRUE(KeepChanges('E'));
+    EXPECT_FALSE(KeepChanges('A'));
     EXPECT_EQ(u.dialogs.shown[4].text, "确实要放弃当前所作的修改吗？");
     EXPECT_EQ(u.dialogs.shown[6].text, "确实要放弃当前录入的数据吗？");
     EXPECT_EQ(u.dialogs.shown[6].defaultButton, IDNO);
@@ -45,9 +46,9 @@ TEST(MsgBox3, ButtonNumberOrThreeWhenClosed) {
         EXPECT_EQ(d->Button2->text(), "全是&A");
         QTest::mouseClick(d->Button2, Qt::LeftButton);
     });
-    EXPECT_EQ(MVars->MsgBox3("警告", "阿莫西林将要过期或已过期，保存吗？", "是&Y", "全是&A", "否&N"), 2);
+    EXPECT_EQ(MsgBox3("警告", "阿莫西林将要过期或已过期，保存吗？", "是&Y", "全是&A", "否&N"), 2);
     whenShown<TmyMsgBox_F>([](TmyMsgBox_F* d) { d->close(); });
-    EXPECT_EQ(MVars->MsgBox3("警告", "x", "是&Y", "全是&A", "否&N"), 3);
+    EXPECT_EQ(MsgBox3("警告", "x", "是&Y", "全是&A", "否&N"), 3);
 }
 
 TEST(MsgBox3, LongTextGrowsTheDialog) {
@@ -73,7 +74,7 @@ TEST(InputBox, NumberModeTakesDigitsAndOnePoint) {
         d->grab().save("/tmp/orvo_inputbox.png");
         QTest::keyClick(d->eInput, Qt::Key_Return);
     });
-    EXPECT_EQ(MVars->InputBox("请输入实际销售金额", amount, 'D', 9), 1);
+    EXPECT_EQ(InputBox("请输入实际销售金额", amount, 'D', 9), 1);
     EXPECT_EQ(amount, "12.5");
 
     QString text = "keep";
@@ -86,7 +87,7 @@ TEST(InputBox, NumberModeTakesDigitsAndOnePoint) {
         EXPECT_TRUE(d->isVisible());
         QTest::mouseClick(d->btnCancel, Qt::LeftButton);
     });
-    EXPECT_EQ(MVars->InputBox("金额", text, 'D', 9), 2);
+    EXPECT_EQ(InputBox("金额", text, 'D', 9), 2);
     EXPECT_EQ(text, "keep");
     EXPECT_EQ(u.dialogs.texts(), QStringList({"数字格式不正确！", "不能为空"}));
 
@@ -95,6 +96,6 @@ TEST(InputBox, NumberModeTakesDigitsAndOnePoint) {
         EXPECT_EQ(d->eInput->text(), "keepabc") << "free text takes letters";
         d->close();
     });
-    EXPECT_EQ(MVars->InputBox("备注", text, 'T', 20), 0);
+    EXPECT_EQ(InputBox("备注", text, 'T', 20), 0);
     EXPECT_EQ(text, "keep");
 }

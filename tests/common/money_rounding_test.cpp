@@ -2,7 +2,6 @@
 // the prices that are stored.
 #include "common/result_grid.h"
 #include "common/value_format.h"
-#include "core/mvars.h"
 #include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "purchase/purchase_orders.h"
@@ -36,9 +35,9 @@ TEST(MoneyRounding, HalfAwayFromZeroOnTheDecimalValue) {
         EXPECT_EQ(RoundMoney(c.value, c.decimals), c.value < 0 ? -back : back) << c.value;
     }
     // Every display of an amount goes the same way.
-    EXPECT_EQ(MVars->FormatAmt(8.5 * 1.13), "9.61");
-    EXPECT_EQ(MVars->FormatAmt(-1.005), "-1.01");
-    EXPECT_EQ(MVars->FormatAmtSep(1234.565), "1,234.57");
+    EXPECT_EQ(FormatAmt(8.5 * 1.13), "9.61");
+    EXPECT_EQ(FormatAmt(-1.005), "-1.01");
+    EXPECT_EQ(FormatAmtSep(1234.565), "1,234.57");
     EXPECT_EQ(FormatFloatPicture(2.675, "0.##"), "2.68");
     // The taxed price of a purchase is stored as the operator reckons it.
     EXPECT_EQ(TaxedPrice(8.5, 0.13), 9.61);
@@ -82,6 +81,6 @@ TEST(MoneyRounding, FooterTotalsEqualTheDatabaseSums) {
     ASSERT_TRUE(grid->Open(QStringLiteral("select * from tMoneyRows")));
     const int amt = grid->Model()->FieldIndex(QStringLiteral("Out_Amt"));
     EXPECT_EQ(grid->FooterText(amt), "13.99");   // 9.605 + 1.005 + 2.675 + 0.7
-    EXPECT_EQ(grid->FooterText(amt), MVars->FormatAmt(SqlValue("select sum(Out_Amt) from tMoneyRows")));
+    EXPECT_EQ(grid->FooterText(amt), FormatAmt(SqlValue("select sum(Out_Amt) from tMoneyRows")));
     EXPECT_EQ(grid->Model()->Text(0, amt), "9.61");
 }

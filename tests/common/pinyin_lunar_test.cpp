@@ -1,4 +1,5 @@
-#include "core/mvars.h"
+#include "common/lunar_calendar.h"
+#include "common/pinyin.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -14,10 +15,10 @@ TEST(Pinyin, AbbreviationsOfNames) {
         {"a'b,c;d_e", "ABCDE"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(TMVars::GetAbbr(QString::fromUtf8(c.name)), QString::fromUtf8(c.abbr)) << c.name;
-    EXPECT_EQ(TMVars::GetAbbr30("普通个人客户普通个人客户"), "PTGRKHPTGRKH");
-    EXPECT_EQ(TMVars::GetAbbrN("普通个人客户", 3), "PTG");
-    EXPECT_EQ(TMVars::PinyinInitials("阿a"), "aa") << "initials are neither cut nor upper-cased";
+    for (const auto& c : cases) EXPECT_EQ(GetAbbr(QString::fromUtf8(c.name)), QString::fromUtf8(c.abbr)) << c.name;
+    EXPECT_EQ(GetAbbr30("普通个人客户普通个人客户"), "PTGRKHPTGRKH");
+    EXPECT_EQ(GetAbbrN("普通个人客户", 3), "PTG");
+    EXPECT_EQ(PinyinInitials("阿a"), "aa") << "initials are neither cut nor upper-cased";
 }
 
 TEST(Pinyin, ReadingsOfSingleCharacters) {
@@ -26,7 +27,7 @@ TEST(Pinyin, ReadingsOfSingleCharacters) {
         {"阿", "a"}, {"Ａ", "A"}, {"ｚ", "z"}, {"Ⅻ", "12"}, {"⒇", "20"}, {"㈩", "10"}, {"Ω", "o"}, {"θ", "th"},
         {" ", ""}, {"_", ""}, {"@", "@"}, {"、", ""}, {"😀", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(TMVars::PinyinOf(QString::fromUtf8(c.ch).at(0)), QString::fromUtf8(c.reading)) << c.ch;
+    for (const auto& c : cases) EXPECT_EQ(PinyinOf(QString::fromUtf8(c.ch).at(0)), QString::fromUtf8(c.reading)) << c.ch;
 }
 
 TEST(LunarCalendar, CaptionsOfTellingDays) {
@@ -42,7 +43,7 @@ TEST(LunarCalendar, CaptionsOfTellingDays) {
         {{1901, 1, 1}, "庚子鼠年十一月十一 "},
         {{1901, 1, 6}, "庚子鼠年十一月十六 小寒"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TMVars::LunarDayCaption(c.date), QString::fromUtf8(c.caption)) << c.date.toString().toStdString();
+    for (const auto& c : cases) EXPECT_EQ(LunarDayCaption(c.date), QString::fromUtf8(c.caption)) << c.date.toString().toStdString();
 }
 
 TEST(LunarCalendar, DatesAndTheirRange) {
@@ -52,10 +53,10 @@ TEST(LunarCalendar, DatesAndTheirRange) {
         {{1987, 6, 26}, "1987-6-1"}, {{1987, 7, 26}, "1987-6-1"},
         {{1900, 12, 31}, ""}, {{2051, 6, 1}, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(TMVars::LunarDateText(c.date), c.text) << c.date.toString().toStdString();
-    EXPECT_EQ(TMVars::LunarToSolarText({2024, 1, 1}), "2024-02-10");
-    EXPECT_EQ(TMVars::LunarToSolarText({2024, 3, 5}), "2024-04-13");
-    EXPECT_EQ(TMVars::LunarToSolarText({2024, 12, 30}), "") << "lunar 2024-12-30 is more than 100 days on";
+    for (const auto& c : cases) EXPECT_EQ(LunarDateText(c.date), c.text) << c.date.toString().toStdString();
+    EXPECT_EQ(LunarToSolarText({2024, 1, 1}), "2024-02-10");
+    EXPECT_EQ(LunarToSolarText({2024, 3, 5}), "2024-04-13");
+    EXPECT_EQ(LunarToSolarText({2024, 12, 30}), "") << "lunar 2024-12-30 is more than 100 days on";
 }
 
 TEST(LunarCalendar, LeapMonths) {
@@ -64,7 +65,7 @@ TEST(LunarCalendar, LeapMonths) {
         int found = 0;
         QMap<QString, int> firsts;
         for (QDate d(year, 1, 1); d <= QDate(year + 1, 3, 1); d = d.addDays(1)) {
-            const QStringList p = TMVars::LunarDateText(d).split('-');
+            const QStringList p = LunarDateText(d).split('-');
             if (p[0].toInt() == year && p[2] == "1" && ++firsts[p[1]] == 2) found = p[1].toInt();
         }
         return found;
@@ -83,8 +84,8 @@ TEST(LunarCalendar, SolarTermsOfKnownYears) {
     for (const auto& y : years)
         for (int k = 0; k < 24; ++k) {
             const QDate d(y.year, k / 2 + 1, y.days[k]);
-            const QString caption = TMVars::LunarDayCaption(d);
+            const QString caption = LunarDayCaption(d);
             EXPECT_FALSE(caption.endsWith(' ')) << d.toString(Qt::ISODate).toStdString();
-            EXPECT_TRUE(TMVars::LunarDayCaption(d.addDays(1)).endsWith(' ')) << d.toString(Qt::ISODate).toStdString();
+            EXPECT_TRUE(LunarDayCaption(d.addDays(1)).endsWith(' ')) << d.toString(Qt::ISODate).toStdString();
         }
 }

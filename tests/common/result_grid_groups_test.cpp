@@ -1,7 +1,7 @@
 #include "common/result_grid.h"
 
+#include "common/value_format.h"
 #include "core/app_setup.h"
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "tests/common/picker_tables.h"
 #include "tests/support/test_database.h"
@@ -104,8 +104,8 @@ TEST_F(ResultGridGroupsTest, TitleDroppedOnThePanelGroupsRowsWithTheirFooters) {
                            QLatin1String(client) + '\''));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(w.grid->GroupFooterText(last, w.col("Line_ID")), QStringLiteral("记录数：") + q.value(0).toString()) << client;
-        EXPECT_EQ(w.grid->GroupFooterText(last, w.col("Out_Amt")), MVars->FormatAmt(q.value(1))) << client;
-        EXPECT_EQ(w.grid->GroupFooterText(last, w.col("Out_Num")), MVars->FormatQty(q.value(2))) << client;
+        EXPECT_EQ(w.grid->GroupFooterText(last, w.col("Out_Amt")), FormatAmt(q.value(1))) << client;
+        EXPECT_EQ(w.grid->GroupFooterText(last, w.col("Out_Num")), FormatQty(q.value(2))) << client;
         EXPECT_EQ(w.grid->GroupHeaderText(last), QStringLiteral("客户：") + QLatin1String(client));
     }
     EXPECT_EQ(w.grid->FooterText(w.col("Line_ID")), QStringLiteral("记录数：31"));
@@ -131,7 +131,7 @@ TEST_F(ResultGridGroupsTest, ConfiguredSummaryAndGroupsKeptOverAnotherQuery) {
     TResultModel* m = w.grid->Model();
     EXPECT_EQ(w.grid->GroupFooterText(0, w.col("Client_Name")), QStringLiteral("(记录数=1)"));
     EXPECT_EQ(w.grid->GroupFooterText(0, w.col("Out_Amt")), QString()) << "only the configured sums";
-    EXPECT_EQ(w.grid->GroupFooterText(0, w.col("Out_Num")), MVars->FormatQty(1));
+    EXPECT_EQ(w.grid->GroupFooterText(0, w.col("Out_Num")), FormatQty(1));
 
     // A narrower query of the same columns, read in batches, stays grouped over all its rows.
     w.grid->SetFetchBatch(2);

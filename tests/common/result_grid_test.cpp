@@ -1,6 +1,7 @@
 #include "common/result_grid.h"
 
 #include "common/sql_conditions.h"
+#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/mvars.h"
 #include "core/sql_exec.h"
@@ -69,8 +70,8 @@ TEST_F(ResultGridTest, SortsAndTotalsFiftyThousandRows) {
     ASSERT_EQ(w.grid->RecordCount(), kRows);
     const double amt = SqlValue("select sum(Out_Amt) from tGridRows").toDouble();
     const double num = SqlValue("select sum(Out_Num) from tGridRows").toDouble();
-    EXPECT_EQ(w.grid->FooterText(w.col("Out_Amt")), MVars->FormatAmt(amt));    // money caption: amount format
-    EXPECT_EQ(w.grid->FooterText(w.col("Out_Num")), MVars->FormatQty(num));
+    EXPECT_EQ(w.grid->FooterText(w.col("Out_Amt")), FormatAmt(amt));    // money caption: amount format
+    EXPECT_EQ(w.grid->FooterText(w.col("Out_Num")), FormatQty(num));
     EXPECT_EQ(w.grid->FooterText(w.col("Material_Name")), QString());
 
     w.grid->horizontalHeader()->sectionClicked(w.col("Out_Amt"));   // a title click

@@ -1,5 +1,6 @@
 #include "common/button_edit.h"
 #include "common/result_grid.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -61,7 +62,7 @@ protected:
         QStringList out;
         for (int r = 0; r < m->rowCount(); ++r) {
             QStringList cells;
-            for (const QString& f : fields) cells << MVars->FormatShort(m->Value(r, m->FieldIndex(f)));
+            for (const QString& f : fields) cells << FormatShort(m->Value(r, m->FieldIndex(f)));
             out << m->Text(r, m->FieldIndex("Client_ID2")).trimmed() + ' ' + cells.join(' ');
         }
         out.sort();
@@ -105,8 +106,8 @@ TEST_F(ArrearsTableTest, DetailGivesEachPeriodsSalesAndWhatTheyStillOwe) {
               QStringList({"K1 100 50 30 180 60  30 90"}));
     // Sales and debts are amounts alike, in the cells and in the footers.
     for (const char* f : {"GetAmtF", "GetAmt", "OwnAmtF", "OwnAmtY"}) {
-        EXPECT_EQ(m->Text(0, m->FieldIndex(f)), MVars->FormatAmt(m->Value(0, m->FieldIndex(f)))) << f;
-        EXPECT_EQ(w.dxDBGrid1->FooterText(m->FieldIndex(f)), MVars->FormatAmt(m->Sum(m->FieldIndex(f)))) << f;
+        EXPECT_EQ(m->Text(0, m->FieldIndex(f)), FormatAmt(m->Value(0, m->FieldIndex(f)))) << f;
+        EXPECT_EQ(w.dxDBGrid1->FooterText(m->FieldIndex(f)), FormatAmt(m->Sum(m->FieldIndex(f)))) << f;
     }
     EXPECT_EQ(m->Text(0, m->FieldIndex("GetAmtY")), "180.00");
     w.cbNoneOweZero->setChecked(false);
@@ -181,7 +182,7 @@ TEST_F(ArrearsTableTest, TwoStationsOfTwoUnitsEachSeeTheirOwnClients) {
     const auto owing = [](QSqlDatabase db) {
         QStringList out;
         for (const QVariantList& r : SqlRows(db, "select ComUnit_ID,Item_ID,Amt_8 from rStatTmp order by Item_ID", {}))
-            out << r[0].toString().trimmed() + ' ' + r[1].toString().trimmed() + ' ' + MVars->FormatShort(r[2]);
+            out << r[0].toString().trimmed() + ' ' + r[1].toString().trimmed() + ' ' + FormatShort(r[2]);
         return out;
     };
     EXPECT_EQ(owing(other.Database()), QStringList({"2 K1 500"}));
@@ -200,7 +201,7 @@ TEST_F(ArrearsTableTest, ReceivablesStatementUpToADay) {
         const TResultModel* m = w.dxDBGrid1->Model();
         for (int r = 0; r < m->rowCount(); ++r) {
             QStringList cells{m->Text(r, m->FieldIndex("Get_ComID")).trimmed(), m->Text(r, m->FieldIndex("Get_ComName")).trimmed()};
-            for (const QString& f : fields) cells << MVars->FormatShort(m->Value(r, m->FieldIndex(f)));
+            for (const QString& f : fields) cells << FormatShort(m->Value(r, m->FieldIndex(f)));
             out << cells.join(' ');
         }
         return out;

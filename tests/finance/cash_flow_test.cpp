@@ -1,5 +1,6 @@
 #include "common/button_edit.h"
 #include "common/result_grid.h"
+#include "common/value_format.h"
 #include "core/connection.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -49,7 +50,7 @@ protected:
         QStringList out;
         for (const QVariantList& r : SqlRows(t.db(), "select List_No,Biz_Type,Add_Amt,Rid_Amt,HoldAmt,Input_Man,Remark from aCashFlow "
                                                      "where ComUnit_ID=? order by List_No", {unit}))
-            out << QStringList{r[0].toString(), r[1].toString(), MVars->FormatAmt(r[2]), MVars->FormatAmt(r[3]), MVars->FormatAmt(r[4]),
+            out << QStringList{r[0].toString(), r[1].toString(), FormatAmt(r[2]), FormatAmt(r[3]), FormatAmt(r[4]),
                                r[5].toString(), r[6].toString()}
                        .join(' ');
         return out;

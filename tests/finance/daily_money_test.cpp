@@ -1,4 +1,5 @@
 #include "common/result_grid.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
@@ -68,7 +69,7 @@ protected:
         QStringList out;
         for (int r = 0; r < m->rowCount(); ++r) {
             QStringList cells{m->Text(r, m->FieldIndex("MoneyDay"))};
-            for (const char* f : {"Get_Amt", "Pay_Amt", "Remain_Amt"}) cells << MVars->FormatAmt(m->Value(r, m->FieldIndex(f)));
+            for (const char* f : {"Get_Amt", "Pay_Amt", "Remain_Amt"}) cells << FormatAmt(m->Value(r, m->FieldIndex(f)));
             cells << m->Text(r, m->FieldIndex("BussCount"));
             out << cells.join(' ');
         }

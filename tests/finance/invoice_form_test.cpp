@@ -1,5 +1,6 @@
 #include "common/entry_grid.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -66,7 +67,7 @@ protected:
         QStringList out;
         for (const QVariantList& r : SqlRows(t.db(), "select RowNo,InVoice_Date,InVoice_Num,Sale_InVoiceNo,InVoice_Man from aBuyInvoice "
                                                      "where List_No=? order by RowNo", {list}))
-            out << QString("%1 %2 %3 %4 %5").arg(r[0].toString(), r[1].toDate().toString("yyyy-MM-dd"), MVars->FormatQty(r[2]), r[3].toString(),
+            out << QString("%1 %2 %3 %4 %5").arg(r[0].toString(), r[1].toDate().toString("yyyy-MM-dd"), FormatQty(r[2]), r[3].toString(),
                                                   r[4].toString());
         return out;
     }

@@ -1,6 +1,7 @@
 #include "common/entry_grid.h"
 #include "common/string_grid.h"
 #include "common/result_grid.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -80,7 +81,7 @@ protected:
         for (int r = 0; r < m->rowCount(); ++r) {
             QStringList cells{m->Text(r, m->FieldIndex("Material_ID"))};
             for (const char* f : {"PerOut_Num", "InVoice_Num", "InVoice_UnNum", "InVoice_BackNum"})
-                cells << MVars->FormatQty(m->Value(r, m->FieldIndex(f)));
+                cells << FormatQty(m->Value(r, m->FieldIndex(f)));
             out << cells.join(' ');
         }
         out.sort();
@@ -270,7 +271,7 @@ TEST_F(InvoiceQueriesTest, ARenamedClientStaysOneRowCountedOnce) {
         for (const QVariantList& r : SqlRows(MainDatabase(), "select Material_ID,PerOut_Num,InVoice_Num,InVoice_UnNum,InVoice_BackNum "
                                                              "from rInvoiceNum where PerOut_Num>0 order by Material_ID", {})) {
             QStringList cells{r[0].toString().trimmed()};
-            for (int i = 1; i < 5; ++i) cells << MVars->FormatQty(r[i]);
+            for (int i = 1; i < 5; ++i) cells << FormatQty(r[i]);
             rows << cells.join(' ');
         }
         EXPECT_EQ(rows, c.rows) << (c.byLineDate ? "by the lines' dates" : "by the invoices' dates");

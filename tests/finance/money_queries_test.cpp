@@ -1,5 +1,6 @@
 #include "common/document_reopeners.h"
 #include "common/result_grid.h"
+#include "common/value_format.h"
 #include "core/mvars.h"
 #include "core/sql_exec.h"
 #include "core/sys_para.h"
@@ -166,7 +167,7 @@ TEST_F(MoneyQueries, ReceivablesShowEachDocumentsDuePaidAndOwingAsItsRowsSumThem
     ASSERT_TRUE(m->IsGroupLast(last) && m->IsGroupFirst(0));
     EXPECT_EQ(q->dxDBGrid1->GroupFooterText(last, m->FieldIndex("Client_Name")), "记录数 2");
     const double owing = SqlValue("select sum(sGet_Amt - sReal_Amt) from aShouldGet where EarnType_ID=1 and Get_ComName='C1'").toDouble();
-    EXPECT_EQ(q->dxDBGrid1->GroupFooterText(last, m->FieldIndex("Owe_Amt")), MVars->FormatAmt(owing));
+    EXPECT_EQ(q->dxDBGrid1->GroupFooterText(last, m->FieldIndex("Owe_Amt")), FormatAmt(owing));
     EXPECT_EQ(q->dxDBGrid1->GroupFooterText(last, m->FieldIndex("PerOut_Date")), QString());
     Screenshot(q, "finance_receivables_query");
 }

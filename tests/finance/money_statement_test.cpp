@@ -1,5 +1,6 @@
 #include "common/button_edit.h"
 #include "common/result_grid.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -91,7 +92,7 @@ TEST_F(PayablesStatementTest, DebtsUpToTheDateWithAndWithoutOtherExpenses) {
     w.cbUseIniAmt->setChecked(true);
     w.btnOK->click();
     EXPECT_EQ(rows(w.dxDBGrid1), QStringList({"S1 华东医药 280.00 160.00 120.00", "S2 华北药业 125.00 80.00 45.00"}));
-    EXPECT_EQ(w.dxDBGrid1->FooterText(w.dxDBGrid1->Model()->FieldIndex("sSurplus_Amt")), MVars->FormatAmt(165));
+    EXPECT_EQ(w.dxDBGrid1->FooterText(w.dxDBGrid1->Model()->FieldIndex("sSurplus_Amt")), FormatAmt(165));
     w.resize(1000, 400);
     w.grab().save("/tmp/finance_payables_statement.png");
 

@@ -1,6 +1,7 @@
 #include "common/button_edit.h"
 #include "common/entry_grid.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -48,7 +49,7 @@ protected:
         QStringList out;
         for (const QVariantList& r : SqlRows(t.db(), QString("select %1,%2,%3,HandleMan from %4 where %5=0 and ComUnit_ID='1' order by %1")
                                                          .arg(party, due, real, table, type), {}))
-            out << QString("%1 %2 %3 %4").arg(r[0].toString().trimmed(), MVars->FormatAmt(r[1]), MVars->FormatAmt(r[2]), r[3].toString());
+            out << QString("%1 %2 %3 %4").arg(r[0].toString().trimmed(), FormatAmt(r[1]), FormatAmt(r[2]), r[3].toString());
         return out;
     }
 };

@@ -1,5 +1,6 @@
 #include "common/button_edit.h"
 #include "common/result_grid.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -48,7 +49,7 @@ protected:
         const TResultModel* m = w.dxDBGrid1->Model();
         QStringList out;
         for (int r = 0; r < m->rowCount(); ++r)
-            out << m->Text(r, m->FieldIndex("Get_ComName")) + ' ' + MVars->FormatAmt(m->Value(r, m->FieldIndex("sReal_Amt")));
+            out << m->Text(r, m->FieldIndex("Get_ComName")) + ' ' + FormatAmt(m->Value(r, m->FieldIndex("sReal_Amt")));
         out.sort();
         return out;
     }

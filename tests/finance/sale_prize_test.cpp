@@ -1,6 +1,7 @@
 #include "common/button_edit.h"
 #include "common/entry_grid.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -144,7 +145,7 @@ protected:
         QStringList out;
         for (const QVariantList& r : SqlRows(t.db(), "select ListNo,Material_ID,sGet_Date,Award_Amt,Give_Date,Input_Man from rSalePrize "
                                                      "where ComUnit_ID='1' and C_Seller='李四' order by ListNo", {}))
-            out << QStringList{r[0].toString(), r[1].toString(), r[2].toDate().toString(Qt::ISODate), MVars->FormatAmt(r[3]),
+            out << QStringList{r[0].toString(), r[1].toString(), r[2].toDate().toString(Qt::ISODate), FormatAmt(r[3]),
                                r[4].toDate().toString(Qt::ISODate), r[5].toString()}
                        .join(' ');
         return out;
@@ -243,7 +244,7 @@ TEST_F(SalePrizeTest, ALongLedgerShowsAPageAtATimeWithEveryLineInItsTotalsAndSav
     ASSERT_EQ(w.LineCount(), 1105);
     EXPECT_EQ(w.LastDataRow(), TSalePrize_F::kFirstRow + TSalePrize_F::kPageLines - 1) << "the first page";
     const QStringList atFirst = totalsRow(w);
-    EXPECT_EQ(atFirst.first(), MVars->FormatQty(45 + 157 * 28 + 1)) << "every line's quantity";
+    EXPECT_EQ(atFirst.first(), FormatQty(45 + 157 * 28 + 1)) << "every line's quantity";
     for (int page = 2; page <= 3; ++page) {
         QApplication::processEvents();   // the grid lays out the rows it was given
         QScrollBar* bar = w.StringGrid1->verticalScrollBar();
@@ -261,10 +262,10 @@ TEST_F(SalePrizeTest, ALongLedgerShowsAPageAtATimeWithEveryLineInItsTotalsAndSav
                                               "where C_Seller='李四'", {})[0];
     EXPECT_EQ(sums[0].toInt(), 1105);
     const int deduct = C::cDeduct - C::cQty, real = C::cReal - C::cQty, pay = C::cPay - C::cQty, tax = C::cTax - C::cQty;
-    EXPECT_EQ(MVars->FormatAmt(sums[1]), atFirst[deduct]);
-    EXPECT_EQ(MVars->FormatAmt(sums[2]), atFirst[real]);
-    EXPECT_EQ(MVars->FormatAmt(sums[3]), atFirst[pay]);
-    EXPECT_EQ(MVars->FormatAmt(sums[4]), atFirst[tax]);
+    EXPECT_EQ(FormatAmt(sums[1]), atFirst[deduct]);
+    EXPECT_EQ(FormatAmt(sums[2]), atFirst[real]);
+    EXPECT_EQ(FormatAmt(sums[3]), atFirst[pay]);
+    EXPECT_EQ(FormatAmt(sums[4]), atFirst[tax]);
 
     // Every line now stored, in ledger order (lines of one goods in one document share their
     // key); some paid out with their own award, some with a typed commission or a deposit back.
@@ -298,7 +299,7 @@ TEST_F(SalePrizeTest, ALongLedgerShowsAPageAtATimeWithEveryLineInItsTotalsAndSav
         EXPECT_EQ(inOrder, set.lines) << what;
     }
     const int listNo = w.StringGrid1->Cells(C::cListNo, TSalePrize_F::kFirstRow).toInt();
-    EXPECT_EQ(w.StringGrid1->Cells(C::cAward, TSalePrize_F::kFirstRow), MVars->FormatAmt(listNo / 100.0)) << "a paid row shows what was paid";
+    EXPECT_EQ(w.StringGrid1->Cells(C::cAward, TSalePrize_F::kFirstRow), FormatAmt(listNo / 100.0)) << "a paid row shows what was paid";
     EXPECT_EQ(w.StringGrid1->Cells(C::cPer, TSalePrize_F::kFirstRow), "50");
 }
 
@@ -421,7 +422,7 @@ TEST_F(SalePrizeTest, TheTotalsReckonedInTheDatabaseAreTheGridsLineByLine) {
         for (const auto& [col, figure] : {std::pair{C::cQty, f.qty}, {C::cSales, f.sales}, {C::cTax, f.tax}, {C::cCost, f.cost}, {C::cDeduct, f.deduct},
                                           {C::cAward, f.award}, {C::cForfeit, f.forfeit}, {C::cReal, f.real}, {C::cBack, f.back}, {C::cPay, f.pay},
                                           {C::cDeposit, f.deposit}})
-            EXPECT_EQ(col == C::cQty ? MVars->FormatQty(figure) : MVars->FormatAmt(figure), w.StringGrid1->Cells(col, totals)) << what << " column " << col;
+            EXPECT_EQ(col == C::cQty ? FormatQty(figure) : FormatAmt(figure), w.StringGrid1->Cells(col, totals)) << what << " column " << col;
     }
 }
 
@@ -472,7 +473,7 @@ TEST_F(SalePrizeTest, TheTotalsFindEachGoodsOnceWithLinesOfGoodsUnknownOrWithout
         const int totals = w.LastDataRow() + 1;
         for (const auto& [col, figure] : {std::pair{C::cQty, f.qty}, {C::cSales, f.sales}, {C::cTax, f.tax}, {C::cCost, f.cost}, {C::cDeduct, f.deduct},
                                           {C::cAward, f.award}, {C::cForfeit, f.forfeit}, {C::cReal, f.real}})
-            EXPECT_EQ(col == C::cQty ? MVars->FormatQty(figure) : MVars->FormatAmt(figure), w.StringGrid1->Cells(col, totals)) << what << " column " << col;
+            EXPECT_EQ(col == C::cQty ? FormatQty(figure) : FormatAmt(figure), w.StringGrid1->Cells(col, totals)) << what << " column " << col;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "goods/stock_on_hand.h"
 
 #include "common/message_dialogs.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/sql_transaction.h"
 #include "shell/main_window.h"
@@ -389,7 +390,7 @@ TEST_F(StockOnHand, WholePageTotalsEqualThePlainWrapAndTheRowsOwnSums) {
                     wrapped << field + '=';
                 } else {
                     const QVariant sum = SqlValue(grid->WholeResultSql("sum(q." + field + ")"), grid->CurrentValues());
-                    wrapped << field + '=' + (m->IsMoneyColumn(col) ? MVars->FormatAmt(sum) : MVars->FormatQty(sum));
+                    wrapped << field + '=' + (m->IsMoneyColumn(col) ? FormatAmt(sum) : FormatQty(sum));
                 }
             }
             EXPECT_EQ(shown.join(" | ").toStdString(), wrapped.join(" | ").toStdString()) << where;

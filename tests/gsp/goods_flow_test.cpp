@@ -1,6 +1,7 @@
 // The goods flow window and query driven by their buttons and keys: a month started from the
 // unit's goods group and saved whole, a month the unit has refused, a reopened month replaced or
 // moved, 更新状态 against later months, and a month deleted from the query.
+#include "common/value_format.h"
 #include "gsp/goods_flow.h"
 #include "gsp/goods_flow_query.h"
 #include "common/result_grid.h"
@@ -77,8 +78,8 @@ TEST_F(GoodsFlow, ANewMonthTakesTheUnitsGroupAndAMonthTheUnitHasIsRefused) {
     EXPECT_EQ(cell(w, F::cNum, 1), QStringLiteral("6.5"));
     EXPECT_EQ(cell(w, F::cAmt, 1), QStringLiteral("13.00"));
     typeInto(w, F::cNum, 2, QStringLiteral("2"));
-    EXPECT_EQ(MVars->StrToFloatSafe(w.eNumSum->text()), 8.5);
-    EXPECT_EQ(MVars->StrToFloatSafe(w.eSum_Amt->text().remove(',')), 16);
+    EXPECT_EQ(StrToFloatSafe(w.eNumSum->text()), 8.5);
+    EXPECT_EQ(StrToFloatSafe(w.eSum_Amt->text().remove(',')), 16);
     // Backspace takes the decimals off again.
     w.StringGrid1->setCurrentCell(0, F::cNum - 1);
     QTest::keyClick(w.StringGrid1, Qt::Key_Backspace);

@@ -1,6 +1,7 @@
 // The care record print: the three styles' stock-quantity column and total, the wrapped style's
 // twenty lines a page with its filler lines, the title with the unit's name in front, and a
 // number the unit has no lines of.
+#include "common/value_format.h"
 #include "gsp/medicine_care_print.h"
 #include "core/fb_catalogue.h"
 #include "core/schema_catalogue.h"
@@ -70,8 +71,8 @@ TEST_F(CarePrint, TheStylesShowTheStockQuantitiesOnlyWhereTheyAskForThem) {
         for (const char* head : {"仓库：主仓库", "检查日期：2025-02-01", "养护单号：2025-003", "说明：季度养护"})
             EXPECT_TRUE(t.contains(u(head))) << c.style << head;
         EXPECT_EQ(t.contains(u("库存数量")), c.quantities) << c.style;
-        EXPECT_EQ(t.contains(MVars->FormatQty(9.0)), c.quantities) << c.style << " the unit's three lines of 3, not the other unit's 99";
-        EXPECT_FALSE(t.contains(MVars->FormatQty(99.0))) << c.style;
+        EXPECT_EQ(t.contains(FormatQty(9.0)), c.quantities) << c.style << " the unit's three lines of 3, not the other unit's 99";
+        EXPECT_FALSE(t.contains(FormatQty(99.0))) << c.style;
         SavePageImage(pages, QStringLiteral("care_style%1").arg(c.style));
     }
 }
@@ -86,7 +87,7 @@ TEST_F(CarePrint, TheWrappedStylePrintsTwentyLinesAPageAndFillsTheLastPage) {
         lines("1", c.no, c.lines, 1);
         const TPageStore pages = print(QLatin1String(c.no), 3);
         EXPECT_EQ(pages.pageCount(), c.pages) << c.lines;
-        EXPECT_TRUE(texts(pages).contains(MVars->FormatQty(double(c.lines)))) << "the total of the quantities";
+        EXPECT_TRUE(texts(pages).contains(FormatQty(double(c.lines)))) << "the total of the quantities";
         EXPECT_TRUE(texts(pages).contains(QStringLiteral("/ 共 %1 页").arg(c.pages))) << c.lines;
     }
 }

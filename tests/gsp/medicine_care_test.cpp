@@ -1,6 +1,7 @@
 // The medicine care window driven by its buttons and keys: the whole store's batches in stock,
 // the unit's next care number, the check columns' byte limits, a stock-in bill's lines, and a
 // saved document modified without losing a saved line.
+#include "common/value_format.h"
 #include "gsp/medicine_care.h"
 #include "gsp/medicine_care_query.h"
 #include "common/button_edit.h"
@@ -78,14 +79,14 @@ TEST_F(MediCare, WholeStoreTakesTheBatchesInStockAndSavesUnderTheUnitsNextNumber
     EXPECT_EQ(w.eStorePos_Name->text(), u("主仓库"));
     EXPECT_FALSE(w.eStorePos_ID->isEnabled());
     EXPECT_EQ(cell(w, M::cBatch, 1) + '|' + cell(w, M::cBatch, 2) + '|' + cell(w, M::cID, 3), QStringLiteral("B1|B5|"));
-    EXPECT_EQ(MVars->StrToFloatSafe(cell(w, M::cStock, 1)), 6);
+    EXPECT_EQ(StrToFloatSafe(cell(w, M::cStock, 1)), 6);
     EXPECT_EQ(cell(w, M::cFace, 1) + cell(w, M::cOther, 1) + cell(w, M::cResult, 1), u("合格合格合格"));
     EXPECT_EQ(cell(w, M::cFace, 2), u("破损")) << "the batch's own finding stands";
-    EXPECT_EQ(MVars->StrToFloatSafe(w.eSumCare_Num->text()), 9);
+    EXPECT_EQ(StrToFloatSafe(w.eSumCare_Num->text()), 9);
 
     // Goods, batch and stock are not typed over; eleven characters are too many for 外观质量.
     typeInto(w, M::cStock, 1, QStringLiteral("9"));
-    EXPECT_EQ(MVars->StrToFloatSafe(cell(w, M::cStock, 1)), 6);
+    EXPECT_EQ(StrToFloatSafe(cell(w, M::cStock, 1)), 6);
     typeInto(w, M::cFace, 1, u("包装完好无破损无霉变无"));
     QTest::keyClick(w.StringGrid1, Qt::Key_F5);
     EXPECT_EQ(Messages(), QStringList{u("外观质量超长，最长10个汉字！")});

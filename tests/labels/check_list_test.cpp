@@ -1,8 +1,8 @@
 // The stock-check list of a check written straight into aCheck, from the check query's
 // 打印盘点单; the pages read back from the preview.
+#include "common/value_format.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -65,8 +65,8 @@ TEST_F(CheckList, TwentyRowsPrintTwoPagesWithTheTotalsAtTheEnd) {
     EXPECT_TRUE(last.contains(u("34"))) << "blank lines go on numbering";
     double checked = 0;
     for (int i = 1; i <= 20; ++i) checked += 10 + 2 * (i % 3) - 2;
-    for (const QString& t : {u("合    计"), MVars->FormatQty(200), MVars->FormatQty(checked), MVars->FormatQty(checked - 200),
-                             MVars->FormatAmt((checked - 200) * 2), u("经手人：王五"), u("备注：月末盘点")})
+    for (const QString& t : {u("合    计"), FormatQty(200), FormatQty(checked), FormatQty(checked - 200),
+                             FormatAmt((checked - 200) * 2), u("经手人：王五"), u("备注：月末盘点")})
         EXPECT_TRUE(last.contains(t)) << t.toStdString() << ": " << last.join('|').toStdString();
     EXPECT_FALSE(last.contains(u("经手人："))) << "the last page's footer leaves the line to the totals";
 
@@ -90,9 +90,9 @@ TEST_F(CheckList, PricesAndColumnsFollowTheParametersAndRights) {
         bool retail, cost, p1, p2, batches;
         QStringList present, absent;
     } cases[] = {
-        {false, false, true, true, false, {}, {MVars->FormatAmt(3), MVars->FormatAmt(2), "*", u("批号"), "B1"}},
-        {true, true, true, true, true, {MVars->FormatAmt(3), MVars->FormatAmt(2), u("批号"), "B1"}, {"*"}},
-        {true, true, false, false, false, {"*"}, {MVars->FormatAmt(3)}},
+        {false, false, true, true, false, {}, {FormatAmt(3), FormatAmt(2), "*", u("批号"), "B1"}},
+        {true, true, true, true, true, {FormatAmt(3), FormatAmt(2), u("批号"), "B1"}, {"*"}},
+        {true, true, false, false, false, {"*"}, {FormatAmt(3)}},
     };
     for (const auto& c : cases) {
         SysPara.ChkRetailPrice = c.retail ? "Y" : "N";

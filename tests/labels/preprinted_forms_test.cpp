@@ -1,5 +1,6 @@
 // The VAT invoice list and the clinic fee receipt on their pre-printed forms, from the print
 // dialog's 出库单 styles; the pages read back from the preview, the PDF measured.
+#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -133,7 +134,7 @@ TEST_F(PrePrintedForms, TheVatListSpreadsTheAmountWithoutTaxOverItsDigitBoxes) {
     EXPECT_EQ(pages.pages[0].sizeMm, QSizeF(210, 297));
     EXPECT_EQ(pages.pages[0].detailRows, 15);
     const QStringList boxes{"2", "0", "0", "0", "0", "0"};
-    EXPECT_EQ(lineAt(pages, 0, u("药品G001")), QStringList({u("药品G001"), MVars->FormatQty(1), MVars->FormatRate(2000)}) + boxes);
+    EXPECT_EQ(lineAt(pages, 0, u("药品G001")), QStringList({u("药品G001"), FormatQty(1), FormatRate(2000)}) + boxes);
     EXPECT_EQ(lineAt(pages, 0, u("孙开票")), QStringList({u("孙开票"), "2024", "03", "05"}));
     const QStringList texts = pages.pageTexts(0);
     EXPECT_EQ(texts.count("2"), 2) << "the line's box and the footer's";
@@ -141,7 +142,7 @@ TEST_F(PrePrintedForms, TheVatListSpreadsTheAmountWithoutTaxOverItsDigitBoxes) {
     EXPECT_FALSE(texts.contains(u("药品FW01")));
 
     const TPageStore bare = preview(u("增值税发票清单(套打)"), "VT01", [](TBeginPrint_F& d) { d.cbNonePrice->setChecked(true); });
-    EXPECT_EQ(lineAt(bare, 0, u("药品G001")), QStringList({u("药品G001"), MVars->FormatQty(1)}));
+    EXPECT_EQ(lineAt(bare, 0, u("药品G001")), QStringList({u("药品G001"), FormatQty(1)}));
     EXPECT_FALSE(bare.pageTexts(0).contains("2"));
 }
 
@@ -155,7 +156,7 @@ TEST_F(PrePrintedForms, TheFeeReceiptSumsItsCategoriesAndPrintsItemsTwoALine) {
     EXPECT_NEAR(pages.pages[0].sizeMm.width(), 188.65, 0.01);
     EXPECT_NEAR(pages.pages[0].sizeMm.height(), 132, 0.01);
     const QStringList texts = pages.pageTexts(0);
-    for (const QString& t : {MVars->FormatAmt(25), MVars->FormatAmt(30), MVars->FormatAmt(55), MVars->AmountToCapital(55), u("仁和诊所"),
+    for (const QString& t : {FormatAmt(25), FormatAmt(30), FormatAmt(55), AmountToCapital(55), u("仁和诊所"),
                              u("王店长"), u("药品G001(0.25g)"), u("2×12.5000=25.0000"), u("10%"), u("药品G003()")})
         EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join('|').toStdString();
     EXPECT_EQ(pages.pages[0].detailRows, 2);
@@ -172,7 +173,7 @@ TEST_F(PrePrintedForms, TheFeeReceiptSumsItsCategoriesAndPrintsItemsTwoALine) {
     const TPageStore bare = preview(u("门诊收费专用收据(套打)"), "MZ01", [](TBeginPrint_F& d) { d.cb("cbNotPrnMateMemo")->setChecked(true); });
     EXPECT_EQ(bare.pages[0].detailRows, 0);
     EXPECT_FALSE(bare.pageTexts(0).contains(u("药品G001(0.25g)")));
-    EXPECT_TRUE(bare.pageTexts(0).contains(MVars->FormatAmt(55)));
+    EXPECT_TRUE(bare.pageTexts(0).contains(FormatAmt(55)));
 }
 
 // The receipt number shown is the one after the number typed; it is taken and stored only when

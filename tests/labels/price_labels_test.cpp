@@ -2,7 +2,6 @@
 // printed are read back from the page store.
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "goods/label_list.h"
@@ -19,6 +18,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include "common/button_edit.h"
+#include "common/value_format.h"
 #include "tests/support/utf8_text.h"
 #include <QImage>
 #include <QLabel>
@@ -120,7 +120,7 @@ TEST_F(PriceLabels, SevenGoodsThreeInARowMakeRowsOfThreeThreeAndOne) {
     EXPECT_EQ(rows.at(2), QStringList({u("药品G007")}));
     const QStringList texts = pages.pageTexts(0);
     EXPECT_EQ(texts.count(u("总店价签")), 7) << "a title on filled labels only";
-    for (const QString& t : {u("Z-G001"), u("G002"), u("单位: 规格:10mg*24"), u("产地:北京"), u("条码:69G007"), MVars->FormatAmt(17)})
+    for (const QString& t : {u("Z-G001"), u("G002"), u("单位: 规格:10mg*24"), u("产地:北京"), u("条码:69G007"), FormatAmt(17)})
         EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join('|').toStdString();
 }
 
@@ -132,13 +132,13 @@ TEST_F(PriceLabels, LargeLabelsCarryCheckerMemberPriceAndGenericName) {
     QStringList texts = plain.pageTexts(0);
     EXPECT_EQ(texts.count(u("审核员:李物价")), 2);
     EXPECT_EQ(texts.count(u("会员价:")), 2);
-    EXPECT_TRUE(texts.contains(MVars->FormatAmt(9)));
+    EXPECT_TRUE(texts.contains(FormatAmt(9)));
     EXPECT_TRUE(texts.contains(u("Z-G001")));
     savePage(plain, 0, QStringLiteral("/tmp/labels-two-page1.png"));
 
     texts = print(2, u("彩打(含通用名)"), false, true).pageTexts(0);
     EXPECT_FALSE(texts.contains(u("会员价:")));
-    EXPECT_FALSE(texts.contains(MVars->FormatAmt(9)));
+    EXPECT_FALSE(texts.contains(FormatAmt(9)));
     EXPECT_TRUE(texts.contains(u("Z-G001 通用名:通用G001")));
     EXPECT_TRUE(texts.contains(u("G002 通用名:通用G002")));
 }
@@ -182,7 +182,7 @@ TEST_F(PriceLabels, TheSingleLabelAndTheLabelRight) {
     ASSERT_EQ(pages.pageCount(), 1);
     EXPECT_NEAR(pages.pages[0].sizeMm.width(), 103.54, 0.01);
     EXPECT_NEAR(pages.pages[0].sizeMm.height(), 75.87, 0.01);
-    for (const QString& t : {code(2), u("药品G002"), u("北京"), u("合格"), u("10mg*24"), MVars->FormatAmt(12), u("李物价")})
+    for (const QString& t : {code(2), u("药品G002"), u("北京"), u("合格"), u("10mg*24"), FormatAmt(12), u("李物价")})
         EXPECT_TRUE(pages.pageTexts(0).contains(t)) << t.toStdString();
     savePage(pages, 0, QStringLiteral("/tmp/labels-single.png"));
 

@@ -1,6 +1,6 @@
 // Custom report templates: the header as written and its checks, the body read back exactly,
 // refused bodies, the first layout of a new report, and a template run over a document's rows.
-#include "core/mvars.h"
+#include "common/value_format.h"
 #include "layouts/editor/art_text.h"
 #include "layouts/editor/item_kinds.h"
 #include "layouts/editor/report_builder.h"
@@ -259,7 +259,7 @@ TEST(CustomTemplate, ARunPrintsTheDesignedItemsOverTheRows) {
     EXPECT_EQ(all.count(u("出库单")), pages.pageCount());
     EXPECT_TRUE(pages.pageTexts(1).contains("2"));   // the page number
     // 10.5 × (1 + … + 40) = 8610
-    EXPECT_TRUE(all.contains(MVars->AmountToCapital(8610.0)));
+    EXPECT_TRUE(all.contains(AmountToCapital(8610.0)));
     EXPECT_EQ(pictures, pages.pageCount());           // the art text prints on every page
     EXPECT_GT(lines, 40 * 2);                         // ruled columns
 }

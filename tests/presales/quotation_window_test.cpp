@@ -3,6 +3,7 @@
 #include "presales/quotation_window.h"
 
 #include "common/button_edit.h"
+#include "common/value_format.h"
 #include "core/company_infor.h"
 #include "presales/presale_papers.h"
 #include "tests/presales/presale_shop.h"
@@ -61,7 +62,7 @@ TEST_F(QuotationWindow, DiscountsAreTypedOverTheCell) {
     go(iOut_Agio, 1);
     type("0.85");
     EXPECT_EQ(at(iOut_Agio, 1), "0.85");
-    EXPECT_EQ(at(iUnitPrice, 1), MVars->FormatAmt(15.8 * 0.85));
+    EXPECT_EQ(at(iUnitPrice, 1), FormatAmt(15.8 * 0.85));
     go(iOut_Agio, 2);
     for (int i = 0; i < 3; ++i) QTest::keyClick(w->StringGrid1, Qt::Key_Backspace);
     EXPECT_EQ(at(iOut_Agio, 2), "") << "a cleared discount is not refilled at once";
@@ -72,8 +73,8 @@ TEST_F(QuotationWindow, DiscountsAreTypedOverTheCell) {
     type("0.9");
     save();
     EXPECT_EQ(QueryRows("select RowNo,Out_Agio,UnitPrice from aOutPrice order by RowNo"),
-              QStringList({"1|0.85|" + MVars->FormatAmt(15.8 * 0.85).remove(QRegularExpression("0+$")), "2|0.9|" +
-                           MVars->FormatAmt(8.35 * 0.9).remove(QRegularExpression("0+$"))}));
+              QStringList({"1|0.85|" + FormatAmt(15.8 * 0.85).remove(QRegularExpression("0+$")), "2|0.9|" +
+                           FormatAmt(8.35 * 0.9).remove(QRegularExpression("0+$"))}));
 
     TOutPrice_F* again = open();
     addRow(1, "01020007", "1");

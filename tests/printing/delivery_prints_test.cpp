@@ -1,7 +1,7 @@
 // The sales-out delivery lists and notes: 样式七 on half-height paper and again on A4 from its
 // preview, 样式十三 with its totals on the last page, 发货凭证 a form a row and its summary copy,
 // 发货单(含税) a form a row; service items, continuous paper, the right and empty documents.
-#include "core/mvars.h"
+#include "common/value_format.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -63,9 +63,9 @@ TEST_F(PrintedDelivery, ListsPageSixLinesWithTheBuyersDeliveryData) {
         for (int p = 1; p <= c.pages; ++p) EXPECT_EQ(pages.pages[size_t(p - 1)].detailRows, 6) << "page " << p;
         for (int p = 1; p <= c.pages; ++p) {
             const bool totals = c.totalsOnEveryPage || p == c.pages;
-            EXPECT_EQ(PageHas(pages, p, MVars->FormatQty(qty)), totals) << "page " << p;
-            EXPECT_EQ(PageHas(pages, p, MVars->FormatAmtSep(amt)), totals) << "page " << p;
-            EXPECT_EQ(PageHas(pages, p, MVars->AmountToCapital(amt)), totals) << "page " << p;
+            EXPECT_EQ(PageHas(pages, p, FormatQty(qty)), totals) << "page " << p;
+            EXPECT_EQ(PageHas(pages, p, FormatAmtSep(amt)), totals) << "page " << p;
+            EXPECT_EQ(PageHas(pages, p, AmountToCapital(amt)), totals) << "page " << p;
             EXPECT_TRUE(PageHas(pages, p, u("/ 共 %1 页").arg(c.pages)));
         }
         if (!c.totalsOnEveryPage) {
@@ -142,9 +142,9 @@ TEST_F(PrintedDelivery, ContinuousPaperOverTheLongestPagePrintsTheFullTotals) {
         const TPageStore& pages = printOut(u(style));
         const QStringList texts = allTexts(pages);
         EXPECT_TRUE(texts.contains(u("/ 共 %1 页").arg(count)));
-        EXPECT_TRUE(texts.contains(MVars->FormatQty(qty)));
-        EXPECT_TRUE(texts.contains(MVars->FormatAmtSep(amt)));
-        EXPECT_TRUE(texts.contains(MVars->AmountToCapital(amt)));
+        EXPECT_TRUE(texts.contains(FormatQty(qty)));
+        EXPECT_TRUE(texts.contains(FormatAmtSep(amt)));
+        EXPECT_TRUE(texts.contains(AmountToCapital(amt)));
         EXPECT_EQ(texts.filter(QRegularExpression(u("^药品G"))).size(), lines);
     }
 }
@@ -168,8 +168,8 @@ TEST_F(PrintedDelivery, TheVoucherPrintsAFormALineAndItsSummaryCopy) {
         EXPECT_TRUE(texts.contains(u("开单日期：2024-03-05     凭证号：3")));
         EXPECT_TRUE(texts.contains(u("扣率    95%")));
         EXPECT_TRUE(texts.contains(u("3"))) << "the summary counts three forms";
-        EXPECT_EQ(texts.contains(u("  大写（金额）  ") + MVars->AmountToCapital(LineAmount(1))), !nonePrice);
-        EXPECT_TRUE(texts.contains(MVars->FormatAmt(nonePrice ? 0 : total))) << texts.join('|').toStdString();
+        EXPECT_EQ(texts.contains(u("  大写（金额）  ") + AmountToCapital(LineAmount(1))), !nonePrice);
+        EXPECT_TRUE(texts.contains(FormatAmt(nonePrice ? 0 : total))) << texts.join('|').toStdString();
     }
 }
 
@@ -190,7 +190,7 @@ TEST_F(PrintedDelivery, TheNoteWithTaxPrintsAFormALine) {
     for (const char* t : {"药品G001", "药品G002", "10.00", "9.00", "18.00", "12.00", "7.692308", "0.17", "单据号：XS001    监管码：",
                           "  供应金额大写  " /* prefix */})
         EXPECT_TRUE(texts.join('|').contains(u(t))) << t;
-    EXPECT_TRUE(texts.contains(u("  供应金额大写  ") + MVars->AmountToCapital(18)));
+    EXPECT_TRUE(texts.contains(u("  供应金额大写  ") + AmountToCapital(18)));
 }
 
 // Without the right "B2" nothing prints; a document without lines prints empty lines or forms.

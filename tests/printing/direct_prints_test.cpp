@@ -1,8 +1,8 @@
 // The documents printed straight from their windows and queries and always previewed: the price
 // list of a quotation, the sales contract and the purchase order, written straight into their
 // tables of a fresh shop.
+#include "common/value_format.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/prn_infor.h"
 #include "core/sql_transaction.h"
@@ -131,18 +131,18 @@ TEST_F(DirectPrints, TheContractPagesTwelveLinesWithItsClausesAndParties) {
         EXPECT_EQ(s.goods(1).size(), 12);
         EXPECT_TRUE(s.has(2, u("送货服务")));
         EXPECT_EQ(s.detailRows[1], 12) << "blank lines fill the last page";
-        const QString capitals = u("合计人民币金额（大写）：") + (c.p2 ? MVars->AmountToCapital(amtAll) : QString());
+        const QString capitals = u("合计人民币金额（大写）：") + (c.p2 ? AmountToCapital(amtAll) : QString());
         for (int p = 1; p <= 2; ++p) {
             for (const QString& t : {u("药品购销合同"), u("供方：总店"), u("需方：仁和诊所"), u("合同编号：HT01"), u("签订日期：2024-03-01"),
                                      u("签订地点：北京"), u("一、药品名称、规格型号、单位、单价、总金额"),
                                      u("二、质量要求、技术标准、供方对质量负责的条件和期限：符合国家药品标准"), u("三、交（提）货地点：需方仓库"),
                                      u("运费：20"), u("九、结算方式及期限：月结"), u("十三、其他约定事项：无"), u("法定代表人：张总"),
                                      u("法定代表人：刘院长"), u("传真：010-5555"), u("银行帐号： 4367"), u("银行帐号： 6222"), u("建设银行"),
-                                     u("工商银行"), u("单位名称(章)："), MVars->FormatQty(qtyAll), capitals})
+                                     u("工商银行"), u("单位名称(章)："), FormatQty(qtyAll), capitals})
                 EXPECT_TRUE(s.has(p, t)) << "page " << p << ": " << t.toStdString();
-            EXPECT_EQ(s.has(p, MVars->FormatAmtSep(amtAll)), c.p2) << "page " << p;
+            EXPECT_EQ(s.has(p, FormatAmtSep(amtAll)), c.p2) << "page " << p;
         }
-        EXPECT_EQ(s.has(1, MVars->FormatAmtSep(price(1))), c.p2);
+        EXPECT_EQ(s.has(1, FormatAmtSep(price(1))), c.p2);
         EXPECT_TRUE(s.has(1, u("2024-04-01"))) << "the delivery date of each line";
         EXPECT_FALSE(PrnInfor.NonePrice) << "the contract's setting is its own";
     }
@@ -191,11 +191,11 @@ TEST_F(DirectPrints, ThePriceListIsAddressedToTheClientUnderTheLetterhead) {
         for (const QString& t : {u("总店价目表"), u("To： 010-5555"), u("  刘院长  收"), u("客户名称：仁和诊所"), u("报价日期：2024-03-01"),
                                  u("报价单号：BJ01"), u("地址：北京路8号"), u("邮编：100001"), u("电话：010-1234"), u("传真：010-1235"),
                                  u("网址： www.example.com"), u("E_Mail： shop@example.com"), u("制单人："), u("经手人："),
-                                 MVars->FormatQty(qtyAll)})
+                                 FormatQty(qtyAll)})
             EXPECT_TRUE(s.has(1, t)) << t.toStdString() << ": " << s.texts[0].join('|').toStdString();
-        EXPECT_EQ(s.has(1, MVars->FormatAmtSep(amtAll)), p2);
-        EXPECT_EQ(s.has(1, u("大写合计：") + MVars->AmountToCapital(amtAll)), p2);
-        EXPECT_EQ(s.has(1, MVars->FormatAmtSep(price(2))), p2);
+        EXPECT_EQ(s.has(1, FormatAmtSep(amtAll)), p2);
+        EXPECT_EQ(s.has(1, u("大写合计：") + AmountToCapital(amtAll)), p2);
+        EXPECT_EQ(s.has(1, FormatAmtSep(price(2))), p2);
     }
 }
 
@@ -236,6 +236,6 @@ TEST_F(DirectPrints, ThePurchaseOrderPrintsItsCodesByTheUnitsChoice) {
     const Shown s = previewOf([&query] { query.btnPrintIn->click(); });
     ASSERT_EQ(s.pages, 1) << shop.dialogs.texts().join('|').toStdString();
     EXPECT_EQ(s.goods(1), QStringList({u("药品G001"), u("药品G002"), u("药品G004")})) << "the query's rows in line order";
-    EXPECT_TRUE(s.has(1, MVars->FormatQty(7)));
-    EXPECT_FALSE(s.has(1, MVars->FormatAmtSep(price(1)))) << "no purchase prices without the right";
+    EXPECT_TRUE(s.has(1, FormatQty(7)));
+    EXPECT_FALSE(s.has(1, FormatAmtSep(price(1)))) << "no purchase prices without the right";
 }

@@ -1,7 +1,7 @@
 // Stock-in bills in every style, printed from stock-in rows written straight into aAuditor: lines
 // a page, filler lines, page subtotals adding to the total, heads and signatures, the rights.
+#include "common/value_format.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -75,15 +75,15 @@ TEST_F(PrintedIn, EveryStylePagesItsLinesWithSubtotalsAndTotals) {
             EXPECT_EQ(GoodsOnPage(pages, p).size(), std::min(c.perPage, 32 - (p - 1) * c.perPage)) << "page " << p;
             if (c.style == std::string("样式四")) continue;
             EXPECT_EQ(PageHas(pages, p, u("本页小计")), c.pageSubtotal) << "page " << p;
-            EXPECT_TRUE(PageHas(pages, p, MVars->FormatQty(qty))) << "page " << p << " qty " << qty;
-            EXPECT_TRUE(PageHas(pages, p, MVars->FormatAmtSep(amt))) << "page " << p << " amount " << amt;
+            EXPECT_TRUE(PageHas(pages, p, FormatQty(qty))) << "page " << p << " qty " << qty;
+            EXPECT_TRUE(PageHas(pages, p, FormatAmtSep(amt))) << "page " << p << " amount " << amt;
         }
         const int last = pageCount;
         if (c.style != std::string("供应商销售单")) {
-            EXPECT_TRUE(PageHas(pages, last, MVars->FormatQty(qtyAll)));
-            EXPECT_TRUE(PageHas(pages, last, MVars->FormatAmtSep(amtAll)));
+            EXPECT_TRUE(PageHas(pages, last, FormatQty(qtyAll)));
+            EXPECT_TRUE(PageHas(pages, last, FormatAmtSep(amtAll)));
         }
-        EXPECT_TRUE(PageHas(pages, last, u(c.capitalsPrefix) + MVars->AmountToCapital(amtAll))) << "capitals of the whole document";
+        EXPECT_TRUE(PageHas(pages, last, u(c.capitalsPrefix) + AmountToCapital(amtAll))) << "capitals of the whole document";
         EXPECT_TRUE(PageHas(pages, 1, u("/ 共 %1 页").arg(pageCount)));
         for (const char* t : c.texts) EXPECT_TRUE(PageHas(pages, 1, u(t))) << t << ": " << pages.pageTexts(0).join('|').toStdString();
     }
@@ -111,9 +111,9 @@ TEST_F(PrintedIn, ListsPrintTheirTotalOnceAfterTheLastLine) {
         EXPECT_EQ(pages.pages[2].detailRows, 4) << "no blank lines";
         for (int p = 1; p <= 2; ++p) EXPECT_FALSE(PageHas(pages, p, u("合    计"))) << p;
         EXPECT_TRUE(PageHas(pages, 3, u("合    计")));
-        EXPECT_TRUE(PageHas(pages, 3, u("合 计：") + MVars->AmountToCapital(amtAll)));
-        EXPECT_TRUE(PageHas(pages, 3, MVars->FormatQty(qtyAll)));
-        EXPECT_TRUE(PageHas(pages, 3, MVars->FormatAmtSep(amtAll)));
+        EXPECT_TRUE(PageHas(pages, 3, u("合 计：") + AmountToCapital(amtAll)));
+        EXPECT_TRUE(PageHas(pages, 3, FormatQty(qtyAll)));
+        EXPECT_TRUE(PageHas(pages, 3, FormatAmtSep(amtAll)));
         for (const char* t : c.texts) EXPECT_TRUE(PageHas(pages, 1, u(t))) << t << ": " << pages.pageTexts(0).join('|').toStdString();
         EXPECT_EQ(printIn(u(c.style), "RK404").pageCount(), 0) << "a number without lines prints nothing";
     }
@@ -188,5 +188,5 @@ TEST_F(PrintedIn, TheDetailQueryPrintsOverItsBoundConditions) {
     ASSERT_EQ(pages.pageCount(), 1) << shop.dialogs.texts().join('|').toStdString();
     EXPECT_EQ(GoodsOnPage(pages, 1), QStringList({u("药品G001"), u("药品G002"), u("药品G004"), u("药品G005")}));
     EXPECT_TRUE(PageHas(pages, 1, u("供货单位：华北医药"))) << "columns the query does not show";
-    EXPECT_TRUE(PageHas(pages, 1, MVars->FormatQty(10)));
+    EXPECT_TRUE(PageHas(pages, 1, FormatQty(10)));
 }

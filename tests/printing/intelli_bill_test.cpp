@@ -1,6 +1,7 @@
 // The shop's own sales-out layout: the designer over the settings file, and the bill it prints.
 #include "common/button_edit.h"
 #include "common/list_dialogs.h"
+#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/local_files.h"
 #include "core/mvars.h"
@@ -125,9 +126,9 @@ TEST_F(IntelliBill, PrintsTheDesignedLayoutPageByPage) {
     double qty2 = 0, amt = 0;
     for (int i = 13; i <= 24; ++i) qty2 += LineQty(i);
     for (int i = 1; i <= 30; ++i) amt += LineAmount(i);
-    EXPECT_TRUE(PageHas(pages, 2, MVars->FormatQty(qty2)));
-    EXPECT_TRUE(PageHas(pages, 3, MVars->AmountToCapital(amt)));
-    EXPECT_TRUE(PageHas(pages, 1, MVars->FormatAmt(amt)));
+    EXPECT_TRUE(PageHas(pages, 2, FormatQty(qty2)));
+    EXPECT_TRUE(PageHas(pages, 3, AmountToCapital(amt)));
+    EXPECT_TRUE(PageHas(pages, 1, FormatAmt(amt)));
     int placed = 0;
     for (const TPageOp& op : pages.pages[0].ops) {
         if (op.text != u("购货单位：仁和诊所")) continue;
@@ -138,9 +139,9 @@ TEST_F(IntelliBill, PrintsTheDesignedLayoutPageByPage) {
 
     shop.writeFile("NonePriceOut.emd", "Y\n");
     const QStringList none = printStyle(u("出库单"), u("智能样式"), "XS001").pageTexts(0);
-    EXPECT_FALSE(none.contains(MVars->FormatAmt(LineAmount(1))));
-    EXPECT_FALSE(none.contains(MVars->AmountToCapital(amt)));
-    EXPECT_TRUE(none.contains(MVars->FormatQty(LineQty(1))));
+    EXPECT_FALSE(none.contains(FormatAmt(LineAmount(1))));
+    EXPECT_FALSE(none.contains(AmountToCapital(amt)));
+    EXPECT_TRUE(none.contains(FormatQty(LineQty(1))));
 }
 
 // Lines a page are the page length less the head and tail areas, by the row's height, the

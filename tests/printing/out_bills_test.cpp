@@ -1,5 +1,6 @@
 // Sales-out bills with page subtotals printed from documents written straight into aOutMemo:
 // pages, blank lines, subtotals and totals, continuous paper, the invoice list and its number.
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -66,12 +67,12 @@ TEST(OutBills, PagesCarryTheirSubtotalsAndTheLastPageIsFilled) {
             for (int i = (p - 1) * c.perPage + 1; i <= std::min(38, p * c.perPage); ++i) qty += LineQty(i), amt += LineAmount(i);
             qtyAll += qty, amtAll += amt;
             EXPECT_TRUE(PageHas(pages, p, u("本页小计")));
-            EXPECT_TRUE(PageHas(pages, p, MVars->FormatQty(qty))) << "page " << p << " qty " << qty;
-            EXPECT_TRUE(PageHas(pages, p, MVars->FormatAmtSep(amt))) << "page " << p << " amount " << amt;
+            EXPECT_TRUE(PageHas(pages, p, FormatQty(qty))) << "page " << p << " qty " << qty;
+            EXPECT_TRUE(PageHas(pages, p, FormatAmtSep(amt))) << "page " << p << " amount " << amt;
         }
-        EXPECT_TRUE(PageHas(pages, last, MVars->FormatQty(qtyAll)));
-        EXPECT_TRUE(PageHas(pages, last, MVars->FormatAmtSep(amtAll)));
-        const QString capitals = MVars->AmountToCapital(amtAll);
+        EXPECT_TRUE(PageHas(pages, last, FormatQty(qtyAll)));
+        EXPECT_TRUE(PageHas(pages, last, FormatAmtSep(amtAll)));
+        const QString capitals = AmountToCapital(amtAll);
         EXPECT_TRUE(capitals.endsWith(u("整")));
         EXPECT_TRUE(PageHas(pages, last, capitals));
         EXPECT_TRUE(PageHas(pages, 1, u("总店出库单")));
@@ -125,13 +126,13 @@ TEST(OutBills, ContinuousPaperTotalsCoverEveryLine) {
         for (int p = 1; p <= pages.pageCount(); ++p) goods += GoodsOnPage(pages, p).size();
         EXPECT_EQ(goods, c.lines);
         const int last = pages.pageCount();
-        EXPECT_TRUE(PageHas(pages, last, MVars->FormatQty(qty))) << c.lines;
-        EXPECT_TRUE(PageHas(pages, last, MVars->FormatAmtSep(amt))) << c.lines;
-        EXPECT_TRUE(PageHas(pages, last, MVars->AmountToCapital(amt))) << c.lines;
+        EXPECT_TRUE(PageHas(pages, last, FormatQty(qty))) << c.lines;
+        EXPECT_TRUE(PageHas(pages, last, FormatAmtSep(amt))) << c.lines;
+        EXPECT_TRUE(PageHas(pages, last, AmountToCapital(amt))) << c.lines;
         if (!c.cut) {
             ASSERT_EQ(pages.pageCount(), 1);
             EXPECT_TRUE(PageHas(pages, 1, u("本页小计")));
-            EXPECT_EQ(pages.pageTexts(0).count(MVars->FormatAmtSep(amt)), 2) << "the page subtotal is the total";
+            EXPECT_EQ(pages.pageTexts(0).count(FormatAmtSep(amt)), 2) << "the page subtotal is the total";
             EXPECT_LT(pages.pages[0].sizeMm.height(), 2311);
         } else {
             EXPECT_GT(pages.pageCount(), 1);
@@ -299,8 +300,8 @@ TEST(OutBills, RuledBillPagesOrSavesPaper) {
     EXPECT_EQ(paged.pages[1].detailRows, 17);
     EXPECT_EQ(GoodsOnPage(paged, 2).size(), 3);
     EXPECT_TRUE(PageHas(paged, 1, u("本页小计")));
-    EXPECT_TRUE(PageHas(paged, 2, u("总   计：") + MVars->AmountToCapital(amt)));
-    EXPECT_TRUE(PageHas(paged, 2, MVars->FormatQty(qty)));
+    EXPECT_TRUE(PageHas(paged, 2, u("总   计：") + AmountToCapital(amt)));
+    EXPECT_TRUE(PageHas(paged, 2, FormatQty(qty)));
     EXPECT_TRUE(PageHas(paged, 1, u("客户名称：仁和诊所")));
 
     shop.writeFile("MaxPrnRow.emd", "N\n");
@@ -309,7 +310,7 @@ TEST(OutBills, RuledBillPagesOrSavesPaper) {
     ASSERT_EQ(saving.pageCount(), 1);
     EXPECT_EQ(GoodsOnPage(saving, 1).size(), 20);
     EXPECT_FALSE(PageHas(saving, 1, u("本页小计")));
-    EXPECT_TRUE(PageHas(saving, 1, MVars->FormatAmtSep(amt)));
+    EXPECT_TRUE(PageHas(saving, 1, FormatAmtSep(amt)));
     const TPageStore& empty = print("XS404");
     ASSERT_EQ(empty.pageCount(), 1) << "a bill without lines prints one page, not a division by zero";
     EXPECT_EQ(empty.pages[0].detailRows, 17);
@@ -337,11 +338,11 @@ TEST(OutBills, PackCountBillPagesWithWholePackages) {
         for (int i = (p - 1) * 17 + 1; i <= std::min(39, p * 17); ++i) qty += LineQty(i), amt += LineAmount(i);
         if (p == 3) qty -= 30, amt -= 150;
         qtyAll += qty, amtAll += amt;
-        EXPECT_TRUE(PageHas(pages, p, MVars->FormatQty(qty))) << p;
-        EXPECT_TRUE(PageHas(pages, p, MVars->FormatAmtSep(amt))) << p;
+        EXPECT_TRUE(PageHas(pages, p, FormatQty(qty))) << p;
+        EXPECT_TRUE(PageHas(pages, p, FormatAmtSep(amt))) << p;
     }
-    EXPECT_TRUE(PageHas(pages, 3, MVars->AmountToCapital(amtAll)));
-    EXPECT_TRUE(PageHas(pages, 3, MVars->FormatQty(qtyAll)));
+    EXPECT_TRUE(PageHas(pages, 3, AmountToCapital(amtAll)));
+    EXPECT_TRUE(PageHas(pages, 3, FormatQty(qtyAll)));
     const QStringList last = pages.pageTexts(2);
     // The line's batch, then (no validity date) its whole packages.
     EXPECT_EQ(last.at(last.indexOf(u("B40")) + 1), u("2")) << "-30 in packages of 12: " << last.join('|').toStdString();
@@ -404,8 +405,8 @@ TEST(OutBills, LinedBillKeepsRoomForItsTotal) {
         }
         for (int p = 1; p < c.pages; ++p) EXPECT_FALSE(PageHas(pages, p, u("合    计"))) << p;
         EXPECT_TRUE(PageHas(pages, c.pages, u("合    计")));
-        EXPECT_TRUE(PageHas(pages, c.pages, u("大写合计：") + MVars->AmountToCapital(amt)));
-        EXPECT_TRUE(PageHas(pages, c.pages, MVars->FormatAmtSep(amt)));
+        EXPECT_TRUE(PageHas(pages, c.pages, u("大写合计：") + AmountToCapital(amt)));
+        EXPECT_TRUE(PageHas(pages, c.pages, FormatAmtSep(amt)));
         EXPECT_FALSE(pages.pageTexts(0).join('|').contains(u("/ 共"))) << "no page count";
         EXPECT_FALSE(PageHas(pages, 1, u("本页小计")));
     }
@@ -435,8 +436,8 @@ TEST(OutBills, PageSumBillPagesByTheDialogOrTenLines) {
         for (int p = 1; p <= c.pages; ++p) {
             double amt = 0;
             for (int i = (p - 1) * c.perPage + 1; i <= std::min(40, p * c.perPage); ++i) amt += LineAmount(i);
-            EXPECT_TRUE(PageHas(pages, p, MVars->FormatAmtSep(amt))) << p;
-            EXPECT_TRUE(PageHas(pages, p, MVars->AmountToCapital(amtAll))) << p;
+            EXPECT_TRUE(PageHas(pages, p, FormatAmtSep(amt))) << p;
+            EXPECT_TRUE(PageHas(pages, p, AmountToCapital(amtAll))) << p;
         }
         for (const char* t : {"总店出库单", "客户名称：仁和诊所", "联系人：刘收货", "单号：XS001", "日期：2024-03-05", "合计金额", "生产日期"})
             EXPECT_TRUE(PageHas(pages, 1, u(t))) << t;

@@ -1,8 +1,8 @@
 // Sales-out bills whose lines flow with the total once after the last one, and the sales lists:
 // documents written straight into aOutMemo, printed with the dialog's stored settings.
 #include "common/message_dialogs.h"
+#include "common/value_format.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "layouts/engine/page_store.h"
@@ -99,10 +99,10 @@ TEST_F(PrintedOutLists, FlowingBillsListEveryLineThenTheTotal) {
         EXPECT_EQ(goods.first(), u("药品G001"));
         EXPECT_EQ(goods.last(), u("药品G040"));
         const int last = pages.pageCount();
-        EXPECT_EQ(pageOf(pages, MVars->FormatAmtSep(amtAll)), last);
-        EXPECT_TRUE(PageHas(pages, last, MVars->FormatQty(qtyAll)));
+        EXPECT_EQ(pageOf(pages, FormatAmtSep(amtAll)), last);
+        EXPECT_TRUE(PageHas(pages, last, FormatQty(qtyAll)));
         if (c.capitals) {
-            const QString capitals = MVars->AmountToCapital(amtAll);
+            const QString capitals = AmountToCapital(amtAll);
             EXPECT_TRUE(capitals.endsWith(u("整")));
             EXPECT_EQ(pageOf(pages, u(c.capitals) + capitals), last);
         }
@@ -121,7 +121,7 @@ TEST_F(PrintedOutLists, SupplySheetAddsFreightAndTakesOffTheDiscount) {
     const QStringList texts = printOut(u("样式三(含大类)")).pageTexts(0);
     for (const char* t : {"8.00", "5.00", "33.00", "30.00", "工行 6222", "运费：", "优惠额：", "总计："})
         EXPECT_TRUE(texts.contains(u(t))) << t << ": " << texts.join('|').toStdString();
-    EXPECT_TRUE(texts.contains(u("大写总计：") + MVars->AmountToCapital(33)));
+    EXPECT_TRUE(texts.contains(u("大写总计：") + AmountToCapital(33)));
 }
 
 // 样式二(含产地): the price named by the business type; the vehicle only in the repair series.
@@ -165,7 +165,7 @@ TEST_F(PrintedOutLists, DebtBillOwesWhatRowOneSays) {
     shop.writeFile("NonePriceOut.emd", "Y\n");
     const QStringList none = printOut(u("样式五(含欠款)")).pageTexts(0);
     EXPECT_TRUE(none.filter(u("金额：")).isEmpty()) << none.join('|').toStdString();
-    EXPECT_TRUE(none.contains(MVars->FormatQty(LineQty(2))));
+    EXPECT_TRUE(none.contains(FormatQty(LineQty(2))));
 }
 
 // 样式十五 and 二十: 40 lines at 17 a page, page n of 3 in the head, blank lines without rules,
@@ -175,7 +175,7 @@ TEST_F(PrintedOutLists, SaleListsPageAndTakeTheTaxLine) {
     shop.addLines("XS001", 40);
     double amtAll = 0;
     for (int i = 1; i <= 40; ++i) amtAll += LineAmount(i);
-    const QString total = MVars->FormatAmt(amtAll);
+    const QString total = FormatAmt(amtAll);
     for (const char* style : {"样式十五(销售单)", "样式二十(有效期)"}) {
         SCOPED_TRACE(style);
         shop.setPrn("InRptRealSaleAmt", "N");
@@ -199,7 +199,7 @@ TEST_F(PrintedOutLists, SaleListsPageAndTakeTheTaxLine) {
         const TPageStore& taxed = printOut(u(style));
         ASSERT_EQ(taxed.pageCount(), 3);
         for (const char* t : {"小计(税)：", "30.00", "总计:"}) EXPECT_TRUE(PageHas(taxed, 1, u(t))) << t;
-        EXPECT_TRUE(PageHas(taxed, 3, MVars->FormatAmtSep(amtAll + 30)));
+        EXPECT_TRUE(PageHas(taxed, 3, FormatAmtSep(amtAll + 30)));
 
         WhenItShows<TmyInputQuery_F>([](TmyInputQuery_F* box) { box->btnCancel->click(); });
         EXPECT_EQ(printOut(u(style)).pageCount(), 0) << "a cancelled amount prints nothing";

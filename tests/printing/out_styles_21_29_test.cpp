@@ -1,8 +1,8 @@
 // Sales-out bill styles 二十一 to 二十九 on documents written straight into aOutMemo: each
 // style's head, columns and footer, pages of the dialog's lines with blank lines filling the
 // last, page subtotals adding to the totals, whole packages, continuous paper, the right.
+#include "common/value_format.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -67,20 +67,20 @@ TEST_F(PrintedOut2x, EveryStylePagesWithItsHeadColumnsAndFooter) {
             double qty = 0, amt = 0, packs = 0;
             for (int i = (p - 1) * 17 + 1; i <= std::min(40, p * 17); ++i) qty += LineQty(i), amt += LineAmount(i), packs += packsOf(i);
             if (c.quantities) {
-                EXPECT_TRUE(PageHas(pages, p, MVars->FormatQty(qty))) << "page " << p << " qty " << qty;
+                EXPECT_TRUE(PageHas(pages, p, FormatQty(qty))) << "page " << p << " qty " << qty;
             }
-            EXPECT_TRUE(PageHas(pages, p, u(c.amountPrefix) + MVars->FormatAmtSep(amt))) << "page " << p << " amount " << amt;
+            EXPECT_TRUE(PageHas(pages, p, u(c.amountPrefix) + FormatAmtSep(amt))) << "page " << p << " amount " << amt;
             if (c.packs) {
-                EXPECT_TRUE(PageHas(pages, p, MVars->FormatQty(packs))) << "page " << p << " packages " << packs;
+                EXPECT_TRUE(PageHas(pages, p, FormatQty(packs))) << "page " << p << " packages " << packs;
             }
         }
         if (c.quantities) {
-            EXPECT_TRUE(PageHas(pages, 3, MVars->FormatQty(qtyAll)));
+            EXPECT_TRUE(PageHas(pages, 3, FormatQty(qtyAll)));
         }
-        EXPECT_TRUE(PageHas(pages, 3, MVars->FormatAmtSep(amtAll)));
-        EXPECT_TRUE(PageHas(pages, 3, MVars->AmountToCapital(amtAll)));
+        EXPECT_TRUE(PageHas(pages, 3, FormatAmtSep(amtAll)));
+        EXPECT_TRUE(PageHas(pages, 3, AmountToCapital(amtAll)));
         if (c.packs) {
-            EXPECT_TRUE(PageHas(pages, 3, MVars->FormatQty(packsAll)));
+            EXPECT_TRUE(PageHas(pages, 3, FormatQty(packsAll)));
         }
         for (const char* t : c.texts) EXPECT_TRUE(PageHas(pages, 1, u(t))) << t << ": " << pages.pageTexts(0).join('|').toStdString();
     }
@@ -117,7 +117,7 @@ TEST_F(PrintedOut2x, TaxPricesAndThePageAmountInCapitals) {
     for (const char* t : {"11.70", "35.10", "30.00"}) EXPECT_TRUE(PageHas(tax, 1, u(t))) << t << tax.pageTexts(0).join('|').toStdString();
     EXPECT_EQ(tax.pageTexts(0).count(u("35.10")), 1) << "the sums add the line's own amount";
     const TPageStore& ship = printOut(u("样式二十六(发货仓库)"));
-    EXPECT_TRUE(PageHas(ship, 1, u("本页合计人民币(大写)") + MVars->AmountToCapital(30)));
+    EXPECT_TRUE(PageHas(ship, 1, u("本页合计人民币(大写)") + AmountToCapital(30)));
     EXPECT_TRUE(PageHas(ship, 1, u("￥：30.00")));
 }
 
@@ -133,9 +133,9 @@ TEST_F(PrintedOut2x, ContinuousPaperPrintsTheFullTotals) {
         const TPageStore& pages = printOut(u(style));
         ASSERT_EQ(pages.pageCount(), 1);
         EXPECT_EQ(GoodsOnPage(pages, 1).size(), 200);
-        EXPECT_TRUE(PageHas(pages, 1, MVars->FormatQty(qty)));
-        EXPECT_TRUE(PageHas(pages, 1, MVars->FormatAmtSep(amt)));
-        EXPECT_TRUE(PageHas(pages, 1, MVars->AmountToCapital(amt)));
+        EXPECT_TRUE(PageHas(pages, 1, FormatQty(qty)));
+        EXPECT_TRUE(PageHas(pages, 1, FormatAmtSep(amt)));
+        EXPECT_TRUE(PageHas(pages, 1, AmountToCapital(amt)));
     }
 }
 

@@ -1,5 +1,6 @@
 // The print dialog driven by keys and clicks: what a fresh installation shows, the refused
 // empty title, the print mode it falls back to, and the options it keeps.
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -104,12 +105,12 @@ TEST(PrintDialog, NoPricesAndTheTitleAreKept) {
             EXPECT_TRUE(texts.contains(u("总店") + title));
             for (int i = 1; i <= 4; ++i) {
                 EXPECT_TRUE(texts.contains(u("药品G00%1").arg(i)));
-                EXPECT_FALSE(texts.contains(MVars->FormatAmtSep(10 + i))) << "price of line " << i;
+                EXPECT_FALSE(texts.contains(FormatAmtSep(10 + i))) << "price of line " << i;
             }
             EXPECT_TRUE(texts.contains("2")) << "quantities print";
-            EXPECT_TRUE(texts.contains(MVars->FormatQty(2 + 3 + 1 + 2)));
+            EXPECT_TRUE(texts.contains(FormatQty(2 + 3 + 1 + 2)));
             for (const QString& t : texts) EXPECT_FALSE(t.endsWith(u("整"))) << t.toStdString();
-            EXPECT_FALSE(texts.contains(MVars->FormatAmtSep(11 * 2 + 12 * 3 + 13 * 1 + 14 * 2)));
+            EXPECT_FALSE(texts.contains(FormatAmtSep(11 * 2 + 12 * 3 + 13 * 1 + 14 * 2)));
         });
         QTest::mouseClick(d->btnOK, Qt::LeftButton);
     });

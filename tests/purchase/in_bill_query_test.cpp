@@ -1,6 +1,7 @@
 // The stock-in bill query: which documents each kind lists, and deleting a document or a row
 // with its refusals, its give-back of returns and its payable.
 #include "common/result_grid.h"
+#include "common/value_format.h"
 #include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -216,7 +217,7 @@ TEST_F(InBillQueryTest, TheDetailQueryReadsALongListAPageAtATimeInDocumentAndRow
               (QStringList{"DOC-A:1", "DOC-A:2", "DOC-A:300", "DOC-B:1", "DOC-B:200"}));
     grid->ReadTotals();
     EXPECT_EQ(grid->FooterText(m->FieldIndex("InWare_No")), QStringLiteral("记录数：600"));
-    EXPECT_EQ(grid->FooterText(m->FieldIndex("In_Num")), MVars->FormatQty(1200));
+    EXPECT_EQ(grid->FooterText(m->FieldIndex("In_Num")), FormatQty(1200));
     q.resize(1200, 600);
     q.show();
     Screenshot(&q, "stock_in_rows_paged");

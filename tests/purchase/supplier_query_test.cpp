@@ -6,6 +6,7 @@
 
 #include "common/button_edit.h"
 #include "common/code_picker.h"
+#include "common/pinyin.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/sys_para.h"
@@ -217,7 +218,7 @@ TEST_F(SupplierAuditQueryTest, SuppliersAreAuditedModifiedAndLookedUpFromTheList
     EXPECT_EQ(Messages(), (QStringList{"确实要更新供应商简码吗？", "更新完毕！"}));
     EXPECT_EQ(QueryRows("select ComUnit_ID,SupplierCom_ID,S_Abbr from cSupplierCom where Supplier_Level='03' "
                         "order by ComUnit_ID,SupplierCom_ID"),
-              (QStringList{"01|S1|" + TMVars::GetAbbr("甲供应商"), "01|S2|" + TMVars::GetAbbr("乙供应商"), "02|S1|X"}));
+              (QStringList{"01|S1|" + GetAbbr("甲供应商"), "01|S2|" + GetAbbr("乙供应商"), "02|S1|X"}));
     Screenshot(Main_F, "supplier_query_audit");
 }
 

@@ -1,7 +1,7 @@
 // The statistics' workbooks hold their numbers as the reports show them: a sum's binary
 // remainder never reaches the sheet.
 #include "common/excel_export.h"
-#include "core/mvars.h"
+#include "common/value_format.h"
 #include "core/sys_para.h"
 #include "tests/support/test_database.h"
 
@@ -35,7 +35,7 @@ TEST(StatisticsWorkbook, NumbersAreWrittenToTheirDigits) {
     while (it.hasNext()) written << it.next().captured(1).toDouble();
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 2; ++c) {
-            const QString shown = c ? MVars->FormatAmt(sums[r][c]) : MVars->FormatQty(sums[r][c]);
+            const QString shown = c ? FormatAmt(sums[r][c]) : FormatQty(sums[r][c]);
             ASSERT_NE(shown.toDouble(), sums[r][c]) << "the sum is off its figure";
             EXPECT_TRUE(written.contains(shown.toDouble())) << shown.toStdString() << "\n" << xml.toStdString();
             EXPECT_FALSE(written.contains(sums[r][c]));

@@ -1,5 +1,6 @@
 // The stock quantity list through its print routine: rows per warehouse and goods, seventeen
 // lines a page with blank lines filling the last, the total of every row, and the PDF.
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -90,7 +91,7 @@ TEST(StockList, SeventeenLinesAPageBlankLinesFillTheLastAndThePageCount) {
         EXPECT_TRUE(last.contains(QStringLiteral("/ 共 %1 页").arg(c.pages))) << c.rows;
         EXPECT_TRUE(last.contains(u("合      计"))) << c.rows;
         // Goods i holds i + 1: the total is the sum of 2 … rows + 1.
-        EXPECT_TRUE(last.contains(MVars->FormatQty(double(c.rows) * (c.rows + 3) / 2))) << c.rows;
+        EXPECT_TRUE(last.contains(FormatQty(double(c.rows) * (c.rows + 3) / 2))) << c.rows;
         EXPECT_TRUE(last.contains(QStringLiteral("G%1").arg(c.rows, 5, 10, QLatin1Char('0')))) << "the last line";
     }
 }
@@ -156,7 +157,7 @@ TEST(StockList, PastTwoThousandPagesEveryRowCountsIntoTheTotal) {
     shop.stock(n);
     const TPageStore pages = shop.print();
     ASSERT_EQ(pages.pageCount(), (n + 16) / 17);
-    EXPECT_TRUE(pages.pageTexts(pages.pageCount() - 1).contains(MVars->FormatQty(double(n) * (n + 3) / 2)));
+    EXPECT_TRUE(pages.pageTexts(pages.pageCount() - 1).contains(FormatQty(double(n) * (n + 3) / 2)));
 }
 
 TEST(StockList, TheStockQuerysButtonListsTheUnitsStock) {

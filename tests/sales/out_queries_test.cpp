@@ -4,6 +4,7 @@
 #include "clients/client_card.h"
 #include "common/result_grid.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -230,7 +231,7 @@ TEST_F(OutQueriesTest, TheRowQueryReadsALongListAPageAtATime) {
     EXPECT_EQ(QStringList({keys.first(), keys.value(1), keys.last()}), (QStringList{"1", "2", "500"}));
     q.dxDBGrid1->ReadTotals();
     EXPECT_EQ(q.dxDBGrid1->FooterText(m->FieldIndex("Material_ID")), QStringLiteral("记录数：600"));
-    EXPECT_EQ(q.dxDBGrid1->FooterText(m->FieldIndex("PerOut_Num")), MVars->FormatQty(1800));
+    EXPECT_EQ(q.dxDBGrid1->FooterText(m->FieldIndex("PerOut_Num")), FormatQty(1800));
 }
 
 // The long list's footer figures are the view's own sums, whether the conditions let them be
@@ -256,7 +257,7 @@ TEST_F(OutQueriesTest, TheRowQueryFooterSumsWhatTheViewSums) {
         for (const char* field : {"PerOut_Num", "Sell_Amt", "FitPrice", "In_Amt", "CurOut_Amt", "CardFee", "Profit_Amt"}) {
             const int c = m->FieldIndex(QLatin1String(field));
             const double sum = num((QStringLiteral("select sum(") + field + ") from V_aOutMemo").toUtf8().constData(), {});
-            EXPECT_EQ(q.dxDBGrid1->FooterText(c), m->IsMoneyColumn(c) ? MVars->FormatAmt(sum) : MVars->FormatQty(sum))
+            EXPECT_EQ(q.dxDBGrid1->FooterText(c), m->IsMoneyColumn(c) ? FormatAmt(sum) : FormatQty(sum))
                 << field << condition;
         }
     }

@@ -1,7 +1,7 @@
+#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/local_files.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -26,7 +26,7 @@ void PayCash(const QString& cash, Qt::Key leave) {
         QTest::keyClick(d->eAmt, leave);
     });
 }
-double DrawerCash() { return MVars->StrToFloatSafe(ReadLineFile("NowCasherAmt.emd")); }
+double DrawerCash() { return StrToFloatSafe(ReadLineFile("NowCasherAmt.emd")); }
 }  // namespace
 
 TEST(SaleFlow, CheckoutDecidesWhatIsSavedAndCancelSavesNothing) {

@@ -1,3 +1,4 @@
+#include "common/value_format.h"
 #include "core/mvars.h"
 #include "core/sql_exec.h"
 #include "core/sys_para.h"
@@ -161,7 +162,7 @@ TEST(SaleSave, ModifyGivesBackAndTakesOnlyTheDifference) {
     for (const auto& step : steps) {
         TSaleDoc d = Reopen(no);
         // The first out row carries the change; a row split off onto another batch stays.
-        const double others = d.lines.size() > 1 ? MVars->StrToFloatSafe(d.lines[1].qty) : 0;
+        const double others = d.lines.size() > 1 ? StrToFloatSafe(d.lines[1].qty) : 0;
         d.lines[0].qty = QString::number(step.qty - others);
         d.shouldAmt = d.realAmt = QString::number(SaleShouldAmt(d));
         SaveSale(t.db(), d);
