@@ -19,7 +19,7 @@ class TResultGrid;
 QString InKindFilter(char kind, const QString& numbered);
 
 // The columns of stock-in rows as the settings and the operator's price rights show them, less
-// the price columns 隐含价格 hides (empty when it is off).  Hidden through TMVars::SetColVisible,
+// the price columns 隐含价格 hides (empty when it is off).  Hidden through TResultGrid::SetColVisible,
 // so 显示所有列 keeps them hidden.
 void ApplyInRowOptions(TResultGrid* grid, const QStringList& hiddenPrices);
 // The header columns of stock-in documents the settings show (audit, staff, receipt, payment mode).
