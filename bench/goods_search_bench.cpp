@@ -157,7 +157,10 @@ static double clearedList(const QString& base) {
 
 // The whole text pasted into a fresh picker, until its first screen of rows; with `everyMatch`
 // until all matches are read.  In turns with it the floor (one statement, above), and the same
-// search reading every goods row.
+// search reading every goods row.  Both start from the same state: that search runs before each
+// (where it reads the whole goods table, a rare text, it leaves none of the pages either reads,
+// so neither is timed on pages the other has just read), then a picker opens (the program's own,
+// and one beside the floor).
 static void pickerKeystroke(benchmark::State& state, bool everyMatch) {
     TestDatabase* t = shopOf(int(state.range(0)));
     const QString typed = QString::fromUtf8(kTyped[state.range(1)]);
@@ -168,32 +171,42 @@ static void pickerKeystroke(benchmark::State& state, bool everyMatch) {
     double program = 0, floorTime = 0, scanTime = 0;
     std::vector<double> each, floors;
     int rows = 0, floorRows = 0;
-    for (auto _ : state) {
-        OpenPicker p(base);
+    // Before the pieces: the conditions over every goods row, as many rows as the picker shows.
+    auto readEveryRow = [&] {
         QElapsedTimer timer;
         timer.start();
-        p.f.Edit_Code->setText(typed);
-        if (everyMatch) p.f.DBGrid_Code->Model()->FetchAll();
-        each.push_back(seconds(timer));
-        program += each.back();
-        TResultModel* m = p.f.DBGrid_Code->Model();
-        rows = m->rowCount();
-        floors.push_back(floor.Run(floorRows) + (floorRows == 0 ? clearedList(base) : 0));
-        floorTime += floors.back();
-        // Before the pieces: the conditions over every goods row, as many rows as shown.
-        timer.restart();
         scan.prepare(base.left(base.indexOf(QLatin1String(" order by"))) +
                      QStringLiteral(" and (M_Abbr like ? or M_Abbr like ? or Material_Name like ?) order by Material_ID"));
         for (const QString& v : {typed, typed.toUpper(), typed}) scan.addBindValue(QStringLiteral("%") + v + '%');
         scan.exec();
         for (int r = 0; r < rows && scan.next(); ++r) {}
         scanTime += seconds(timer);
+    };
+    auto keystroke = [&] {
+        OpenPicker p(base);
+        QElapsedTimer timer;
+        timer.start();
+        p.f.Edit_Code->setText(typed);
+        if (everyMatch) p.f.DBGrid_Code->Model()->FetchAll();
+        const double s = seconds(timer);
+        rows = p.f.DBGrid_Code->Model()->rowCount();
+        return s;
+    };
+    keystroke();   // the number of rows shown, which the search over every row reads
+    for (auto _ : state) {
+        readEveryRow();
+        each.push_back(keystroke());
+        program += each.back();
+        readEveryRow();
+        const OpenPicker beside(base);   // untimed, as before the program's keystroke
+        floors.push_back(floor.Run(floorRows) + (floorRows == 0 ? clearedList(base) : 0));
+        floorTime += floors.back();
     }
     measure(state, everyMatch ? "all " : "first screen ", program, floorTime);
     ReportMediansAgainstFloor(state, each, floors);
     state.counters["rows"] = rows;
     state.counters["floor rows"] = floorRows;
-    state.counters["rows read ms"] = scanTime * 1e3 / double(state.iterations());
+    state.counters["rows read ms"] = scanTime * 1e3 / double(2 * state.iterations());
 }
 static void BM_PickerKeystrokeFirstScreen(benchmark::State& state) { pickerKeystroke(state, false); }
 static void BM_PickerKeystrokeAllMatches(benchmark::State& state) { pickerKeystroke(state, true); }
@@ -300,3 +313,5 @@ const bool registered = [] {
         }
     return true;
 }();
+
+

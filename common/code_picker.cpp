@@ -647,8 +647,13 @@ bool TPopCode_F::showGoodsPages(const QString& text, const std::shared_ptr<Goods
     bool ok = DBGrid_Code->OpenPages(firstPage.sql, firstPage.values, nextPage, whole);
     if (ok && !firstRead) {
         // A whole page of rows gave its codes; a shorter one may lack codes that the list's own
-        // conditions left out, which are read again to know where the next page starts.
+        // conditions left out, which are read again to know where the next page starts.  Where
+        // the statement gave all the goods, the search has ended and they are all read.
         TResultModel* m = DBGrid_Code->Model();
+        if (search->RestInOne()) {
+            search->PageRead({}, kPage);
+            m->FetchAll();
+        }
         const int column = m->FieldIndex(QStringLiteral("Material_ID"));
         for (int r = 0; r < m->rowCount() && column >= 0; ++r) first << m->RawText(r, column).trimmed();
         first.removeDuplicates();

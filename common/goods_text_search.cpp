@@ -115,11 +115,30 @@ TextPieceDriver rarestPiece(const QString& typed, const TextPieceTable& table, T
     return best;
 }
 
-QString copyColumn(const QString& column) {
-    return column.compare(QLatin1String("Material_Name"), Qt::CaseInsensitive) == 0 ? QStringLiteral("n.Material_Name")
-                                                                                     : QStringLiteral("a.M_Abbr");
-}
+bool isName(const QString& column) { return column.compare(QLatin1String("Material_Name"), Qt::CaseInsensitive) == 0; }
 }  // namespace
+
+QString GoodsTextPages::copyChecks(const QString& text, QVariantList& values) const {
+    // Each search copy is looked up only where the one before did not hold the text: the name
+    // first where the text is not plain ASCII (short codes seldom are), else the short code.
+    QStringList abbr, name;
+    QVariantList abbrValues, nameValues;
+    for (const GoodsTextAlternative& a : alternatives_) {
+        if (a.text != text) continue;
+        if (isName(a.column)) name << LikeCondition(QStringLiteral("n.Material_Name"), text, nameValues);
+        else abbr << LikeCondition(QStringLiteral("a.M_Abbr"), text, abbrValues);
+    }
+    auto lookUp = [](const QString& table, const QString& alias, const QStringList& checks) {
+        return QStringLiteral("exists (select * from ") + table + ' ' + alias + QStringLiteral(" where ") + alias +
+               QStringLiteral(".Material_ID = c.Material_ID and (") + checks.join(QStringLiteral(" or ")) + QStringLiteral("))");
+    };
+    QStringList copies;
+    const bool nameFirst = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0x7F; });
+    if (nameFirst && !name.isEmpty()) copies << lookUp(QStringLiteral("aMateName"), QStringLiteral("n"), name), values += nameValues;
+    if (!abbr.isEmpty()) copies << lookUp(QStringLiteral("aMateAbbr"), QStringLiteral("a"), abbr), values += abbrValues;
+    if (!nameFirst && !name.isEmpty()) copies << lookUp(QStringLiteral("aMateName"), QStringLiteral("n"), name), values += nameValues;
+    return copies.join(QStringLiteral(" or "));
+}
 
 GoodsTextPieces GoodsTextPiecesOf(const QString& typed) {
     const QList<uint> s = typed.toUcs4();
@@ -245,6 +264,7 @@ GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, 
                                      "order by g.Gram, g.Material_ID) c ").arg(kGuessedEntries));
     part.from.replace(QLatin1String(" where c.Gram = ?"), QLatin1String(" where 1=1"));
     part.settled = false;
+    part.few = false;   // the piece is not counted
     part.inOrder = true;   // the first goods checked come first: no more than a page is checked
     unsettled_ = true;
     parts_ << part;
@@ -254,10 +274,10 @@ GoodsTextPages::Part GoodsTextPages::partOf(const QString& text, const TextPiece
     // Each part checks the alternatives of its own text on the search copies of the goods found.
     Part part;
     part.text = text;
-    part.from = QStringLiteral(" c.Material_ID from aMateGram c "
-                               "left join aMateAbbr a on a.Material_ID = c.Material_ID "
-                               "left join aMateName n on n.Material_ID = c.Material_ID where ");
+    part.from = QStringLiteral(" c.Material_ID from aMateGram c where ");
     part.wholePiece = !d.start;
+    // Counted below the screen's bound, the piece's entries are known to be few.
+    part.few = !d.start && d.rows < kScreenPiece;
     if (!d.start) {
         part.from += QStringLiteral("c.Gram = ?");
         part.values << d.piece;
@@ -269,15 +289,21 @@ GoodsTextPages::Part GoodsTextPages::partOf(const QString& text, const TextPiece
     }
     // The goods that lack the next rarest piece are passed over on the piece rows read already
     // (a goods item's pieces lie together) before their search copies are read.  A piece that
-    // many goods hold is not looked up: it passes over too few to pay for the look-ups.
-    if (!d.others.isEmpty()) {
+    // many goods hold is not looked up: it passes over too few to pay for the look-ups; nor is
+    // any where the driving piece's entries are few: each look-up costs as much as reading the
+    // search copy it would spare.
+    if (!d.others.isEmpty() && !part.few) {
         part.from += QStringLiteral(" and exists (select * from aMateGram o where o.Gram = ? and o.Material_ID = c.Material_ID)");
         part.values << d.others.first();
     }
-    QStringList checks;
+    // A text that is one whole piece is held by every goods whose name or short code holds the
+    // piece: where both are searched for it, the piece's entries need no check.  Not with a
+    // blank in it: a piece compares equal to one with trailing blanks.
+    bool abbr = false, name = false;
     for (const GoodsTextAlternative& a : alternatives_)
-        if (a.text == text) checks << LikeCondition(copyColumn(a.column), text, part.values);
-    part.from += QStringLiteral(" and (") + checks.join(QStringLiteral(" or ")) + ')';
+        if (a.text == text) (isName(a.column) ? name : abbr) = true;
+    if (!(abbr && name && !d.start && d.piece == text && !text.contains(' ')))
+        part.from += QStringLiteral(" and (") + copyChecks(text, part.values) + ')';
     return part;
 }
 
@@ -347,14 +373,17 @@ QString GoodsTextPages::pageOf(const Part& part, int rows, QVariantList& values)
     return sql + (part.wholePiece ? QStringLiteral(" order by c.Gram, c.Material_ID") : QStringLiteral(" order by c.Material_ID"));
 }
 
+bool GoodsTextPages::RestInOne() const { return narrow_ && !end_ && parts_.size() == 1 && parts_.first().few; }
+
 QString GoodsTextPages::NextPageCodes(int rows, QVariantList& values) const {
     if (parts_.size() != 1 || end_ || rows < 1) return QString();
-    return pageOf(parts_.first(), rows, values);
+    return pageOf(parts_.first(), RestInOne() ? 0 : rows, values);
 }
 
 void GoodsTextPages::PageRead(const QStringList& ids, int rows) {
-    if (ids.size() < rows) return;
-    last_ = ids.last();
+    if (RestInOne()) end_ = true;
+    else if (ids.size() < rows) return;
+    if (!ids.isEmpty()) last_ = ids.last();
 }
 
 QString GoodsCodeCondition(const QStringList& ids, QVariantList& values, const QString& column) {

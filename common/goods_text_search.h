@@ -111,10 +111,14 @@ public:
     bool AtEnd() const { return end_; }
     // The statement of the next page's codes (its column Material_ID), for a caller that reads
     // the page's rows in the same statement: only where one text drives the search (else empty).
+    // Where RestInOne(), the statement gives all the codes left, not a page.
     QString NextPageCodes(int rows, QVariantList& values) const;
-    // A page of `rows` codes read through that statement has been given: the next follows it.
-    // A shorter page tells nothing (the caller's conditions may have left codes out): its codes
-    // are read again by NextPage().
+    // One text drives the search along a piece of few entries: all its goods cost little more
+    // to read than a page of them, and a short page then needs no second look.
+    bool RestInOne() const;
+    // The codes read through that statement have been given (all of them, where RestInOne()):
+    // the next page follows them.  A page shorter than `rows` tells nothing otherwise (the
+    // caller's conditions may have left codes out): its codes are read again by NextPage().
     void PageRead(const QStringList& ids, int rows);
 
 private:
@@ -125,9 +129,12 @@ private:
         bool wholePiece = false;   // driven by one whole piece (not by the start of several)
         bool settled = true;       // its piece's count tells whether it finds all its goods
         bool inOrder = false;      // read from entries already in code order: no sort
+        bool few = false;          // its whole piece's entries are counted and few
     };
     Part partOf(const QString& text, const TextPieceDriver& driver) const;
     QString pageOf(const Part& part, int rows, QVariantList& values) const;
+    // The alternatives of a text checked on the search copies of the goods row c.
+    QString copyChecks(const QString& text, QVariantList& values) const;
 
     QList<GoodsTextAlternative> alternatives_;
     QList<Part> parts_;

@@ -134,11 +134,13 @@ TEST_F(GoodsTextSearch, FindsExactlyWhatTheWholeRowsHold) {
         {"01010007", "无简码", nullptr},     {"01010008", "阿莫西林胶囊0.25g", "AMXLJN"},
         // every piece of a text held, the text itself not: in one field, or split over both
         {"01010009", "XYZXY", "QQ"},        {"01010010", "甲乙丙", "乙丙丁"},
+        // ends with a piece shorter than the text "AB " of one whole piece
+        {"01010011", "维生素AB", "WSSAB"},
     };
     for (const auto& g : goods)
         insertGoods(g.id, QString::fromUtf8(g.name), g.abbr ? QVariant(QString::fromUtf8(g.abbr)) : QVariant(QMetaType(QMetaType::QString)));
     const char* typed[] = {"BLG", "blg", "%", "_", "'", "5", "葡萄糖", "葡", "C'", "W", "GHF", "ZZZ", "0.25g", "胶囊0", "LJN", "B", "根颗粒",
-                           "YZXYZ", "甲乙丙丁", "乙丙丁", "XYZXY", "甲乙丙"};
+                           "YZXYZ", "甲乙丙丁", "乙丙丁", "XYZXY", "甲乙丙", "AB ", "AB", "乙丙"};
     for (bool names : {false, true})
         for (const char* text : typed) {
             const QString t = QString::fromUtf8(text);
@@ -281,6 +283,35 @@ TEST_F(GoodsTextSearch, PickerReadsManyGoodsAPageAtATimeInCodeOrder) {
     for (int r = 0; r < m->rowCount(); ++r) shown << m->RawText(r, 0).trimmed();
     EXPECT_EQ(shown.join(' '), expected.join(' '));
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.StatusPanel0->text() == QStringLiteral("记录数：300"); }, 5000));
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
+
+// A text whose rarest piece few goods hold lists all of its goods at once, more than the list
+// reads at first, each once in code order and without the goods out of use; the list knows its
+// count and its whole list holds the same goods.
+TEST_F(GoodsTextSearch, PickerListsAllGoodsOfARarePieceAtOnce) {
+    SysPara.CnAbbrLook = QStringLiteral("Y");
+    exec("execute block as declare i integer = 0; begin while (i < 480) do begin "
+         "insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,Material_TinyType,Use_Flag) "
+         "values('P' || lpad(:i, 5, '0'), '片剂' || :i, iif(mod(:i, 2) = 0, 'RARE', 'XYZ') || :i, '01','-','01', "
+         "iif(mod(:i, 40) = 0, 'N', 'Y')); i = i + 1; end end");
+    const QStringList expected =
+        column("select Material_ID from V_aMaterial where M_Abbr like '%RARE%' " + DBVarObj->UseFlagFilter);
+    ASSERT_EQ(expected.size(), 228);
+    CodeResult.crSource = QStringLiteral("aMaterial");
+    TPopCode_F f(true);
+    ASSERT_TRUE(f.Prepare(" select Material_ID,M_Abbr,Material_Name from V_aMaterial where 1=1 " + DBVarObj->UseFlagFilter +
+                              " order by Material_ID",
+                          {"Material_ID", "M_Abbr", "Material_Name"}, {"编号", "简码", "名称"}, 3, 2, QString()));
+    // Typed in small letters, the text is searched as typed and in capitals.
+    TypeText(f.Edit_Code, QStringLiteral("rare"));
+    TResultModel* m = f.DBGrid_Code->Model();
+    EXPECT_TRUE(m->AllFetched());
+    QStringList shown;
+    for (int r = 0; r < m->rowCount(); ++r) shown << m->RawText(r, 0).trimmed();
+    EXPECT_EQ(shown.join(' '), expected.join(' '));
+    EXPECT_EQ(f.StatusPanel0->text(), QStringLiteral("记录数：228"));
+    EXPECT_EQ(SqlValue(f.DBGrid_Code->WholeResultSql("count(*)"), f.DBGrid_Code->CurrentValues()), "228");
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
 
