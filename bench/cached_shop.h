@@ -2,6 +2,7 @@
 #include "platform/db_connection.h"
 #include "tests/support/test_database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,8 @@
 #include <QSqlQuery>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
 // A statement that builds a generated shop on its own connection: a failure ends the run.
 inline void RunOn(QSqlDatabase db, const QString& sql) {
@@ -39,4 +42,14 @@ inline QString CachedShop(const QString& kind, int size, const std::function<voi
     }
     QFile::rename(building, path);
     return path;
+}
+
+// Closes a shop kept open from one benchmark to the next while the application still runs: left
+// to the end of the process, it would close its connection through a database layer already gone.
+inline void CloseWithTheApplication(std::unique_ptr<TestDatabase>& shop) {
+    static std::vector<std::unique_ptr<TestDatabase>*> kept;
+    if (kept.empty()) qAddPostRoutine([] {
+            for (std::unique_ptr<TestDatabase>* s : kept) s->reset();
+        });
+    kept.push_back(&shop);
 }

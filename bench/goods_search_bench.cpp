@@ -41,7 +41,7 @@ void addGoods(QSqlDatabase db, int from, int to) {
 // once per schema; the shop of another size is closed first.
 TestDatabase* shopOf(int size) {
     static std::unique_ptr<TestDatabase> open;
-    static int openSize = 0;
+    static int openSize = (CloseWithTheApplication(open), 0);
     if (openSize != size) {
         open.reset();
         const QString small = CachedShop(QStringLiteral("goods-search"), 100000, [](QSqlDatabase db) { addGoods(db, 0, 100000); });

@@ -68,7 +68,7 @@ QString generatedShop(int goods) {
 // shop of another size is closed first.
 void openShop(int goods) {
     static std::unique_ptr<TestDatabase> open;
-    static int openGoods = 0;
+    static int openGoods = (CloseWithTheApplication(open), 0);
     if (openGoods != goods) {
         open.reset();
         open = std::make_unique<TestDatabase>(QStringLiteral("orvomedi"), generatedShop(goods));

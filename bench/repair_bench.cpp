@@ -7,6 +7,7 @@
 #include "repair/repair_orders.h"
 #include "repair/commission_ledger.h"
 #include "repair/settlements.h"
+#include "bench/cached_shop.h"
 #include "bench/bench_sql.h"
 #include "common/string_grid.h"
 #include "common/result_grid.h"
@@ -29,6 +30,7 @@ TestDatabase& repairShop() {
     static std::unique_ptr<TestDatabase> shop;
     if (shop) return *shop;
     shop = std::make_unique<TestDatabase>(QStringLiteral("orvofix"));
+    CloseWithTheApplication(shop);
     for (const char* name : {"P_GetMaxNo_Fix", "P_GetMaxNo_YearFix"})
         ExecSqlPlain(ReplacingFbText(ProgramSchema(true).procedure(QLatin1String(name))->text));
     for (const char* view : {"V_bCarFix", "V_bCarSubFix"}) ExecSqlPlain(ProgramSchema(true).view(QLatin1String(view))->text);
