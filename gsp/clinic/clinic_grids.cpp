@@ -386,7 +386,9 @@ void TRecRecipe_F::InitGrid() {
     StringGrid1->SetColWidths(cnList, -1);
     if (!scan) StringGrid1->SetColWidths(cnBar, -1);
     if (concise) StringGrid1->SetColWidths(cnID, -1);
-    Cn->Entry->focusCell(concise ? cnName : scan ? cnBar : cnID, 1);
+    // The cursor only: the focus stays where the new record puts it, the grid not entered yet.
+    StringGrid1->SetRow(1);
+    StringGrid1->SetCol(concise ? cnName : scan ? cnBar : cnID);
     FitGridColumnsTo(StringGrid1, width);
     if (SysPara.FourDir.on()) StringGrid1->SetColWidths(cnID, 75);
     West->Init(width);

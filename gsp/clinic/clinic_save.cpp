@@ -337,6 +337,9 @@ bool TRecRecipe_F::OpenRecord(const QString& no, char mode) {
     ActionCode = modify ? 'E' : '0';
     enableEntries(modify);
     SetEditState(!modify);
+    // A record to modify has its prescriptions' tools ready.
+    if (modify)
+        for (TClinicEntryGrid* g : {Cn, West}) g->EnableTools(true);
     btnAdd->hide();
     btnBill->hide();
     pOprHint->hide();

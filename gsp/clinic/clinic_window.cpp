@@ -404,7 +404,8 @@ void TRecRecipe_F::SetOprHint(const QString& action) {
 void TRecRecipe_F::SetEditState(bool idle) {
     btnAdd->setEnabled(idle);
     btnOK->setEnabled(false);
-    Cn->EnableTools(false);
+    // The grids' tools wait until a grid is entered again.
+    for (TClinicEntryGrid* g : {Cn, West, Fee}) g->EnableTools(false);
     lSelID->setText(idle ? QString() : QStringLiteral("双击光标所在行选择") + GoodsWord());
 }
 

@@ -241,6 +241,8 @@ TEST_F(ClinicWindowTest, ASavedRecordIsModifiedInPlaceAndBrowsedWithoutChanges) 
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (QPushButton* b : {w->btnLoc, w->btnInsert, w->btnDelete, w->West->btnLoc, w->West->btnInsert, w->West->btnDelete})
+        EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
     // The saved row's goods stay; its dose changes; a new row is added after it.
     EXPECT_FALSE(w->CanSelectCell(TRecRecipe_F::cnID, 1));
     typeAt(w->StringGrid1, 1, TRecRecipe_F::cnUnitNum, 1, QStringLiteral("4"));
@@ -724,4 +726,34 @@ TEST_F(ClinicQueryTest, AQueryStandsOnTheNewestRecordAndItsListsOfferTheirGoodsM
     q.PopupMenu1->findChild<QAction*>(QStringLiteral("N_EXCEL"))->trigger();
     EXPECT_EQ(proposed, u("处方费用列表"));
     EXPECT_TRUE(QFile::exists(file));
+}
+
+// Entering a grid turns its tab's 定位行, 插入一行 and 删除一行 on; they go off again when the
+// window leaves the record, by 取消 or by a save that starts the next record.
+TEST_F(ClinicWindowTest, TheGridsToolsGoOffWhenTheWindowLeavesTheRecord) {
+    TRecRecipe_F* w = open();
+    const auto toolsOn = [w] {
+        QStringList on;
+        for (TClinicEntryGrid* g : {w->Cn, w->West, w->Fee})
+            for (QPushButton* b : {g->btnLoc, g->btnInsert, g->btnDelete})
+                if (b->isEnabled()) on << b->text();
+        return on.size();
+    };
+    const struct {
+        const char* leave;
+        std::function<void()> run;
+    } cases[] = {{"取消",
+                  [&] {
+                      t.dialogs.answers = {IDYES};
+                      w->btnCancel->click();
+                  }},
+                 {"保存", [&] { QTest::keyClick(w->StringGrid3, Qt::Key_F5); }}};
+    for (const auto& c : cases) {
+        if (w->ActionCode == '0') w->btnAdd->click();
+        typeVisit();
+        typeAt(w->StringGrid3, 3, TRecRecipe_F::fRemark, 4, QString(), false);
+        EXPECT_EQ(toolsOn(), 9) << c.leave;
+        c.run();
+        EXPECT_EQ(toolsOn(), 0) << c.leave;
+    }
 }
