@@ -720,33 +720,41 @@ void TRecRecipe_F::ChooseServiceItem() {
     btnOK->setEnabled(true);
 }
 
+QList<QVariantMap> TRecRecipe_F::pickByType(const QString& bigTypeFilter) {
+    TSelByType_F picker(this);
+    picker.BigTypeFilter = bigTypeFilter;
+    picker.setWindowTitle(QStringLiteral("按类别选择"));
+    picker.exec();
+    const int mode = picker.ReturnMode();
+    if (mode != 0 && mode != 1 && mode != 3) return {};
+    return picker.ReturnedRecords();
+}
+
+// The goods go in the picker's order from the current row on: an empty current row takes the
+// first, a filled one gets a row inserted before it.  The first row of them is returned.
+int TRecRecipe_F::placeByType(TStringGrid* g, int idCol, int nameCol, const QList<QVariantMap>& goods,
+                              const std::function<void(int, const QVariantMap&)>& fill) {
+    const int first = g->Row();
+    for (qsizetype i = goods.size() - 1; i >= 0; --i) {
+        const int r = g->Row();
+        if (!g->Cells(idCol, r).trimmed().isEmpty() || !g->Cells(nameCol, r).trimmed().isEmpty()) InsertRow(g);
+        fill(r, goods[i]);
+    }
+    NumberRows(g);
+    return first;
+}
+
 void TRecRecipe_F::SelectByType() {
     if (!btnInsert->isVisible() || ActionCode == '0') return;
     if (ActionCode == 'E' && !Cn->cell(cnList, StringGrid1->Row()).trimmed().isEmpty()) return;
-    TSelByType_F picker(this);
-    picker.BigTypeFilter = QStringLiteral(" and MaterialBigType_ID<>'FW' ");
-    picker.setWindowTitle(NSelByType->text());
-    picker.exec();
-    const int mode = picker.ReturnMode();
-    if (mode != 0 && mode != 1 && mode != 3) return;
-    const int first = StringGrid1->Row();
-    int added = 0;
-    // The goods go in the picker's order from the current row on: an empty row takes one, a
-    // filled row gets one inserted before it.  They come without price or dose.
-    for (const QVariantMap& goods : picker.ReturnedRecords()) {
-        const int r = StringGrid1->Row();
-        if (!Cn->cell(cnID, r).trimmed().isEmpty() || !Cn->cell(cnName, r).trimmed().isEmpty()) InsertRow(StringGrid1);
-        for (auto [c, field] : {std::pair{cnBar, "Bar_No"}, {cnID, "Material_ID"}, {cnName, "Material_Name"}, {cnUnit, "MaterialUnit_Name"},
-                                {cnPattern, "Material_Pattern"}})
-            Cn->setCell(c, r, fieldOf(goods, field));
-        ++added;
-        if (r == Cn->LastDataRow()) StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
-        Cn->Entry->focusCell(StringGrid1->Col(), r + 1);
-    }
-    if (added == 0) return;
-    // The grid has no quantity column to go on to: the cursor leaves the cells.
-    Cn->Entry->focusCell(-1, first + added - 1);
-    NumberRows(StringGrid1);
+    const QList<QVariantMap> goods = pickByType(QStringLiteral(" and MaterialBigType_ID<>'FW' "));
+    if (goods.isEmpty()) return;
+    // Each at a single dose of 1 and its retail price, as the Western prescription takes them.
+    const int first = placeByType(StringGrid1, cnID, cnName, goods, [this](int r, const QVariantMap& g) {
+        Cn->setCell(cnUnitNum, r, QStringLiteral("1"));
+        fillCnRow(r, g);
+    });
+    Cn->Entry->focusCell(cnUnitNum, first);
     CalcCnTotals();
     btnOK->setEnabled(true);
 }
@@ -756,29 +764,23 @@ void TRecRecipe_F::SelectByTypeOnTab() {
     TStringGrid* g = activeGrid();
     if (tab() == 3 && g->Row() <= 3) return ShowWarning(QStringLiteral("前三行不能编辑！"));
     if (tab() <= 1) return SelectByType();
-    TSelByType_F picker(this);
-    picker.setWindowTitle(QStringLiteral("按类别选择"));
-    picker.exec();
-    const int mode = picker.ReturnMode();
-    if (mode != 0 && mode != 1 && mode != 3) return;
-    const QList<QVariantMap> goods = picker.ReturnedRecords();
-    const int first = g->Row();
-    for (qsizetype i = goods.size() - 1; i >= 0; --i) {
-        const int r = g->Row();
-        const int idCol = tab() == 3 ? int(fID) : int(wID), nameCol = tab() == 3 ? int(fName) : int(wName);
-        if (!g->Cells(idCol, r).trimmed().isEmpty() || !g->Cells(nameCol, r).trimmed().isEmpty()) InsertRow(g);
-        if (tab() == 3) {
-            Fee->setCell(fID, r, goods[i].value(QStringLiteral("Material_ID")).toString().trimmed());
-            Fee->setCell(fName, r, goods[i].value(QStringLiteral("Material_Name")).toString().trimmed());
-            Fee->setCell(fAmt, r, FormatAmt(goods[i].value(QStringLiteral("Retail_Price"))));
-        } else {
-            fillCnRow(r, goods[i]);
+    const QList<QVariantMap> goods = pickByType(QString());
+    if (goods.isEmpty()) return;
+    if (tab() == 3) {
+        const int first = placeByType(g, fID, fName, goods, [this](int r, const QVariantMap& m) {
+            Fee->setCell(fID, r, fieldOf(m, "Material_ID"));
+            Fee->setCell(fName, r, fieldOf(m, "Material_Name"));
+            Fee->setCell(fAmt, r, FormatAmt(fieldOf(m, "Retail_Price")));
+        });
+        Fee->Entry->focusCell(fAmt, first);
+        CalcFeeTotals();
+    } else {
+        const int first = placeByType(g, wID, wName, goods, [this](int r, const QVariantMap& m) {
+            fillCnRow(r, m);
             West->setCell(wDoNum, r, QStringLiteral("1"));
-        }
+        });
+        West->Entry->focusCell(wDoNum, first);
     }
-    NumberRows(g);
-    g->setCurrentCell(first - 1, (tab() == 3 ? int(fAmt) : int(wDoNum)) - 1);
-    if (tab() == 3) CalcFeeTotals();
     btnOK->setEnabled(true);
 }
 

@@ -186,6 +186,10 @@ private:
     void pickBatchPrice(TStringGrid* grid, int priceCol, int remarkCol);
     void deleteSideRow(TClinicEntryGrid* grid);
     void cnEnter();
+    // 按类别选择's goods (none when it is cancelled), and where they go in a grid.
+    QList<QVariantMap> pickByType(const QString& bigTypeFilter);
+    int placeByType(TStringGrid* g, int idCol, int nameCol, const QList<QVariantMap>& goods,
+                    const std::function<void(int row, const QVariantMap& goods)>& fill);
     // The picker's condition for the goods of the big classes named from `prefix` ("西", "中");
     // none, after saying what to set up, while the shop has no such class.
     QString classFilter(const QString& prefix);

@@ -3,6 +3,7 @@
 // and a saved record modified and browsed.
 #include "core/sql_exec.h"
 #include "gsp/clinic/clinic_entry_grid.h"
+#include "common/category_picker.h"
 #include "common/code_picker.h"
 #include "common/list_dialogs.h"
 #include "core/app_setup.h"
@@ -756,4 +757,41 @@ TEST_F(ClinicWindowTest, TheGridsToolsGoOffWhenTheWindowLeavesTheRecord) {
         c.run();
         EXPECT_EQ(toolsOn(), 0) << c.leave;
     }
+}
+
+// 按类别选择 puts the goods before the filled current row in the picker's order, each at a dose
+// of 1 and its retail price, and leaves the cursor on the first one's dose: in the Chinese
+// prescription as in the Western one.
+TEST_F(ClinicWindowTest, TheCategoryPickerFillsEachPrescriptionWithDosesAndPrices) {
+    TRecRecipe_F* w = open();
+    typeVisit();
+    ExecBound("update aMaterial set M_Abbr='QQA' where Material_ID=?", {kG});
+    ExecBound("update aMaterial set M_Abbr='QQB' where Material_ID=?", {kV});
+    const struct {
+        TStringGrid* grid;
+        int tab, id, dose, price, amt;
+    } cases[] = {{w->StringGrid1, 1, TRecRecipe_F::cnID, TRecRecipe_F::cnUnitNum, TRecRecipe_F::cnPrice, TRecRecipe_F::cnAmt},
+                 {w->StringGrid2, 2, TRecRecipe_F::wID, TRecRecipe_F::wDoNum, TRecRecipe_F::wPrice, TRecRecipe_F::wAmt}};
+    for (const auto& c : cases) {
+        typeAt(c.grid, c.tab, c.id, 1, QString(), false);
+        WhenShown<TSelByType_F>([](TSelByType_F* f) {
+            EXPECT_EQ(f->windowTitle(), u("按类别选择"));
+            QTest::keyClicks(f->eM_Abbr, QStringLiteral("QQ"));
+            f->btnOK->click();
+        });
+        QTest::keyClick(c.grid, Qt::Key_T, Qt::ControlModifier);
+        QStringList rows;
+        for (int r = 1; r <= 3; ++r)
+            rows << c.grid->Cells(c.id, r) + '/' + c.grid->Cells(c.dose, r) + '/' + c.grid->Cells(c.price, r) + '/' +
+                        c.grid->Cells(c.amt, r) + '/' + c.grid->Cells(0, r);
+        // Chinese: 2 doses of 1 at the price; the row typed before keeps its dose of 5.  Western:
+        // no total dose yet, so no amount.
+        const QStringList want = c.tab == 1 ? QStringList{"01010001/1/9.50/19.00/1", "01010002/1/8.80/17.60/2", "01010001/5/9.50/95.00/3"}
+                                            : QStringList{"01010001/1/9.50/0.00/1", "01010002/1/8.80/0.00/2", "01010002/1/8.80/17.60/3"};
+        EXPECT_EQ(rows, want) << rows.join(' ').toStdString();
+        EXPECT_EQ(c.grid->Row(), 1) << c.tab;
+        EXPECT_EQ(c.grid->Col(), c.dose) << c.tab;
+        Screenshot(w, QStringLiteral("clinic_by_type_%1").arg(c.tab));
+    }
+    EXPECT_EQ(w->eSumDo_Amt1->text(), "131.60");
 }
