@@ -6,6 +6,7 @@
 #include "common/document_buttons.h"
 #include "common/entry_grid.h"
 #include "common/entry_grid_rows.h"
+#include "common/grid_col_widths.h"
 #include "common/form_preparation.h"
 #include "common/message_boxes.h"
 #include "common/sql_conditions.h"
@@ -170,13 +171,7 @@ void TGridDocWindow::build() {
         if (CanSelectCell(StringGrid1->Col(), StringGrid1->Row()))
             StringGrid1->SetCells(StringGrid1->Col(), StringGrid1->Row(), PasteFromClipboard());
     });
-    PopupMenu1->addAction(QStringLiteral("设置列宽"), this, [this] {
-        if (AskYesNo(QStringLiteral("确实要保存当前各列的宽度吗？\r\n下次启动本界面时，将以当前保存的列宽来显示各列的宽度。\r\n"
-                                           "注：通过鼠标拖动两列的中间可改变列宽")) != IDYES)
-            return;
-        SaveColWidths();
-        ShowInfo(QStringLiteral("列宽保存完毕！"));
-    });
+    PopupMenu1->addAction(QStringLiteral("设置列宽"), this, [this] { AskSaveColWidths([this] { SaveColWidths(); }); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
         const int r = StringGrid1->Row();
         NPaste->setVisible(!spec_.copiesCellsOutOnly && StringGrid1->Col() == col(iRow_Remark));
@@ -394,24 +389,9 @@ void TGridDocWindow::widenToText() {
     }
 }
 
-void TGridDocWindow::LoadColWidths() {
-    TIniFile ini(AppSetup.AppPath + QStringLiteral("ACol.ini"));
-    if (!ini.exists()) return;
-    for (const GridColumn& c : spec_.columns) {
-        if (!*c.key) continue;
-        const int w = StrToIntSafe(ini.ReadString(spec_.iniSection, QString::fromLatin1(c.key), QStringLiteral("0")));
-        if (w > 0 && Visible(c.role)) StringGrid1->SetColWidths(col(c.role), w);
-    }
-}
+void TGridDocWindow::LoadColWidths() { ::LoadColWidths(StringGrid1, spec_.iniSection, spec_.columns, [this](GridRole r) { return col(r); }); }
 
-void TGridDocWindow::SaveColWidths() {
-    TIniFile ini(AppSetup.AppPath + QStringLiteral("ACol.ini"));
-    for (const GridColumn& c : spec_.columns) {
-        if (!*c.key) continue;
-        const int w = StringGrid1->ColWidths(col(c.role));
-        if (w > 0) ini.WriteString(spec_.iniSection, QString::fromLatin1(c.key), QString::number(w));
-    }
-}
+void TGridDocWindow::SaveColWidths() { ::SaveColWidths(StringGrid1, spec_.iniSection, spec_.columns, [this](GridRole r) { return col(r); }); }
 
 void TGridDocWindow::FocusFirstCell() {
     const int c = SysPara.SysModel == 1 ? col(iName) : (SysPara.ScanBar.on() ? col(iBar_No) : col(iID));

@@ -3,6 +3,7 @@
 
 #include "common/entry_grid.h"
 #include "common/entry_grid_rows.h"
+#include "common/grid_col_widths.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
@@ -84,6 +85,10 @@ void TClinicEntryGrid::Init(int width) {
 void TClinicEntryGrid::EnableTools(bool enabled) {
     for (QPushButton* b : {btnLoc, btnInsert, btnDelete}) b->setEnabled(enabled);
 }
+
+// A column's role is its place on screen.
+void TClinicEntryGrid::LoadColWidths(const QString& section) { ::LoadColWidths(Grid, section, columns_, [](GridRole r) { return r; }); }
+void TClinicEntryGrid::SaveColWidths(const QString& section) { ::SaveColWidths(Grid, section, columns_, [](GridRole r) { return r; }); }
 
 void TClinicEntryGrid::GotoNextRow() {
     int r = Grid->Row();

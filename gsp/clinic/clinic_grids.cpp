@@ -9,6 +9,7 @@
 #include "common/category_picker.h"
 #include "common/entry_grid.h"
 #include "common/entry_grid_rows.h"
+#include "common/grid_col_widths.h"
 #include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/record_pickers.h"
@@ -44,6 +45,8 @@ namespace {
 const QString kCnFee = QStringLiteral("FW000001"), kWestFee = QStringLiteral("FW000002"), kRegFee = QStringLiteral("FW000000");
 const QString kNoFixedFees = QStringLiteral(" and Material_ID<>'FW000001' and Material_ID<>'FW000002' and Material_ID<>'FW000000' ");
 
+// The Chinese prescription's widths in ACol.ini.
+const QString kWidthsSection = QStringLiteral("RecRecipe");
 const QStringList kCnUsages{"", "水煎服", "不宜久煎,温服", "水煎冲服牛黄丸", "须久煎微温服", "煎数沸微温服",
                             "煎服", "作丸内服", "加地骨煎服", "作汤或丸内服", "水冲服"};
 const QStringList kWestUsages{"", "B.i.d. 每日2次", "T.i.d. 每日3次", "Q.d. 每日1次", "Q.i.d. 每日4次", "h.s. 睡时",
@@ -61,17 +64,17 @@ QList<GridColumn> cnColumns() {
     using W = TRecRecipe_F;
     return {
         {W::cnList, "", "序号", CellEntry::Computed, kL, kBlue},
-        {W::cnBar, "", "条码号", CellEntry::Typed, kL, kBlue},
-        {W::cnID, "", "{goods}编号", CellEntry::Goods, kL, kBlack},
-        {W::cnName, "", "    {goods}名称   ", CellEntry::Computed, kL, kNavy},
-        {W::cnUnitNum, "", "单剂量", CellEntry::Number, kR, kBlack},
-        {W::cnDoNum, "", "总剂量", CellEntry::Computed, kR, kBlue},
-        {W::cnUsage, "", "  用法/用量  ", CellEntry::Typed, kL, kBlack},
-        {W::cnPrice, "", " 单价 ", CellEntry::Typed, kR, kNavy},
-        {W::cnAmt, "", "  金额  ", CellEntry::Computed, kR, kBlack},
-        {W::cnRemark, "", " 备注 ", CellEntry::Typed, kL, kNavy},
-        {W::cnPattern, "", "规格型号", CellEntry::Computed, kL, kNavy},
-        {W::cnUnit, "", "单位", CellEntry::Computed, kL, kBlack},
+        {W::cnBar, "cnBar", "条码号", CellEntry::Typed, kL, kBlue},
+        {W::cnID, "cnID", "{goods}编号", CellEntry::Goods, kL, kBlack},
+        {W::cnName, "cnName", "    {goods}名称   ", CellEntry::Computed, kL, kNavy},
+        {W::cnUnitNum, "cnUnitNum", "单剂量", CellEntry::Number, kR, kBlack},
+        {W::cnDoNum, "cnDoNum", "总剂量", CellEntry::Computed, kR, kBlue},
+        {W::cnUsage, "cnUsage", "  用法/用量  ", CellEntry::Typed, kL, kBlack},
+        {W::cnPrice, "cnPrice", " 单价 ", CellEntry::Typed, kR, kNavy},
+        {W::cnAmt, "cnAmt", "  金额  ", CellEntry::Computed, kR, kBlack},
+        {W::cnRemark, "cnRemark", " 备注 ", CellEntry::Typed, kL, kNavy},
+        {W::cnPattern, "cnPattern", "规格型号", CellEntry::Computed, kL, kNavy},
+        {W::cnUnit, "cnUnit", "单位", CellEntry::Computed, kL, kBlack},
     };
 }
 
@@ -391,6 +394,7 @@ void TRecRecipe_F::InitGrid() {
     StringGrid1->SetCol(concise ? cnName : scan ? cnBar : cnID);
     FitGridColumnsTo(StringGrid1, width);
     if (SysPara.FourDir.on()) StringGrid1->SetColWidths(cnID, 75);
+    Cn->LoadColWidths(kWidthsSection);
     West->Init(width);
     Fee->Init(width);
     FillFixedFeeRows();
@@ -621,11 +625,7 @@ bool TRecRecipe_F::cnKeyUp(QKeyEvent* e) {
 }
 
 void TRecRecipe_F::saveColWidths() {
-    if (AskYesNo(QStringLiteral("确实要保存当前各列的宽度吗？\r\n下次启动本界面时，将以当前保存的列宽来显示各列的宽度。\r\n"
-                                       "注：通过鼠标拖动两列的中间可改变列宽")) != IDYES)
-        return;
-    // The prescription's columns keep no widths of their own: the answer is all there is.
-    ShowInfo(QStringLiteral("列宽保存完毕！"));
+    AskSaveColWidths([this] { Cn->SaveColWidths(kWidthsSection); });
 }
 
 void TRecRecipe_F::cnEntered() {

@@ -795,3 +795,33 @@ TEST_F(ClinicWindowTest, TheCategoryPickerFillsEachPrescriptionWithDosesAndPrice
     }
     EXPECT_EQ(w->eSumDo_Amt1->text(), "131.60");
 }
+
+// 设置列宽 on the Chinese prescription keeps its column widths after a yes only, and the window
+// opened again shows them.
+TEST_F(ClinicWindowTest, TheChinesePrescriptionsColumnWidthsComeBackWhenKept) {
+    const auto setWidths = [this] {
+        TRecRecipe_F* w = open();
+        w->StringGrid1->SetColWidths(TRecRecipe_F::cnName, 211);
+        w->StringGrid1->SetColWidths(TRecRecipe_F::cnRemark, 97);
+        for (QAction* a : w->PopupMenu1->actions())
+            if (a->text() == u("设置列宽")) a->trigger();
+    };
+    const auto widthsOnReopen = [this] {
+        w_.reset();
+        TRecRecipe_F* w = open();
+        return std::pair{w->StringGrid1->ColWidths(TRecRecipe_F::cnName), w->StringGrid1->ColWidths(TRecRecipe_F::cnRemark)};
+    };
+    t.dialogs.answers = {IDNO};
+    setWidths();
+    EXPECT_EQ(Messages().size(), 1);
+    EXPECT_NE(widthsOnReopen(), std::pair(211, 97));
+
+    t.dialogs.answers = {IDYES};
+    setWidths();
+    EXPECT_EQ(Messages().last(), u("列宽保存完毕！"));
+    EXPECT_EQ(widthsOnReopen(), std::pair(211, 97));
+    // The hidden columns stay hidden.
+    EXPECT_EQ(w_->StringGrid1->ColWidths(TRecRecipe_F::cnList), -1);
+    w_->PageControl1->setCurrentIndex(1);
+    Screenshot(w_.get(), "clinic_kept_widths");
+}
