@@ -361,6 +361,11 @@ bool PrintPages(const TPageStore& pages) {
     printer->setDocName(pages.title);
     const int firstPage = printer->fromPage() > 0 ? printer->fromPage() - 1 : 0;
     const int lastPage = printer->toPage() > 0 ? printer->toPage() - 1 : pages.pageCount() - 1;
+    // A page the page file cannot give back is not printed as a blank or a part.
+    if (const int lost = pages.firstLostPage(firstPage, lastPage); lost >= 0) {
+        ShowError(LostPageMessage(lost));
+        return false;
+    }
     QPainter painter;
     if (!painter.begin(printer.get())) {
         ShowError(QStringLiteral("打印失败，请检查打印机设置！"));

@@ -215,6 +215,7 @@ void TPreview_F::GoToPage(int page) {
         // was given stops at its last page.
         QRPreview1->page = pages.page(page - 1) ? page : std::max(1, pages.pageCount());
         QRPreview1->refit();
+        if (const TPage* shown = pages.page(QRPreview1->page - 1); shown && shown->lost) ShowError(LostPageMessage(QRPreview1->page - 1));
     }
     ShowPageNo(1, QRPreview1->page);
 }
@@ -356,8 +357,14 @@ bool TPreview_F::SaveTo(const QString& fileName, int filter) {
     pages.layOutAll();
     QString error;
     if (filter == 2) {
-        if (!pages.save(fileName, &error)) ShowError(u("文件保存失败：") + error);
-        return QFile::exists(fileName);
+        if (pages.save(fileName, &error)) return true;
+        ShowError(u("文件保存失败：") + error);
+        return false;
+    }
+    // Exports hold every page's texts: none is written when a page cannot be read back.
+    if (const int lost = pages.firstLostPage(0, pages.pageCount() - 1); lost >= 0) {
+        ShowError(u("文件保存失败：") + LostPageMessage(lost));
+        return false;
     }
     if (filter == 1) {
         TSheetReport sheet;

@@ -2,6 +2,7 @@
 
 #include "platform/print_device.h"
 
+#include <QByteArray>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -60,19 +61,34 @@ public:
     qint64 write(const std::vector<TPageOp>& ops) {
         if (!ok_ || !file_.seek(file_.size())) return -1;
         const qint64 at = file_.pos();
+        // Each page's items go with their checksum, so that damage shows when they are read back.
+        QByteArray block;
+        QDataStream items(&block, QIODevice::WriteOnly);
+        items.setVersion(QDataStream::Qt_6_0);
+        writeOps(items, ops);
         QDataStream out(&file_);
         out.setVersion(QDataStream::Qt_6_0);
-        writeOps(out, ops);
+        out << block << qChecksum(block);
         if (out.status() == QDataStream::Ok && file_.error() == QFileDevice::NoError) return at;
         ok_ = false;   // a full disk: the pages from here on stay in memory
         return -1;
     }
+    // The items written at `at`; false, and `ops` untouched, when they cannot be read back whole.
     bool read(qint64 at, std::vector<TPageOp>& ops) {
         if (!file_.seek(at)) return false;
         QDataStream in(&file_);
         in.setVersion(QDataStream::Qt_6_0);
-        readOps(in, ops, kVersion);
-        return in.status() == QDataStream::Ok;
+        QByteArray block;
+        quint16 sum = 0;
+        in >> block >> sum;
+        if (in.status() != QDataStream::Ok || file_.error() != QFileDevice::NoError || qChecksum(block) != sum) return false;
+        QDataStream items(block);
+        items.setVersion(QDataStream::Qt_6_0);
+        std::vector<TPageOp> back;
+        readOps(items, back, kVersion);
+        if (items.status() != QDataStream::Ok || !items.atEnd()) return false;
+        ops = std::move(back);
+        return true;
     }
 
 private:
@@ -161,10 +177,13 @@ void TPageStore::use(int index) const {
     Parked& kept = parked_[size_t(index)];
     if (kept.out) {
         TPage& page = pages[size_t(index)];
-        // A page file that cannot be read back leaves the page without its items.
-        file_->read(kept.at, page.ops);
-        for (size_t e = size_t(kept.edits); e < edits_.size(); ++e) editOps(page, edits_[e]);
-        kept.out = false;
+        // A page that cannot be read back is lost, not shown part empty: it stays out, so the
+        // next use tries again.
+        page.lost = !file_->read(kept.at, page.ops);
+        if (!page.lost) {
+            for (size_t e = size_t(kept.edits); e < edits_.size(); ++e) editOps(page, edits_[e]);
+            kept.out = false;
+        }
     }
     held_.push_back(index);
     while (held_.size() > kPagesHeld) {
@@ -181,7 +200,7 @@ bool TPageStore::write(int index) const {
 
 void TPageStore::park(int index) const {
     // A page that cannot be written (a full disk) stays in memory.
-    if (!write(index)) return;
+    if (pages[size_t(index)].lost || !write(index)) return;
     std::vector<TPageOp>().swap(pages[size_t(index)].ops);
     parked_[size_t(index)].out = true;
 }
@@ -189,6 +208,21 @@ void TPageStore::park(int index) const {
 void TPageStore::layOutAll() const {
     while (source_) page(int(pages.size()));
     takeCount(true);
+}
+
+int TPageStore::firstLostPage(int first, int last) const {
+    for (int i = std::max(0, first); i <= last; ++i) {
+        const TPage* p = page(i);
+        if (!p) break;
+        if (p->lost) return i;
+    }
+    return -1;
+}
+
+QString LostPageMessage(int index) {
+    return QStringLiteral("报表第 %1 页的内容无法从临时页面文件读回（文件损坏或磁盘出错），不能显示、打印或保存。\r\n"
+                          "请关闭预览后重新预览。")
+        .arg(index + 1);
 }
 
 TPageStore TPageStore::range(int first, int last) const {
@@ -228,6 +262,17 @@ void TPageStore::drawPage(QPainter& painter, int index, double dotsPerMm) const 
     auto dev = [dotsPerMm](const QRectF& r) {
         return QRectF(r.x() * dotsPerMm, r.y() * dotsPerMm, r.width() * dotsPerMm, r.height() * dotsPerMm);
     };
+    if (page.lost) {
+        painter.save();
+        QFont font(ReportFontFamily(QStringLiteral("宋体")));
+        font.setPixelSize(std::max(1, int(std::lround(5 * dotsPerMm))));
+        painter.setFont(font);
+        painter.setPen(Qt::red);
+        painter.drawText(dev(QRectF(QPointF(10, 10), page.sizeMm - QSizeF(20, 20))), Qt::AlignCenter | Qt::TextWordWrap,
+                         LostPageMessage(index));
+        painter.restore();
+        return;
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     QString lastFamily;
@@ -294,6 +339,10 @@ bool TPageStore::save(const QString& fileName, QString* error) const {
         << marginRight << quint32(pages.size());
     for (int i = 0; i < int(pages.size()); ++i) {
         const TPage& page = *this->page(i);
+        if (page.lost) {   // the file is left as it was
+            if (error) *error = LostPageMessage(i);
+            return false;
+        }
         out << page.sizeMm << qint32(page.detailRows);
         writeOps(out, page.ops);
     }

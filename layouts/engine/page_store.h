@@ -35,7 +35,13 @@ struct TPage {
     QSizeF sizeMm;
     std::vector<TPageOp> ops;
     int detailRows = 0;   // detail bands printed on the page, blank ones included
+    // Its items could not be read back from the page file (damaged, a disk error): it holds
+    // none, draws a notice instead and must not be printed or saved.
+    bool lost = false;
 };
+
+// What the operator is told when page `index` (from 0) could not be read back.
+QString LostPageMessage(int index);
 
 // The rest of a run that is still going: lays out its pages one after another.
 class TPageSource {
@@ -96,6 +102,9 @@ public:
     // page. It stays in memory until a few other pages have been asked for.
     const TPage* page(int index) const;
     void layOutAll() const;
+    // The first of pages `first` … `last` (from 0) whose items cannot be read back, or -1; each is
+    // laid out or read back on the way.
+    int firstLostPage(int first, int last) const;
     // A store of pages `first` … `last` (from 0, within the pages there are).
     TPageStore range(int first, int last) const;
     // Draws page `index` (from 0) with `dotsPerMm` device dots to the millimetre, its top left

@@ -3,6 +3,7 @@
 #include "layouts/engine/report.h"
 #include "platform/print_device.h"
 #include "tests/printing/print_shop.h"
+#include "tests/printing/open_page_file.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -436,4 +437,72 @@ TEST(ReportEngine, PagesBroughtBackAreThePagesOfTheWholeRun) {
     const TPageStore tail = lazy.range(20, 23);
     ASSERT_EQ(tail.pageCount(), 4);
     EXPECT_EQ(itemsOf(*tail.page(3)), itemsOf(*all.page(23)));
+}
+
+namespace {
+bool hasRed(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.red() > 200 && c.green() < 80 && c.blue() < 80) return true;
+    return false;
+}
+}  // namespace
+
+// A page file damaged under a long run viewed page by page: the first page, put away in it, comes
+// back lost (no items, none half read), draws the notice instead of a blank page, and is not
+// saved; the pages still in memory are whole, and once its bytes read again the page comes back.
+TEST(ReportEngine, APageThePageFileCannotGiveBackIsLostNotBlank) {
+    const struct {
+        const char* damage;
+        std::function<void(QFile&)> apply;
+    } cases[] = {
+        {"truncated", [](QFile& f) { f.resize(10); }},
+        {"overwritten", [](QFile& f) {
+             f.seek(20);
+             QByteArray bytes = f.peek(40);
+             for (char& b : bytes) b = char(~b);
+             f.write(bytes);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        OpenPageFile made;
+        ManyPagesReport viewed(400, false);
+        TPageStore lazy = viewed.r.runAsViewed(0);
+        viewed.come = true;
+        ASSERT_EQ(lazy.pageCount(), 24);
+        for (int p = 0; p < 24; ++p) ASSERT_NE(lazy.page(p), nullptr);
+        const QStringList firstItems = ManyPagesReport(400, true).r.run().pageTexts(0);
+        ASSERT_FALSE(made.path().isEmpty());
+        QFile file(made.path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray whole = file.readAll();
+        c.apply(file);
+        file.flush();
+
+        const TPage* first = lazy.page(0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->lost);
+        EXPECT_TRUE(first->ops.empty());
+        EXPECT_TRUE(lazy.pageTexts(0).isEmpty());
+        EXPECT_TRUE(hasRed(drawn(lazy, 0))) << "the notice is drawn in place of the page";
+        EXPECT_EQ(lazy.firstLostPage(0, 23), 0);
+        EXPECT_EQ(lazy.firstLostPage(20, 23), -1);
+        EXPECT_TRUE(lazy.range(0, 1).page(0)->lost) << "a copy shares the damaged file";
+
+        QTemporaryDir out;
+        QString error;
+        EXPECT_FALSE(lazy.save(out.filePath("p.qrp"), &error));
+        EXPECT_EQ(error, LostPageMessage(0));
+        EXPECT_TRUE(error.contains(QStringLiteral("第 1 页")));
+        EXPECT_FALSE(QFile::exists(out.filePath("p.qrp")));
+
+        // The first page's bytes readable again (a passing disk error): it comes back whole.
+        file.seek(0);
+        file.write(whole);
+        file.flush();
+        const TPage* back = lazy.page(0);
+        EXPECT_FALSE(back->lost);
+        EXPECT_EQ(lazy.pageTexts(0), firstItems);
+    }
 }

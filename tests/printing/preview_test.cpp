@@ -9,6 +9,7 @@
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
 #include "printing/print_services.h"
+#include "tests/printing/open_page_file.h"
 #include "tests/support/utf8_text.h"
 
 #include <QApplication>
@@ -240,5 +241,49 @@ TEST(Preview, APaperThePrinterCannotTakeIsReportedOncePerWindow) {
             EXPECT_TRUE(p->panels[2]->text().startsWith(u("边距 上:")));
         });
         PreviewBill(r, QString());
+    }
+}
+
+// A long report whose page file is damaged under the preview: going to a page it cannot give
+// back tells the operator, and the page is neither printed nor exported.
+TEST(Preview, APageThePageFileCannotGiveBackIsToldAndNotPrinted) {
+    PrintShop shop;
+    TRowSet rows;
+    auto next = std::make_shared<int>(0);
+    rows.follow({"No"}, [next](QVariantList& row, QString&) {
+        if (*next >= 200) return false;
+        row = {++*next};
+        return true;
+    }, QString(), {});
+    TReport r;
+    r.title = u("出库单");
+    r.rows = &rows;
+    r.rowsPerPage = 10;
+    r.addBand(TBandKind::Detail, 18).add({TReportItem::Field, "lNo", 0, 0, 50, 18, QString(), "No"});
+    OpenPageFile made;
+    TPreview_F p(r.runAsViewed(r.pagesFor(200)));
+    for (int page = 0; page < 20; ++page) ASSERT_NE(p.pages.page(page), nullptr);
+    QFile file(made.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(10));
+
+    const QString told = LostPageMessage(0);
+    p.PageAvailable();
+    EXPECT_EQ(p.panels[1]->text(), u("第 1 页 / 共 20 页"));
+    EXPECT_EQ(shop.dialogs.texts().count(told), 1);
+    p.GoToPage(20);
+    EXPECT_EQ(shop.dialogs.texts().count(told), 1) << "a page still in memory says nothing";
+
+    p.eFirstPage->setValue(1);
+    p.eLastPage->setValue(3);
+    p.PrintRange();
+    EXPECT_EQ(shop.dialogs.texts().count(told), 2);
+    EXPECT_TRUE(QDir(AppSetup.WorkPath).entryList({QStringLiteral("*.pdf")}).isEmpty()) << "nothing printed";
+
+    for (const int filter : {1, 2, 3}) {
+        const QString out = shop.home() + QStringLiteral("lost%1").arg(filter);
+        EXPECT_FALSE(p.SaveTo(out, filter)) << filter;
+        EXPECT_FALSE(QFile::exists(out)) << filter;
+        EXPECT_EQ(shop.dialogs.texts().last(), u("文件保存失败：") + told) << filter;
     }
 }
