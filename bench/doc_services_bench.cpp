@@ -11,7 +11,7 @@
 
 // The next out-document number of a month that already holds 99,998 documents (the month
 // form has 5 digits): the preview text the forms run, read through the unit's number index.
-static void BM_NextNumberOfAFullMonth(benchmark::State& state) {
+static void BM_NextNumberPreviewOfAFullMonth(benchmark::State& state) {
     TestDatabase t;
     ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name, OutBase_Fmt) values ('1', 'A', 'P;YYMM-00001')");
     RunSave([](SqlTransaction& tx) { DBVarObj->RegisterNumberFormats(tx); });
@@ -27,7 +27,7 @@ static void BM_NextNumberOfAFullMonth(benchmark::State& state) {
         if (no != "P2401-99999") state.SkipWithError(qPrintable("wrong number " + no));
     }
 }
-BENCHMARK(BM_NextNumberOfAFullMonth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextNumberPreviewOfAFullMonth)->Unit(benchmark::kMillisecond);
 
 // The next repair-order number of a month that holds 99,998 repair orders, read through the
 // unit's repair-number index.

@@ -31,8 +31,8 @@ const QRegularExpression kLatin1Chinese(R"(\b(QLatin1String|QLatin1StringView|fr
 const QRegularExpression kLocalInclude(R"(^\s*#\s*include\s*"(\w+)/)");
 // The service objects: a member is defined at the start of a line ("bool TDBVar::CheckPower(")
 // in the folder that owns it, and called through the object's global or, when static, its class.
-const QRegularExpression kServiceDefinition(R"(^(?:[\w:<>,*&]+\s+)*(TDBVar|TMVars|TVxVar|TGScriptVar)::(\w+)\s*\()");
-const QRegularExpression kServiceCall(R"(\b(DBVarObj|MVars|VxVarObj|GScriptVarObj)->(\w+)\s*\(|(?<![\w:])(TDBVar|TMVars|TVxVar|TGScriptVar)::(\w+)\s*\()");
+const QRegularExpression kServiceDefinition(R"(^(?:[\w:<>,*&]+\s+)*(TDBVar|TMVars)::(\w+)\s*\()");
+const QRegularExpression kServiceCall(R"(\b(DBVarObj|MVars)->(\w+)\s*\(|(?<![\w:])(TDBVar|TMVars)::(\w+)\s*\()");
 // A subsystem's services are the functions its folder's *_services.h declares at the start of a
 // line; they are called by name, or with "::" where a member of the caller has the same name.
 const QRegularExpression kServiceDeclaration(R"(^(?:[\w:<>,*&]+\s+)+[*&]?(\w+)\s*\()");
@@ -44,8 +44,7 @@ const QRegularExpression kDeclarationHead(R"(^\s*(?:(?:virtual|static|inline|exp
 const QRegularExpression kMemberDefinition(R"(^(?:[\w:<>,*&]+\s+)*\w+::(\w+)\s*\()");
 
 QString serviceClassOf(const QString& global) {
-    static const QHash<QString, QString> classes{
-        {"DBVarObj", "TDBVar"}, {"MVars", "TMVars"}, {"VxVarObj", "TVxVar"}, {"GScriptVarObj", "TGScriptVar"}};
+    static const QHash<QString, QString> classes{{"DBVarObj", "TDBVar"}, {"MVars", "TMVars"}};
     return classes.value(global, global);
 }
 
@@ -242,7 +241,7 @@ TEST(Layering, AServiceCalledFromAnEarlierFolderThanItsOwnIsABreach) {
         {"common/c.cpp", "    if (::GetRemainNum(id, store, qty)) {}", true},
         {"shell/d.cpp", "bool BackupDatabase(const QString& fileName, bool report);", true},
         {"core/a.cpp", "    MVars->ShowInfo(text);", true},
-        {"config/a.cpp", "    QFile f(TVxVar::PosStylePreviewFile());", true},
+        {"config/a.cpp", "    QFile f(TDBVar::PosStylePreviewFile());", true},
         {"config/b.cpp", "    BackupDatabase(file, true);", false},
         {"repair/a.cpp", "    GetRemainNum(id, store, qty);", false},
         {"common/b.cpp", "    MVars->ShowInfo(text);", false},
@@ -261,7 +260,7 @@ TEST(Layering, AServiceCalledFromAnEarlierFolderThanItsOwnIsABreach) {
                                    "void CheckDateText(const QString& text, QString& result);"},
         {"common/value_format.h", "bool CheckDateText(QString& s);"},
         {"common/message_boxes.cpp", "void TMVars::ShowInfo(const QString& msg) {"},
-        {"sales/pos_devices.cpp", "QString TVxVar::PosStylePreviewFile() { return QString(); }"},
+        {"sales/pos_devices.cpp", "QString TDBVar::PosStylePreviewFile() { return QString(); }"},
     };
     for (const auto& c : cases) {
         QTemporaryDir root;
