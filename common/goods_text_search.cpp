@@ -118,7 +118,7 @@ TextPieceDriver rarestPiece(const QString& typed, const TextPieceTable& table, T
 bool isName(const QString& column) { return column.compare(QLatin1String("Material_Name"), Qt::CaseInsensitive) == 0; }
 }  // namespace
 
-QString GoodsTextPages::copyChecks(const QString& text, QVariantList& values) const {
+QString GoodsTextPages::copyChecks(const QString& text, bool pieceIsText, QVariantList& values) const {
     // Each search copy is looked up only where the one before did not hold the text: the name
     // first where the text is not plain ASCII (short codes seldom are), else the short code.
     QStringList abbr, name;
@@ -132,6 +132,10 @@ QString GoodsTextPages::copyChecks(const QString& text, QVariantList& values) co
         return QStringLiteral("exists (select * from ") + table + ' ' + alias + QStringLiteral(" where ") + alias +
                QStringLiteral(".Material_ID = c.Material_ID and (") + checks.join(QStringLiteral(" or ")) + QStringLiteral("))");
     };
+    // A text that is one whole piece is held by every goods whose name or short code holds the
+    // piece: where both are searched for it, the piece's entries need no check.  Not with a
+    // blank in it: a piece compares equal to one with trailing blanks.
+    if (pieceIsText && !abbr.isEmpty() && !name.isEmpty() && !text.contains(' ')) return QString();
     QStringList copies;
     const bool nameFirst = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0x7F; });
     if (nameFirst && !name.isEmpty()) copies << lookUp(QStringLiteral("aMateName"), QStringLiteral("n"), name), values += nameValues;
@@ -296,14 +300,8 @@ GoodsTextPages::Part GoodsTextPages::partOf(const QString& text, const TextPiece
         part.from += QStringLiteral(" and exists (select * from aMateGram o where o.Gram = ? and o.Material_ID = c.Material_ID)");
         part.values << d.others.first();
     }
-    // A text that is one whole piece is held by every goods whose name or short code holds the
-    // piece: where both are searched for it, the piece's entries need no check.  Not with a
-    // blank in it: a piece compares equal to one with trailing blanks.
-    bool abbr = false, name = false;
-    for (const GoodsTextAlternative& a : alternatives_)
-        if (a.text == text) (isName(a.column) ? name : abbr) = true;
-    if (!(abbr && name && !d.start && d.piece == text && !text.contains(' ')))
-        part.from += QStringLiteral(" and (") + copyChecks(text, part.values) + ')';
+    const QString checks = copyChecks(text, !d.start && d.piece == text, part.values);
+    if (!checks.isEmpty()) part.from += QStringLiteral(" and (") + checks + ')';
     return part;
 }
 

@@ -133,8 +133,9 @@ private:
     };
     Part partOf(const QString& text, const TextPieceDriver& driver) const;
     QString pageOf(const Part& part, int rows, QVariantList& values) const;
-    // The alternatives of a text checked on the search copies of the goods row c.
-    QString copyChecks(const QString& text, QVariantList& values) const;
+    // The alternatives of a text checked on the search copies of the goods row c; none where
+    // `pieceIsText` (the text is the driving piece) already tells.
+    QString copyChecks(const QString& text, bool pieceIsText, QVariantList& values) const;
 
     QList<GoodsTextAlternative> alternatives_;
     QList<Part> parts_;
