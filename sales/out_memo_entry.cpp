@@ -159,7 +159,9 @@ void TOutMemo_F::gridKeyUp(QKeyEvent* e) {
     for (QPushButton* b : {btnOK, btnAgio, btnSetTax}) b->setEnabled(true);
     if (c == col(iBar_No) && SysPara.SelfNoOnScan.on() && !cell(iBar_No, StringGrid1->Row()).trimmed().isEmpty())
         FindMaterialByCode();
-    if (c != col(iAgio) && c != col(iScore) && c != col(iTax_Rate)) CalcRowPoints(StringGrid1->Row());
+    // Typed points stay; a discount being typed is not refilled under the operator's hands.
+    if (c == col(iAgio)) FollowRowPoints(StringGrid1->Row());
+    else if (c != col(iScore) && c != col(iTax_Rate)) CalcRowPoints(StringGrid1->Row());
     CalcTotals(true);
     ClearRealAmtIfUnpaid();
 }
@@ -397,7 +399,10 @@ void TOutMemo_F::SplitRowByStore(int r) {
         left -= takes;
         moved += takes;
     }
-    if (moved > 0) setCell(iNum, r, FormatQty(StrToFloatSafe(cell(iNum, r).remove(',')) - moved));
+    if (moved > 0) {
+        setCell(iNum, r, FormatQty(StrToFloatSafe(cell(iNum, r).remove(',')) - moved));
+        calcPoints(r, last);   // each row its own share, not the copied points of the whole
+    }
 }
 
 // A goods record of the category picker fills a row as a picked goods row does.

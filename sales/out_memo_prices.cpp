@@ -105,6 +105,7 @@ void TOutMemo_F::RepriceAllRows(const QString& bizTypeID) {
         const QString key = concise ? cell(iName, r).trimmed() : cell(iID, r).trimmed();
         setCell(iUnitPrice, r, FormatAmt(StrToFloatSafe(SqlValue(sql, {key}))));
     }
+    CalcAllRowPoints();
     CalcTotals(true);
 }
 
@@ -123,6 +124,14 @@ void TOutMemo_F::calcPoints(int first, int last) {
         if (cell(iTax_Rate, r).trimmed().isEmpty() && !eOut_Tax->text().trimmed().isEmpty()) setCell(iTax_Rate, r, eOut_Tax->text().trimmed());
         rows << r;
     }
+    writePoints(rows);
+}
+
+void TOutMemo_F::FollowRowPoints(int r) {
+    if (!cell(iName, r).trimmed().isEmpty()) writePoints({r});
+}
+
+void TOutMemo_F::writePoints(const QList<int>& rows) {
     if (rows.isEmpty()) return;
     // The goods' own rules of all the rows in one read.
     QHash<QString, GoodsScoreRule> rules;
@@ -171,9 +180,11 @@ void TOutMemo_F::CalcTotals(bool recalcRows) {
         if (!quantityValid(r)) return;
         const double price = SaleListPrice(cellNum(iUnitPrice, r)), taxFactor = tax ? cellNum(iTax_Rate, r) * 0.01 + 1 : 1;
         if (CacuAgio) {
-            const double out = cellNum(iOutPrice, r);
+            const double out = cellNum(iOutPrice, r), agio = cellNum(iAgio, r);
             if (price != 0 && out != 0) setCell(iAgio, r, FormatShort(out / (taxFactor * price)));
             setCell(iAgio, r, FormatShort(cellNum(iAgio, r)));
+            // The points were counted on the discount the row had before the price set it.
+            if (recalcRows && cellNum(iAgio, r) != agio) FollowRowPoints(r);
         } else if (recalcRows || ActionCode == 'A') {
             setCell(iOutPrice, r, FormatAmt(cellNum(iAgio, r) * price * taxFactor));
         }

@@ -213,6 +213,8 @@ public:
     void CalcTotals() override { CalcTotals(true); }
     void CalcTotals(bool recalcRows);
     void CalcRowPoints(int row);
+    // The points of a goods row from its cells as they stand, an emptied discount left empty.
+    void FollowRowPoints(int row);
     // Every goods row's points, the goods' own rules read for all of them at once.
     void CalcAllRowPoints();
     void ApplyRowDiscount(int row);
@@ -455,6 +457,7 @@ private:
     void splitShortLine(int splitRow);
     void setEveryGoodsRow(GridRole role, const QString& text);
     void calcPoints(int firstRow, int lastRow);
+    void writePoints(const QList<int>& rows);
     bool shown(const QWidget* w) const;
     QString totalAgio() const;
     void clearOwnFields();

@@ -20,6 +20,7 @@
 #include "sales/checkout.h"
 #include "shell/main_window.h"
 #include "tests/common/desktop_recorder.h"
+#include "tests/common/grid_cells.h"
 #include "tests/common/modal_driver.h"
 #include "tests/sales/sale_fixture.h"
 #include "tests/shell/shell_fixture.h"
@@ -130,6 +131,33 @@ TEST_F(SaleWindowTest, F5SavesTheSaleFromTheOlderBatchFirst) {
     // The window is on the next new document.
     EXPECT_TRUE(at(iID, 1).isEmpty());
     EXPECT_EQ(w->ActionCode, 'A');
+}
+
+// The member card gives the row its discount; the operator types another: the row is stored
+// with the points of the amount it is stored with.
+TEST_F(SaleWindowTest, AMembersRowIsStoredWithThePointsOfItsAmount) {
+    ExecBound("update aClient set Leaguer_Card='1000001' where Client_ID='m001'");
+    ExecBound("insert into aCardInAmt(ListNo,ComUnit_ID,Leaguer_Card,ThisAdd_Amt,Card_Agio,Input_Date) "
+              "values(1,?,'1000001',500,0.9,'2024-05-01')",
+              {stock_fixture::kUnit});
+    ExecBound("update aMaterial set Retail_Price=100 where Material_ID=?", {kG});
+    TOutMemo_F* w = open();
+    QTest::keyClicks(w->eLeaguer_Card, "1000001");
+    ASSERT_EQ(w->eClient_ID2->text(), "m001");
+    go(iBar_No, 1);
+    type(kGBar);
+    ASSERT_EQ(at(iAgio, 1) + '/' + at(iScore, 1), "0.9/90.00");
+    go(iAgio, 1);
+    ClearCurrentCell(w->StringGrid1);
+    type("1", false);
+    EXPECT_EQ(at(iAmt, 1) + '/' + at(iScore, 1), "100.00/100.00");
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    const QString no = w->SavedNo;
+    ASSERT_FALSE(no.isEmpty());
+    EXPECT_DOUBLE_EQ(Value("select sum(PerOut_Num*Out_UnitPrice) from aOutMemo where OutBase_No=?", {no}).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(Value("select sum(Score_Amt) from aOutMemo where OutBase_No=?", {no}).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(Value("select Individual_Integral from aOutMemo where OutBase_No=? and RowNo=1", {no}).toDouble(), 100);
 }
 
 TEST_F(SaleWindowTest, ARefusedSaveKeepsTheLinesAndWritesNothing) {

@@ -134,6 +134,8 @@ TEST_F(OutMemoWindowTest, ScannedBarcodeFillsThePricedRowAndTheTotalsFollow) {
     EXPECT_EQ(at(iUnitPrice, 1), "12.50");
     EXPECT_EQ(at(iAmt, 1), "37.50");
     EXPECT_EQ(w->eOShould_Amt->text(), "37.50");
+    EXPECT_EQ(at(iScore, 1), "37.50") << "the points follow the new price";
+    EXPECT_EQ(w->eIndividual_Integral->text(), "37.50");
 }
 
 // Discounts and tax give the price after discount; the document total sums the rows; an
@@ -620,7 +622,7 @@ TEST_F(OutMemoWindowTest, AServiceItemComesFromTheServiceWarehouse) {
 }
 
 // With several warehouses for one document a row of 10 over warehouses holding 6 and 7 becomes
-// rows of 6 and 4: the document still sells 10.
+// rows of 6 and 4: the document still sells 10, and its points.
 TEST_F(OutMemoWindowTest, ARowSplitsOverTheWarehousesThatHoldItsGoods) {
     stockInTwoWarehouses();
     exec("update aMaterial set Def_Num=10 where Material_ID='01020007'");
@@ -632,6 +634,33 @@ TEST_F(OutMemoWindowTest, ARowSplitsOverTheWarehousesThatHoldItsGoods) {
     EXPECT_EQ(at(iStorePos_Name, 1) + '/' + at(iNum, 1) + '/' + at(iRemain_Num, 1), "主仓库/6/6");
     EXPECT_EQ(at(iStorePos_Name, 2) + '/' + at(iNum, 2) + '/' + at(iRemain_Num, 2), "门市仓库/4/7");
     EXPECT_EQ(w->eNumSum->text(), "10");
+    EXPECT_EQ(at(iScore, 1) + '/' + at(iScore, 2), "94.80/63.20") << "each row the points of its own share";
+    EXPECT_EQ(w->eIndividual_Integral->text(), "158.00");
+}
+
+// A row's points follow its amount whatever changes it: a typed discount, a price after
+// discount that gives the discount (a split over warehouses: see above).
+TEST_F(OutMemoWindowTest, RowPointsFollowTheAmountOfTheRow) {
+    TOutMemo_F* w = open('N');
+    scan("6923456789012");
+    scan("6923456789029");
+    go(iAgio, 1);
+    clearCell();
+    EXPECT_TRUE(at(iAgio, 1).isEmpty()) << "a discount being typed is not refilled";
+    type("0.5", false);
+    EXPECT_EQ(at(iAmt, 1) + '/' + at(iScore, 1), "7.90/7.90");
+    EXPECT_EQ(w->eIndividual_Integral->text(), "16.25");
+
+    SysPara.CacuAgio = QStringLiteral("Y");
+    addGoods("01030001", "阿莫西林胶囊", "0.25g*24粒", 50, 40, "6900000000001");
+    w = open('N');
+    scan("6900000000001");
+    go(iOutPrice, 1);
+    clearCell();
+    type("45", false);
+    EXPECT_EQ(at(iAgio, 1), "0.9");
+    EXPECT_EQ(at(iAmt, 1) + '/' + at(iScore, 1), "45.00/45.00");
+    EXPECT_EQ(w->eIndividual_Integral->text(), "45.00");
 }
 
 // 按类别选择 with every listed record: the goods in the list's order, each with its own default
