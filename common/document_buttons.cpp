@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSizePolicy>
 
 void MakeDocumentButtons(QLabel*& hint, QPushButton*& add, QPushButton*& ok, QPushButton*& cancel, QPushButton*& exit,
                          QPushButton*& bill) {
@@ -17,4 +18,13 @@ void MakeDocumentButtons(QLabel*& hint, QPushButton*& add, QPushButton*& ok, QPu
     add->setObjectName(QStringLiteral("btnAdd"));
     ok->setObjectName(QStringLiteral("btnOK"));
     cancel->setObjectName(QStringLiteral("btnCancel"));
+}
+
+void LetButtonsNarrow(QWidget* bar) {
+    for (QPushButton* b : bar->findChildren<QPushButton*>()) {
+        // The style's own least width (80 pixels) is what a crowded bar cannot afford.
+        const int text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width();
+        b->setMinimumWidth(text + (b->menu() ? 32 : 12));
+        b->setSizePolicy(QSizePolicy::Preferred, b->sizePolicy().verticalPolicy());
+    }
 }

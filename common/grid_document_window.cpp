@@ -808,6 +808,7 @@ QPushButton* TGridDocWindow::AddQuickPrintButton() {
 }
 
 void TGridDocWindow::showEvent(QShowEvent* event) {
+    LetButtonsNarrow(Panel1);   // with the buttons the document added to it
     QWidget::showEvent(event);
     UserPrompts().SetFunctionCaption(windowTitle());
 }

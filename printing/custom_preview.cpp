@@ -1,6 +1,7 @@
 #include "printing/custom_preview.h"
 
 #include "common/message_boxes.h"
+#include "common/screen_fit.h"
 #include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/command_registry.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 #include <cmath>
@@ -63,7 +63,7 @@ void previewCustom(TReport& report, const QString& fileName) {
     HideProgress();
     TQRSMPreRpt_F w(std::move(pages), fileName, QApplication::activeWindow());
     w.ReportName = report.name;
-    if (const QScreen* screen = QApplication::primaryScreen()) w.setGeometry(screen->availableGeometry());
+    FillScreen(&w);
     w.lPaperSize->setText(' ' + PaperShownName(report.paperCode));
     const QSizeF mm = report.pageSizeMm();
     w.lPaper->setText(QStringLiteral(" %1×%2mm").arg(std::lround(mm.width())).arg(std::lround(mm.height())) +

@@ -5,6 +5,7 @@
 #include "common/form_preparation.h"
 #include "common/message_boxes.h"
 #include "common/picker_services.h"
+#include "common/screen_fit.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -23,8 +24,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
-#include <QGuiApplication>
 #include <QTextEdit>
 
 namespace {
@@ -301,6 +300,6 @@ void PrintIntelliStyle(const QString& billNo) {
 void DesignIntelliStyle(const QString& billNo) {
     TIntelliRptOut_F form(QApplication::activeWindow());
     form.BillNo = billNo;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());
+    FillScreen(&form);
     form.exec();
 }

@@ -2,9 +2,11 @@
 #include "printing/preview.h"
 #include "printing/vat_prints.h"
 
+#include "common/document_buttons.h"
 #include "common/excel_export.h"
 #include "common/form_preparation.h"
 #include "common/message_boxes.h"
+#include "common/screen_fit.h"
 #include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -30,7 +32,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -150,6 +151,7 @@ TPreview_F::TPreview_F(TPageStore store, QWidget* parent) : QDialog(parent), pag
     ButtonExit->setToolTip(u("ESC 返回"));
     for (QPushButton* b : {btnA4, ButtonExit}) b->setAutoDefault(false), b->setFocusPolicy(Qt::NoFocus), tools->addWidget(b);
     tools->addStretch(1);
+    LetButtonsNarrow(bar);
     root->addWidget(bar);
 
     scroll = new QScrollArea(this);
@@ -556,7 +558,7 @@ void PreviewBill(TReport& report, const QString& paperName) { PreviewBillOfferin
 
 void PreviewBillOffering(TReport& report, const QString& paperName, const std::function<void()>& a4Reprint) {
     std::unique_ptr<TPreview_F> w(makePreview(report, paperName, true, {}, a4Reprint));
-    if (const QScreen* screen = QApplication::primaryScreen()) w->setGeometry(screen->availableGeometry());
+    FillScreen(w.get());
     // The print waits until the preview closes.
     w->exec();
 }

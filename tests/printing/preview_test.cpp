@@ -1,5 +1,6 @@
 // The preview driven by keys: paging and the print range, a refused range, saving as Excel;
 // and the paper switch of the bill entry.
+#include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/sql_transaction.h"
 #include "layouts/engine/report.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -285,5 +288,37 @@ TEST(Preview, APageThePageFileCannotGiveBackIsToldAndNotPrinted) {
         EXPECT_FALSE(p.SaveTo(out, filter)) << filter;
         EXPECT_FALSE(QFile::exists(out)) << filter;
         EXPECT_EQ(shop.dialogs.texts().last(), u("文件保存失败：") + told) << filter;
+    }
+}
+
+// A modal preview fills the screen it opens on with the frame around it: its title and its
+// status line stay on the screen.
+TEST(Preview, APreviewFitsTheScreenItOpensOn) {
+    PrintShop shop;
+    const struct {
+        const char* entry;
+        std::function<void(TReport&)> preview;
+    } entries[] = {
+        {"bill", [](TReport& r) { PreviewBill(r, "A4"); }},
+        {"custom report", [](TReport& r) { RunCommand<void(TReport&, const QString&)>("PreviewCustomReport", r, QString()); }},
+    };
+    for (const auto& e : entries) {
+        TReport r;
+        r.title = u("销售出库单");
+        r.setPaper(9);
+        r.addBand(TBandKind::PageHeader, 40).add({TReportItem::Label, "lTitle", 0, 0, 200, 40, u("销售出库单")});
+        bool shown = false;
+        WhenShown<TPreview_F>([&](TPreview_F* p) {
+            shown = true;
+            const QRect work = p->screen()->availableGeometry();
+            const QRect frame = p->frameGeometry();
+            // The test screen is narrower than the preview's tool bar: its height and corner tell.
+            EXPECT_GE(frame.top(), work.top()) << e.entry;
+            EXPECT_GE(frame.left(), work.left()) << e.entry;
+            EXPECT_LE(frame.bottom(), work.bottom()) << e.entry;
+            EXPECT_LE(p->StatusBar1->mapToGlobal(QPoint(0, p->StatusBar1->height())).y(), work.bottom() + 1) << e.entry;
+        });
+        e.preview(r);
+        EXPECT_TRUE(shown) << e.entry;
     }
 }

@@ -523,4 +523,21 @@ TEST_F(FirstMinute, CrowdedWindowsShowEveryButtonAt1024) {
     emit Navigator()->Link("lMateInfor")->clicked();
 }
 
+// The stock-out windows open in the work area of a 1024 × 768 screen without scrolling: their
+// tool bar gives way rather than widen them, and every button still shows its whole text.
+TEST_F(FirstMinute, StockOutWindowsFitTheWorkAreaAt1024) {
+    SysPara.PermitOut = "Y";   // sales out without stock
+    for (const char* item : {"NBD", "NBI", "NBJ", "NBL", "NMateBad"}) {
+        SCOPED_TRACE(item);
+        Main_F->Item(item)->trigger();
+        QApplication::processEvents();
+        QMdiSubWindow* sub = Main_F->MdiArea->activeSubWindow();
+        ASSERT_NE(sub, nullptr) << t.dialogs.texts().join('|').toStdString();
+        EXPECT_LE(sub->width(), Main_F->MdiArea->viewport()->width());
+        EXPECT_EQ(Main_F->MdiArea->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(unreachableButton(sub->widget()), QString());
+        closeAll();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Series, EveryWindow, ::testing::Values("orvomedi", "orvofix"));
