@@ -51,13 +51,20 @@ void TOutMemo_F::setLastSalePrice(int r) {
 void TOutMemo_F::RefreshLastPrices() {
     if (!Visible(iLastPrice)) return;
     const QString client = eClient_ID2->text().trimmed();
+    bool repriced = false;
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iName, r).trimmed().isEmpty()) continue;
         QString last;
-        if (!GetLastSalePrice(client, cell(iID, r).trimmed(), last)) return;
+        if (!GetLastSalePrice(client, cell(iID, r).trimmed(), last)) break;
         setCell(iLastPrice, r, last);
-        if (SysPara.PriorPriceGet.on() && !last.isEmpty()) setCell(iUnitPrice, r, last);
+        if (SysPara.PriorPriceGet.on() && !last.isEmpty() && last != cell(iUnitPrice, r)) {
+            setCell(iUnitPrice, r, last);
+            CalcRowPoints(r);
+            repriced = true;
+        }
     }
+    // The amounts and points follow the client's prices at once, not at the next keystroke.
+    if (repriced) CalcTotals(true);
 }
 
 void TOutMemo_F::eoBizType_IDBtnClick() {

@@ -320,6 +320,28 @@ TEST_F(OutMemoHeaderTest, TheConciseClientNamePickerBringsTheClientWithoutHerTer
 // 设置 beside the total discount puts it on every goods row and re-prices them and the totals;
 // values that are no discount are refused with the rows as they were, as are tax rates that
 // are no number; an empty tax rate sets 0.
+// With the last sale price first, a client picked after the rows gives them her last prices:
+// amounts and points follow at once.
+TEST_F(OutMemoHeaderTest, APickedClientsLastPricesRepriceTheRowsWithTheirPoints) {
+    owedSale(1, 0);   // 维生素C片 to 王芳 at 10
+    SysPara.PriorSalePrice = QStringLiteral("Y");
+    SysPara.PriorPriceGet = QStringLiteral("Y");
+    TOutMemo_F* w = open();
+    for (const auto& [role, text] : {std::pair{iID, kV}, {iName, QStringLiteral("维生素C片")}, {iNum, QStringLiteral("2")},
+                                     {iUnitPrice, QStringLiteral("20.00")}, {iAgio, QStringLiteral("1")}})
+        w->StringGrid1->SetCells(w->col(role), 1, text);
+    w->CalcAllRowPoints();
+    w->CalcTotals(true);
+    ASSERT_EQ(at(iAmt, 1) + '/' + at(iScore, 1), "40.00/40.00");
+
+    pickTyped(QStringLiteral("WF"));
+    w->eClient_ID2->Button->click();
+    ASSERT_EQ(w->eClient_ID2->text(), "m001");
+    EXPECT_EQ(at(iLastPrice, 1) + '/' + at(iUnitPrice, 1), "10.00/10.00");
+    EXPECT_EQ(at(iAmt, 1) + '/' + at(iScore, 1), "20.00/20.00");
+    EXPECT_EQ(w->eOShould_Amt->text() + '/' + w->eIndividual_Integral->text(), "20.00/20.00");
+}
+
 TEST_F(OutMemoHeaderTest, SettingTheDiscountAndTaxForAllRowsRepricesEveryRow) {
     SysPara.OutMemoTax = QStringLiteral("Y");
     TOutMemo_F* w = open();
