@@ -464,10 +464,11 @@ void TPresaleDocWindow::RepriceForBizType(const QString& type) {
 
 // --- Rows
 
-void TPresaleDocWindow::DefaultRowDiscount(int r) {
-    if (!cell(iOut_Agio, r).trimmed().isEmpty() || cell(iName, r).trimmed().isEmpty()) return;
+bool TPresaleDocWindow::DefaultRowDiscount(int r) {
+    if (!cell(iOut_Agio, r).trimmed().isEmpty() || cell(iName, r).trimmed().isEmpty()) return false;
     const QString header = eTotalOut_Agio->text().trimmed();
     setCell(iOut_Agio, r, header.isEmpty() ? QStringLiteral("1.0") : header);
+    return true;
 }
 
 void TPresaleDocWindow::CalcRowUnitPrice(int r) {
@@ -687,9 +688,7 @@ void TPresaleDocWindow::gridKeyPress(QKeyEvent* e) {
 // A discount cleared and left empty takes the default again: an empty one would quote the row for nothing.
 void TPresaleDocWindow::cellLeft(int c, int r) {
     if (ActionCode == '0' || c != col(iOut_Agio) || (c == StringGrid1->Col() && r == StringGrid1->Row())) return;
-    if (!cell(iOut_Agio, r).trimmed().isEmpty()) return;
-    DefaultRowDiscount(r);
-    CalcTotals();
+    if (DefaultRowDiscount(r)) CalcTotals();
 }
 
 bool TPresaleDocWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -795,8 +794,9 @@ bool TPresaleDocWindow::duplicateGoods(int r) {
 }
 
 void TPresaleDocWindow::DefaultEmptyDiscounts() {
-    for (int r = 1; r <= LastDataRow(); ++r) DefaultRowDiscount(r);
-    CalcTotals();
+    bool filled = false;
+    for (int r = 1; r <= LastDataRow(); ++r) filled = DefaultRowDiscount(r) || filled;
+    if (filled) CalcTotals();
 }
 
 bool TPresaleDocWindow::Validate() {

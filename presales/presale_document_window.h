@@ -119,7 +119,8 @@ protected:
     // name holds "优惠", retail otherwise.
     bool WholesalePrices() const;
     QString ReferencePrice(const QString& goods) const;
-    void DefaultRowDiscount(int row);
+    // An empty discount of a row with goods takes the header's, else 1.0; false when it had one.
+    bool DefaultRowDiscount(int row);
     // Every row's empty discount takes the default, the totals following.
     void DefaultEmptyDiscounts();
     // Goods just entered into a row: its default quantity, reference price and discount.
