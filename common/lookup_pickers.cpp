@@ -152,6 +152,15 @@ const Lookup kLookups[] = {
      {{"Material_Pattern", "规格型号"}}, 1, false, "", true},
     {"CreateAddr", " select distinct Create_Addr from aMaterial where Create_Addr<>'' ", " order by Create_Addr",
      {{"Create_Addr", "@A"}}},
+    // The people named on the clinic's prescription registrations.
+    {"Doctor", " select distinct Dr_Man from gRecipe where 1=1 ", " and Dr_Man<>'' order by Dr_Man", {{"Dr_Man", "医生姓名"}}},
+    {"SickName", " select distinct Sick_Name from gRecipe where 1=1 ", " and Sick_Name<>'' order by Sick_Name",
+     {{"Sick_Name", "病人姓名"}}},
+    // Named apart from the stock-in auditor, whose column the picker shows only when stock-in is audited.
+    {"RecipeAuditMan", " select distinct Audit_Man as Recipe_Auditor from gRecipe where 1=1 ", " and Audit_Man<>'' order by 1",
+     {{"Recipe_Auditor", "审方人"}}},
+    {"RecipeSendMan", " select distinct Send_Man from gRecipe where 1=1 ", " and Send_Man<>'' order by Send_Man",
+     {{"Send_Man", "发药员"}}},
     // ---- code tables
     {"AmtMode", " select * from cAmtMode where 1=1 ", " order by AmtMode_ID",
      {{"AmtMode_ID", "编号"}, {"AmtMode_Name", "付款方式"}}, 1, true, "cAmtMode"},
@@ -349,6 +358,10 @@ void PickClientSeller(const QString& t, const QString& f) { RunLookup(QStringLit
 void PickClientProperty(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientProperty"), t, f); }
 void PickMaterialPattern(const QString& t, const QString& f) { RunLookup(QStringLiteral("MaterialPattern"), t, f); }
 void PickCreateAddr(const QString& t, const QString& f) { RunLookup(QStringLiteral("CreateAddr"), t, f); }
+void PickDoctor(const QString& t, const QString& f) { RunLookup(QStringLiteral("Doctor"), t, f); }
+void PickSickName(const QString& t, const QString& f) { RunLookup(QStringLiteral("SickName"), t, f); }
+void PickRecipeAuditMan(const QString& t, const QString& f) { RunLookup(QStringLiteral("RecipeAuditMan"), t, f); }
+void PickRecipeSendMan(const QString& t, const QString& f) { RunLookup(QStringLiteral("RecipeSendMan"), t, f); }
 void PickAmtMode(const QString& t, const QString& f) { RunLookup(QStringLiteral("AmtMode"), t, f); }
 void PickBizType(const QString& t, const QString& f) { RunLookup(QStringLiteral("BizType"), t, f); }
 void PickOutBillType(const QString& t, const QString& f) { RunLookup(QStringLiteral("OutBillType"), t, f); }

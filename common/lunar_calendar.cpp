@@ -53,6 +53,7 @@ LunarDate lunarOf(const QDate& date) {
 
 const QString kStems = QStringLiteral("甲乙丙丁戊己庚辛壬癸");
 const QString kBranches = QStringLiteral("子丑寅卯辰巳午未申酉戌亥");
+// The rabbit is 兔; its look-alike 免 ("to spare") is no animal.
 const QString kAnimals = QStringLiteral("鼠牛虎兔龙蛇马羊猴鸡狗猪");
 const QString kMonthWords = QStringLiteral("正二三四五六七八九十");
 const QString kDayTens = QStringLiteral("初十廿三");
@@ -70,6 +71,7 @@ QString monthName(int m) {
     return word + QStringLiteral("月");
 }
 QString dayName(int d) {
+    // The twentieth is 二十 as almanacs print it; 廿 alone already means twenty, so never 廿十.
     if (d == 20) return QStringLiteral("二十");
     if (d == 30) return QStringLiteral("三十");
     return kDayTens.mid((d - 1) / 10, 1) + kDayUnits.mid((d - 1) % 10, 1);

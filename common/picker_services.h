@@ -30,6 +30,11 @@ void PickClientSeller(const QString& text, const QString& filter);   // salespeo
 void PickClientProperty(const QString& text, const QString& filter);
 void PickMaterialPattern(const QString& text, const QString& filter);
 void PickCreateAddr(const QString& text, const QString& filter);
+// The doctors, patients, reviewers and dispensers of the clinic's prescription registrations
+void PickDoctor(const QString& text, const QString& filter);
+void PickSickName(const QString& text, const QString& filter);
+void PickRecipeAuditMan(const QString& text, const QString& filter);
+void PickRecipeSendMan(const QString& text, const QString& filter);
 // Code tables
 void PickAmtMode(const QString& text, const QString& filter);
 void PickBizType(const QString& text, const QString& filter);

@@ -33,12 +33,14 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -106,6 +108,10 @@ TPresaleDocWindow::TPresaleDocWindow(const GridDocSpec& spec, const PresaleWindo
              << eoBizType_ID << cbCacuAgio << eHandle_Man << eRemark;
     AddGridTool(btnHisPrice);
     Entry->allowRowDrag([this] { return ActionCode == 'A' || ActionCode == 'E'; });
+    // A click leaves a cell too.
+    connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int, int, int prevRow, int prevCol) {
+        if (prevRow >= 0) cellLeft(prevCol + 1, prevRow + 1);
+    });
     enableEntries(false);
 }
 
@@ -458,10 +464,11 @@ void TPresaleDocWindow::RepriceForBizType(const QString& type) {
 
 // --- Rows
 
-void TPresaleDocWindow::DefaultRowDiscount(int r) {
-    if (!cell(iOut_Agio, r).trimmed().isEmpty() || cell(iName, r).trimmed().isEmpty()) return;
+bool TPresaleDocWindow::DefaultRowDiscount(int r) {
+    if (!cell(iOut_Agio, r).trimmed().isEmpty() || cell(iName, r).trimmed().isEmpty()) return false;
     const QString header = eTotalOut_Agio->text().trimmed();
     setCell(iOut_Agio, r, header.isEmpty() ? QStringLiteral("1.0") : header);
+    return true;
 }
 
 void TPresaleDocWindow::CalcRowUnitPrice(int r) {
@@ -664,12 +671,24 @@ void TPresaleDocWindow::gridEnter() {
     }
 }
 
-// The default discount is given when the goods are chosen, not at every key: a discount being
-// typed, or cleared to be typed again, stays as the operator leaves it.
+// The default discount is not put back at every key: a discount being typed, or cleared to be
+// typed again, stays until the cell is left or the document saved.
 void TPresaleDocWindow::gridKeyUp(QKeyEvent* e) {
     TGridDocWindow::gridKeyUp(e);
     if (ActionCode == '0') return;
     btnAgio->setEnabled(true);
+}
+
+void TPresaleDocWindow::gridKeyPress(QKeyEvent* e) {
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    TGridDocWindow::gridKeyPress(e);
+    cellLeft(c, r);
+}
+
+// A discount cleared and left empty takes the default again: an empty one would quote the row for nothing.
+void TPresaleDocWindow::cellLeft(int c, int r) {
+    if (ActionCode == '0' || c != col(iOut_Agio) || (c == StringGrid1->Col() && r == StringGrid1->Row())) return;
+    if (DefaultRowDiscount(r)) CalcTotals();
 }
 
 bool TPresaleDocWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -774,7 +793,14 @@ bool TPresaleDocWindow::duplicateGoods(int r) {
     return false;
 }
 
+void TPresaleDocWindow::DefaultEmptyDiscounts() {
+    bool filled = false;
+    for (int r = 1; r <= LastDataRow(); ++r) filled = DefaultRowDiscount(r) || filled;
+    if (filled) CalcTotals();
+}
+
 bool TPresaleDocWindow::Validate() {
+    DefaultEmptyDiscounts();
     const QString dateCaption = kind_.dateCaption;
     if (DateToYMD(eDoc_Date->date()) > MVars->LogDateText &&
         AskWarning(dateCaption + QStringLiteral(" 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？")) != IDYES)
@@ -1010,6 +1036,10 @@ void TPresaleDocWindow::ShowPresale(char mode, const QString& number) {
         delete this;
         return;
     }
+    // As wide as the screen, so that every column of the grid shows without scrolling.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int width = screen ? screen->geometry().width() : 1024;
+    resize(width - 1, width == 1024 ? 604 : 490);
     ShowModalWindow(this);
 }
 

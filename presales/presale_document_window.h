@@ -108,6 +108,7 @@ protected:
     QString HelpText() const override;
     void gridEnter() override;
     void gridKeyUp(QKeyEvent* e) override;
+    void gridKeyPress(QKeyEvent* e) override;
     void HideDocumentColumns() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -118,7 +119,10 @@ protected:
     // name holds "优惠", retail otherwise.
     bool WholesalePrices() const;
     QString ReferencePrice(const QString& goods) const;
-    void DefaultRowDiscount(int row);
+    // An empty discount of a row with goods takes the header's, else 1.0; false when it had one.
+    bool DefaultRowDiscount(int row);
+    // Every row's empty discount takes the default, the totals following.
+    void DefaultEmptyDiscounts();
     // Goods just entered into a row: its default quantity, reference price and discount.
     void PriceNewGoods(int row);
     void CalcRowUnitPrice(int row);
@@ -141,6 +145,8 @@ private:
     void cardChanged(const QString& card);
     void bizTypeChanged(const QString& code);
     void saveCacuAgio();
+    // The cursor has left the cell (col, row).
+    void cellLeft(int col, int row);
     // The numbers of a row pass their limits and are written back normalised; false stops.
     bool rowNumbersValid(int row);
     // Runs a Firebird save; false after telling why it failed.

@@ -151,7 +151,7 @@ void fill28(TBillLayout& l) {
 
 void fill29(TBillLayout& l) {
     HeadTexts(l, {{"lClient_NameOut_29", "购货单位：", "Client_Name"}, {"lPost_Addr_29", "地址：", "Post_Addr"},
-                  {"llinkMan_Name_29", "联系人：", "linkMan_Name"}, {"lOutRemark_29", "备注：", "OutRemark"}, {"lTel_29", "电话：", "Tel"},
+                  {"llinkMan_Name_29", "联系人：", "linkMan_Name"}, {"lOutRemark_29", "", "OutRemark"}, {"lTel_29", "电话：", "Tel"},
                   {"lCo_Seller_29", "业务员：", "Co_Seller"}, {"lPerOut_DateOut_29", "发货日期：", "PerOut_Date"},
                   {"lOutBase_NoOut_29", "单据编号：", "OutBase_No"}, {"lCheck_Man_29", "审核人：", "Check_Man"}});
     sellerRule(l, 29);

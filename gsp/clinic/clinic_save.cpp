@@ -428,13 +428,15 @@ void TRecRecipe_F::deleteSideRow(TClinicEntryGrid* g) {
 
 void TRecRecipe_F::PrintDocument(char mode) {
     QString no = eRecMedi_No->text().trimmed();
-    if (ActionCode == 'A')
+    // The menu's window prints the record it saved last, also once 取消 has emptied it.
+    if (!opened_)
         no = LastSavedNo.isEmpty() ? DBVarObj->ReadAPara(QStringLiteral("Prn"), QStringLiteral("LastRecMedi_No"), QString()).trimmed() : LastSavedNo;
     if (!no.isEmpty()) PrintBill(QStringLiteral("处方"), QString(), no, QString(), mode);
 }
 
 void TRecRecipe_F::btnDireOutClick() {
-    const bool saved = ActionCode == 'A' && !LastSavedNo.isEmpty();
+    // A record saved here is sold, also once 取消 has emptied the window.
+    const bool saved = !opened_ && !LastSavedNo.isEmpty();
     const QString no = saved ? LastSavedNo : eRecMedi_No->text().trimmed();
     const QString cn = saved ? QStringLiteral("ZC") + no : eRecipe_No->text().trimmed();
     const QString west = saved ? QStringLiteral("XC") + no : ewRecipe_No->text().trimmed();

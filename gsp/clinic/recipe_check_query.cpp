@@ -102,11 +102,11 @@ TRecipeQry_F::TRecipeQry_F(QWidget* parent)
         TComboSMEdit** edit;
         const char* name;
         const char* caption;
-        const char* column;
-    } names[] = {{&eDr_Man, "eDr_Man", "医生姓名", "Dr_Man"},
-                 {&eSick_Name, "eSick_Name", "病人姓名", "Sick_Name"},
-                 {&eAudit_Man, "eAudit_Man", "审方人", "Audit_Man"},
-                 {&eSend_Man, "eSend_Man", "发药员", "Send_Man"}};
+        NamePicker pick;
+    } names[] = {{&eDr_Man, "eDr_Man", "医生姓名", PickDoctor},
+                 {&eSick_Name, "eSick_Name", "病人姓名", PickSickName},
+                 {&eAudit_Man, "eAudit_Man", "审方人", PickRecipeAuditMan},
+                 {&eSend_Man, "eSend_Man", "发药员", PickRecipeSendMan}};
     for (const auto& n : names) {
         auto* e = new TComboSMEdit(filters);
         e->setObjectName(QLatin1String(n.name));
@@ -115,8 +115,8 @@ TRecipeQry_F::TRecipeQry_F(QWidget* parent)
         *n.edit = e;
         row->addWidget(new QLabel(QString::fromUtf8(n.caption), filters));
         row->addWidget(e);
-        const char* column = n.column;
-        connect(e, &TComboSMEdit::ButtonClick, this, [this, e, column] { pickName(e, column); });
+        const NamePicker pick = n.pick;
+        connect(e, &TComboSMEdit::ButtonClick, this, [e, pick] { pickName(e, pick); });
     }
     btnOK = button(filters, "btnOK", QStringLiteral("查询&Q"));
     btnTotalRecipe = button(filters, "btnTotalRecipe", QStringLiteral("全部验方&T"));
@@ -305,20 +305,9 @@ void TRecipeQry_F::addDetailMenu() {
     });
 }
 
-void TRecipeQry_F::pickName(TComboSMEdit* edit, const char* column) {
+void TRecipeQry_F::pickName(TComboSMEdit* edit, NamePicker pick) {
     // The names this unit's registrations use, as typed.
-    QStringList names;
-    try {
-        QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select distinct ") + QLatin1String(column) + QStringLiteral(" from gRecipe where ComUnit_ID=? and ") +
-                                                  QLatin1String(column) + QStringLiteral(" is not null and ") + QLatin1String(column) +
-                                                  QStringLiteral("<>'' order by 1"),
-                              {unit()});
-        while (q.next()) names << q.value(0).toString().trimmed();
-    } catch (const SqlError& e) {
-        ReportSqlError(e.sql, e.message);
-        return;
-    }
-    PickFromList(QStringLiteral("请选择"), names);
+    pick(QString(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(unit()) + ' ');
     if (!CodeResult.crFields[0].isEmpty()) edit->setText(CodeResult.crFields[0]);
 }
 

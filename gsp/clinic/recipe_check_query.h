@@ -33,7 +33,9 @@ private:
     void openDetail(const QString& condition, const QVariantList& values);
     void exportMaster();
     void addDetailMenu();
-    void pickName(TComboSMEdit* edit, const char* column);
+    // A lookup of the names typed earlier into a registration's column.
+    using NamePicker = void (*)(const QString& text, const QString& filter);
+    static void pickName(TComboSMEdit* edit, NamePicker pick);
     QString detailText(const char* field) const;
     QString shownNo_;   // the registration whose lines the detail shows
 };

@@ -46,6 +46,19 @@ TEST(LunarCalendar, CaptionsOfTellingDays) {
     for (const auto& c : cases) EXPECT_EQ(LunarDayCaption(c.date), QString::fromUtf8(c.caption)) << c.date.toString().toStdString();
 }
 
+// Two characters are easily mistaken: the year of the rabbit is 兔, not 免, and the twentieth
+// day is 二十, not 廿十 (廿 is twenty by itself: the 21st is 廿一).
+TEST(LunarCalendar, TheRabbitYearAndTheTwentiethDayTakeTheirOwnCharacters) {
+    const struct { QDate date; const char* caption; const char* misprint; } cases[] = {
+        {{2011, 2, 3}, "辛卯兔年正月初一 ", "免"},
+        {{2024, 3, 29}, "甲辰龙年二月二十 ", "廿十"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LunarDayCaption(c.date), QString::fromUtf8(c.caption)) << c.date.toString().toStdString();
+        EXPECT_FALSE(LunarDayCaption(c.date).contains(QString::fromUtf8(c.misprint)));
+    }
+}
+
 TEST(LunarCalendar, DatesAndTheirRange) {
     const struct { QDate date; const char* text; } cases[] = {
         {{2024, 2, 10}, "2024-1-1"}, {{2023, 3, 22}, "2023-2-1"}, {{2023, 2, 20}, "2023-2-1"},

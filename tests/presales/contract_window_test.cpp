@@ -16,6 +16,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QTimer>
 #include <QListWidget>
@@ -200,6 +202,45 @@ TEST_F(QuotationQuery, ASaleBringingBackMayStartANewDocument) {
     ASSERT_EQ(value("select count(*) from aHold where Hold_Days is null"), "1");
     TaHoldQry_F holds;
     EXPECT_EQ(value("select Hold_Days from aHold where Hold_No='YL1'"), "0");
+}
+
+// 修改 in each query reopens the document as wide as the screen less one pixel (its grid's columns
+// are spread over the screen's width), 490 high on a screen that is not 1024 wide.
+TEST_F(QuotationQuery, AReopenedDocumentIsAsWideAsTheScreen) {
+    const struct {
+        PresaleKind kind;
+        const char* state;
+        std::function<TPresaleQry*()> make;
+    } queries[] = {{PresaleKind::Price, "I", [] { return new TOutPriceQry_F; }},
+                   {PresaleKind::Pact, "N", [] { return new TaPactQry_F; }},
+                   {PresaleKind::Hold, "N", [] { return new TaHoldQry_F; }}};
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize expected(screen->geometry().width() - 1, screen->geometry().width() == 1024 ? 604 : 490);
+    for (const auto& q : queries) {
+        const PresaleTable& table = TableOf(q.kind);
+        SCOPED_TRACE(table.table.toStdString());
+        exec("insert into " + table.table + "(ComUnit_ID,List_No,RowNo," + table.number + "," + table.date + "," + table.quantity + "," + table.state +
+                 ",Material_ID,ClientType_ID,Client_ID2,oBizType_ID,Retail_Price,Out_Agio,UnitPrice,Input_Man) "
+                 "values(?,1,1,'D1','2024-03-05',2,?,'01020007','01','c001','2',15.8,1,15.8,'张三')",
+             {kUnit, QString::fromLatin1(q.state)});
+        std::unique_ptr<TPresaleQry> query(q.make());
+        query->show();
+        emit query->bAppend->clicked();
+        ASSERT_EQ(query->dxDBGrid1->RecordCount(), 1);
+        QSize shown;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<TPresaleDocWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->windowTitle().left(2), "修改");
+            shown = w->size();
+            Screenshot(w, "reopened_" + table.table);
+            w->btnOK->setEnabled(false);   // closed without the question
+            w->close();
+        });
+        query->btnUpdate->click();
+        EXPECT_EQ(shown, expected);
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    }
 }
 
 // The reservation query's "或": the alternative joins the bracket before it, its line reads

@@ -1,6 +1,7 @@
 // The quotation window driven by keys on a fresh embedded database: numbered saves, the
 // refusals before anything is written, modify and browse of a saved quotation.
 #include "presales/quotation_window.h"
+#include "presales/contract_window.h"
 
 #include "common/button_edit.h"
 #include "common/value_format.h"
@@ -85,6 +86,42 @@ TEST_F(QuotationWindow, DiscountsAreTypedOverTheCell) {
     EXPECT_EQ(again->StringGrid1->Row(), 3);
     EXPECT_EQ(again->StringGrid1->Col(), again->col(iID));
     again->btnOK->setEnabled(false);   // closed without the question
+}
+
+// A discount cleared with BackSpace and left empty, by an arrow key or by F5 in the cell, takes
+// the header's discount again, and the unit price and the amount follow it: the quotation and
+// the contract store the rows as priced, never as free ones.
+TEST_F(QuotationWindow, AClearedDiscountLeftEmptyTakesTheHeadersDiscount) {
+    SysPara.CacuAgio = QStringLiteral("N");
+    SysPara.HideOutStockWarn = QStringLiteral("Y");
+    const struct {
+        PresaleKind kind;
+        std::function<TPresaleDocWindow*()> open;
+    } windows[] = {{PresaleKind::Price, [this] { return PresaleShop::open<TOutPrice_F>(); }},
+                   {PresaleKind::Pact, [this] { return PresaleShop::open<TaPact_F>(); }}};
+    for (const auto& k : windows) {
+        const PresaleTable& t = TableOf(k.kind);
+        SCOPED_TRACE(t.table.toStdString());
+        TPresaleDocWindow* w = k.open();
+        addRow(1, "01020007", "2");
+        addRow(2, "01020009", "3");
+        w->eTotalOut_Agio->setText(QStringLiteral("0.9"));
+        const auto clearDiscount = [&](int row) {
+            go(iOut_Agio, row);
+            for (int i = 0; i < 3; ++i) QTest::keyClick(w->StringGrid1, Qt::Key_Backspace);
+            ASSERT_EQ(at(iOut_Agio, row), "");
+        };
+        clearDiscount(1);
+        QTest::keyClick(w->StringGrid1, Qt::Key_Down);
+        EXPECT_EQ(at(iOut_Agio, 1), "0.9");
+        EXPECT_EQ(at(iUnitPrice, 1), "14.22");
+        EXPECT_EQ(w->eSum_Amt->text(), "40.44");
+        clearDiscount(2);
+        save();
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+        EXPECT_EQ(QueryRows("select RowNo,Out_Agio,UnitPrice,Sum_Amt from " + t.table + " order by RowNo"),
+                  QStringList({"1|0.9|14.22|39.24", "2|0.9|3.6|0"}));
+    }
 }
 
 // Each refusal names its fault and saves nothing; the window keeps what was typed.

@@ -86,6 +86,23 @@ TEST_F(PrintedOut2x, EveryStylePagesWithItsHeadColumnsAndFooter) {
     }
 }
 
+// The document's remark stands in the head: after "备注：" in the audit styles, alone where the
+// registration-certificate style leaves it its own place.
+TEST_F(PrintedOut2x, TheRemarkPrintsWithItsPrefixWhereTheStyleGivesOne) {
+    shop.addLines("XS001", 2);
+    SqlExec(MainDatabase(), "update aOutMemo set OutRemark=? where OutBase_No='XS001'", {u("加急")});
+    const struct {
+        const char* style;
+        const char* remark;
+    } cases[] = {{"样式二十二(审核人)", "备注：加急"}, {"样式二十三(换行)", "备注：加急"}, {"样式二十九(注册证)", "加急"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        const QStringList texts = printOut(u(c.style)).pageTexts(0);
+        EXPECT_TRUE(texts.contains(u(c.remark))) << texts.join('|').toStdString();
+        EXPECT_EQ(texts.filter(u("加急")).size(), 1) << texts.join('|').toStdString();
+    }
+}
+
 // The page is as long as the style's table gives for the dialog's lines a page; style 二十七
 // keeps its own title whatever the dialog's title.
 TEST_F(PrintedOut2x, PagesAreAsLongAsTheStyleGivesForItsLines) {

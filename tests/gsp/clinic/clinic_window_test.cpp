@@ -24,6 +24,8 @@
 #include "platform/dialog_host.h"
 #include "sales/out_memo_roles.h"
 #include "sales/out_memo_window.h"
+#include "printing/begin_print.h"
+#include "tests/common/desktop_recorder.h"
 #include "tests/common/modal_driver.h"
 #include "tests/gsp/clinic/clinic_views.h"
 #include "tests/sales/sale_fixture.h"
@@ -613,6 +615,42 @@ TEST_F(ClinicWindowTest, F5SavesFromTheFeeGridAndCancelKeepsTheSavedRecordPrinta
     EXPECT_EQ(Messages().size(), 1);
     EXPECT_EQ(w->ActionCode, 'A');
     EXPECT_EQ(w->eClient_Name->text(), u("李四"));
+}
+
+// After 取消 the two prints and 直接出库 act on the record just saved, under the number the save
+// kept: the print dialog is given it, 直接打印 prints it, and the direct sale sells its patient's
+// prescriptions and stores the sale under it.
+TEST_F(ClinicWindowTest, AfterCancelThePrintsAndTheDirectSaleActOnTheRecordJustSaved) {
+    DesktopRecorder desktop;
+    TRecRecipe_F* w = open();
+    typeVisit();
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    const QString saved = w->LastSavedNo;
+    ASSERT_EQ(saved, "20240520001") << Messages().join('|').toStdString();
+    w->btnCancel->click();
+    ASSERT_EQ(w->ActionCode, '0');
+
+    QString printed;
+    WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) { printed = d->BillNo; });
+    QTest::mouseClick(w->btnPrint, Qt::LeftButton);
+    EXPECT_EQ(printed, saved);
+    QTest::mouseClick(w->btnQuickPrint, Qt::LeftButton);
+    EXPECT_EQ(desktop.opened.size(), 1) << "直接打印 printed nothing: " << Messages().join('|').toStdString();
+
+    QString client, count;
+    OnNextModal([&](QWidget* top) {
+        auto* sale = qobject_cast<TOutMemo_F*>(top);
+        ASSERT_NE(sale, nullptr);
+        client = sale->eClient_Name->text();
+        count = sale->lSelID->text();
+        QTest::keyClick(sale->StringGrid1, Qt::Key_F5);
+        sale->close();
+    });
+    QTest::mouseClick(w->btnDireOut, Qt::LeftButton);
+    EXPECT_EQ(client, u("张三"));
+    EXPECT_EQ(count, u("共计：3 行"));
+    EXPECT_EQ(value("select count(distinct Material_ID) || '|' || count(distinct OutBase_No) from aOutMemo where RecMedi_No=?", {saved}), "3|1");
+    EXPECT_FALSE(w->btnDireOut->isEnabled());
 }
 
 // The Western prescription picks from the classes named 西…; a shop without one is told how to

@@ -5,6 +5,7 @@
 #include "gsp/clinic/recipe_check_query.h"
 
 #include "common/button_edit.h"
+#include "common/code_picker.h"
 #include "common/result_grid.h"
 #include "core/dbvar.h"
 #include "core/sys_para.h"
@@ -16,11 +17,13 @@
 #include "tests/support/global_state.h"
 #include "tests/support/utf8_text.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace sale_fixture;
@@ -103,6 +106,51 @@ TEST_F(RecipeCheckQueryTest, TheFiltersListTheUnitsRegistrationsWithTheirSalesLi
     QTest::mouseClick(q.btnViewAllMemo, Qt::LeftButton);
     EXPECT_EQ(q.dxDBGrid2->RecordCount(), 3);
     Screenshot(&q, "recipe_check_query");
+}
+
+// 医生姓名, 病人姓名, 审方人 and 发药员 each open the code picker on the names the unit's
+// registrations hold, under the field's caption, searched by that column: the first character
+// of a name finds it and Enter puts it into the field.
+TEST_F(RecipeCheckQueryTest, TheNameFieldsPickTheUnitsNamesInTheCodePicker) {
+    ExecBound("update gRecipe set Audit_Man=?, Send_Man=? where ComUnit_ID='1' and List_No=1", {u("周审"), u("吴发")});
+    ExecBound("update gRecipe set Audit_Man=?, Send_Man=? where ComUnit_ID='1' and List_No=2", {u("郑审"), u("钱发")});
+    ExecBound("update gRecipe set Dr_Man=?, Sick_Name=?, Audit_Man=?, Send_Man=? where ComUnit_ID='2'", {u("外医"), u("外人"), u("外审"), u("外发")});
+    TRecipeQry_F q;
+    q.resize(1280, 700);
+    q.show();
+    const struct {
+        TComboSMEdit* field;
+        const char* caption;
+        const char* column;
+        QStringList names;
+        const char* typed;
+    } cases[] = {{q.eDr_Man, "医生姓名", "Dr_Man", {u("张医生"), u("李医生")}, "李"},
+                 {q.eSick_Name, "病人姓名", "Sick_Name", {u("王五"), u("赵六")}, "赵"},
+                 {q.eAudit_Man, "审方人", "Recipe_Auditor", {u("周审"), u("郑审")}, "郑"},
+                 {q.eSend_Man, "发药员", "Send_Man", {u("吴发"), u("钱发")}, "钱"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QString title;
+        QStringList captions, listed;
+        QTimer::singleShot(0, [&] {
+            QWidget* shown = QApplication::activeModalWidget();
+            auto* f = qobject_cast<TPopCode_F*>(shown);
+            if (!f) {
+                if (shown) shown->close();
+                return;
+            }
+            title = f->windowTitle();
+            for (int col : f->DBGrid_Code->VisibleColumnsInOrder()) captions << f->DBGrid_Code->Model()->Caption(col);
+            listed = column(f->DBGrid_Code, c.column);
+            f->Edit_Code->insert(u(c.typed));
+            QTest::keyClick(f->Edit_Code, Qt::Key_Return);
+        });
+        QTest::mouseClick(c.field->Button, Qt::LeftButton);
+        EXPECT_EQ(title, u("请选择记录后双击，输入") + u(c.caption) + u("可快速查找"));
+        EXPECT_EQ(captions, QStringList{u(c.caption)});
+        EXPECT_EQ(listed, c.names);
+        EXPECT_EQ(c.field->text(), c.names.last());
+    }
 }
 
 TEST_F(RecipeCheckQueryTest, ARegistrationIsChangedInItsWindowAndDeletedFromTheList) {
