@@ -2,6 +2,7 @@
 // engine's own text goes to the error log only.
 #include "core/connection.h"
 #include "core/database_errors.h"
+#include "core/field_captions.h"
 #include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
@@ -123,6 +124,30 @@ TEST(EngineErrors, ASaveOnAFullDiskSaysSoAndSavesNothing) {
     disk.Free();
     EXPECT_EQ(SqlRows(t.db(), "select count(*) from Notes", {}).value(0).value(0).toInt(), 0);
     SharedDb.Connection->Close();
+}
+
+// A text too long for its column is named as the window saving it names the field; a column
+// the window does not name keeps its own name.
+TEST(EngineErrors, ATooLongTextIsNamedByTheSavingWindowsCaption) {
+    TestDatabase t;
+    SqlExec(t.db(), "create table Cards (Holder varchar(10), Remark varchar(10))");
+    const auto refusal = [&](const QString& column) {
+        try {
+            RunSave(t.db(), [&](SqlTransaction& tx) {
+                tx.Exec("insert into Cards (" + column + ") values (?)", {QString(12, QChar(0x540D))});
+            });
+        } catch (const SqlError& e) {
+            return e.message;
+        }
+        return QString("saved");
+    };
+    {
+        const FieldCaptions captions({{"HOLDER", "持卡人"}});
+        EXPECT_EQ(refusal("Holder"), "持卡人超长，最长10位（现有12位），未作修改！");
+        EXPECT_EQ(refusal("Remark"), "字段 Remark 超长，最长10位（现有12位），未作修改！");
+    }
+    EXPECT_EQ(refusal("Holder"), "字段 Holder 超长，最长10位（现有12位），未作修改！") << "the window's save has ended";
+    EXPECT_EQ(SqlValue("select count(*) from Cards"), "0");
 }
 
 // A restore's failure: a cause outside the backup keeps its own words; whatever else the
