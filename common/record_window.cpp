@@ -11,6 +11,7 @@
 #include "core/code_names.h"
 #include "core/code_vocabulary.h"
 #include "core/dbvar.h"
+#include "core/field_captions.h"
 #include "core/mvars.h"
 #include "core/sql_exec.h"
 #include "core/sql_transaction.h"
@@ -347,11 +348,23 @@ bool TRecordWindow::textsFit() {
     return true;
 }
 
+QHash<QString, QString> TRecordWindow::fieldCaptions() const {
+    QHash<QString, QString> byColumn;
+    for (const RecordField& f : textFields_) {
+        const QString name = QLatin1String(f.name);
+        const QString column = TextColumn(name);
+        if (const QLabel* label = Label(name)) byColumn.insert(column.isEmpty() ? name.mid(1) : column, label->text().trimmed());
+    }
+    return byColumn;
+}
+
 bool TRecordWindow::RunSave() {
     // A refusal (its message already shown) ends the save with nothing written.
     struct Refused {};
     const char action = ActionCode;
     if (action != 'D' && !textsFit()) return false;
+    // A text the engine refuses in a table the check above does not measure is named by its caption.
+    const FieldCaptions captions(fieldCaptions());
     try {
         ::RunSave([&](SqlTransaction& tx) {
             if (!SaveRecord(tx, action)) throw Refused{};

@@ -154,6 +154,9 @@ private:
     void build(const RecordWindowSpec& spec);
     QWidget* withNamePanel(QLineEdit* edit, const QString& table);
     bool textsFit();
+    // The captions of the text fields by the column each is saved in (the edit's name after
+    // the "e" where no column is measured).
+    QHash<QString, QString> fieldCaptions() const;
     QString table_;
     bool gbkLimits_ = false;
     std::vector<RecordField> textFields_;

@@ -11,6 +11,7 @@
 #include "core/background_query.h"
 #include "core/connection.h"
 #include "core/data_module.h"
+#include "core/database_errors.h"
 #include "core/dbvar.h"
 #include "core/fb_service_login.h"
 #include "core/local_files.h"
@@ -205,8 +206,9 @@ QString swapIn(const FbServiceLogin& login, const QString& database, const QStri
 }
 
 bool restoreFirebird(const QString& file) {
-    const auto fail = [](const QString& why) {
-        ShowWarning(QStringLiteral("操作失败！\r\n") + why + QStringLiteral("\r\n当前数据库未作任何修改。"));
+    const auto fail = [&file](const QString& why) {
+        WriteErrorLog(QStringLiteral("restore ") + file, QStringLiteral("  ") + why);
+        ShowWarning(QStringLiteral("操作失败！\r\n") + RestoreFailureWords(why) + QStringLiteral("\r\n当前数据库未作任何修改。"));
         return false;
     };
     if (!QFileInfo(file).isFile()) return fail(QStringLiteral("备份文件不存在：") + file);
@@ -312,10 +314,10 @@ bool BackupDatabase(const QString& fileName, bool report) {
     StepProgress(10);
     HideProgress();
     if (!why.isEmpty()) {
-        WriteErrorLog(QStringLiteral("backup ") + fileName, why);
+        WriteErrorLog(QStringLiteral("backup ") + fileName, QStringLiteral("  ") + why);
         if (report)
             ShowWarning(AppSetup.IsFirebird()
-                                   ? QStringLiteral("备份失败！\r\n") + why
+                                   ? QStringLiteral("备份失败！\r\n") + FailureWords(why)
                                    : QStringLiteral("备份失败！请检查目标磁盘的空间是否足够？或尝试备份到其它磁盘。"));
         return false;
     }

@@ -5,6 +5,7 @@
 #include "common/secret_hash.h"
 #include "core/app_setup.h"
 #include "core/command_registry.h"
+#include "core/database_errors.h"
 #include "core/mvars.h"
 #include "core/sql_exec.h"
 #include "core/sql_transaction.h"
@@ -42,8 +43,9 @@ void ReplaceClearSecrets() {
     if (hashClearOperatorPasswords()) NoteClearSecretReplaced();
     if (!TakeClearSecretReplaced() || !AppSetup.IsFirebird()) return;
     const QString why = RewriteDatabase();
-    if (!why.isEmpty())
-        ShowWarning(QStringLiteral("口令已改为加密保存，但数据库文件中可能仍留有旧的明文口令：\r\n") + why);
+    if (why.isEmpty()) return;
+    WriteErrorLog(QStringLiteral("rewrite"), QStringLiteral("  ") + why);
+    ShowWarning(QStringLiteral("口令已改为加密保存，但数据库文件中可能仍留有旧的明文口令：\r\n") + FailureWords(why));
 }
 
 namespace {

@@ -17,6 +17,7 @@ struct TrSetup {
     QString ComputerName;
     QString ExeName;       // base name the program was started under, up to the first '.'
     QString ConnError;     // "SVR" or "DS" after a failed connection
+    QString ConnFault;     // the engine's words of that failure
     QString SeriesLetter;
     QString MainCaption;
     QString Version;

@@ -260,6 +260,7 @@ void ConnectDatabase(const QString& dbName) {
         }
         if (!ok) {
             AppSetup.ConnError = QStringLiteral("SVR");
+            AppSetup.ConnFault = error;
             ReportDatabaseFault(QStringLiteral("无法打开数据库："), QString(), error);
         }
         return;

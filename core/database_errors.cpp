@@ -10,26 +10,36 @@
 #include <QSaveFile>
 
 namespace {
+// Where the cause of a fault lies, and so whether validation and mend may help.
+enum class Cause {
+    InFile,    // the file's own pages: validation and mend look at it
+    Outside,   // the file is missing, or the server or login is wrong
+    Blocked,   // the file may not be written now (no permission, held by another program, a full
+               // disk): it is not damaged, and a repair cannot help
+};
 struct Fault {
     const char* engine;   // a piece of the engine's text, case ignored
     const char* words;
-    bool fileFault;
+    Cause cause;
 };
 // The first match wins: the more telling pieces stand first.
 const Fault kFaults[] = {
-    {"File size is less than expected", "不完整（长度小于应有长度），可能是复制或磁盘写入中断所致", true},
-    {"is not a valid database", "不是有效的数据库文件", true},
-    {"database file appears corrupt", "已损坏", true},
-    {"wrong page type", "已损坏", true},
-    {"checksum error", "已损坏", true},
-    {"unsupported on-disk structure", "的版本与本软件的数据库引擎不符", true},
-    {"No such file or directory", "不存在", false},
-    {"Permission denied", "没有读写权限", false},
-    {"I/O error", "读写出错", true},
-    {"Unable to complete network request", "所在的服务器无法连接，请检查服务器是否运行、网络是否连通", false},
-    {"user name and password are not defined", "拒绝登录：数据库用户名或密码错误", false},
-    {"lock time-out", "正被其他程序独占使用", false},
-    {"object in use", "正被其他程序独占使用", false},
+    {"File size is less than expected", "不完整（长度小于应有长度），可能是复制或磁盘写入中断所致", Cause::InFile},
+    {"is not a valid database", "不是有效的数据库文件", Cause::InFile},
+    {"database file appears corrupt", "已损坏", Cause::InFile},
+    {"wrong page type", "已损坏", Cause::InFile},
+    {"checksum error", "已损坏", Cause::InFile},
+    {"unsupported on-disk structure", "的版本与本软件的数据库引擎不符", Cause::InFile},
+    {"No such file or directory", "不存在", Cause::Outside},
+    {"Permission denied", "没有读写权限", Cause::Blocked},
+    {"no permission for read-write access", "不允许本程序写入（文件或其所在的文件夹没有写入权限），请检查其权限后再试", Cause::Blocked},
+    {"Database already opened with engine instance", "正被其他程序使用，请关闭使用它的程序后再试", Cause::Blocked},
+    {"No space left on device", "所在的磁盘空间已满，请清理磁盘空间后再试", Cause::Blocked},
+    {"I/O error", "读写出错", Cause::InFile},
+    {"Unable to complete network request", "所在的服务器无法连接，请检查服务器是否运行、网络是否连通", Cause::Outside},
+    {"user name and password are not defined", "拒绝登录：数据库用户名或密码错误", Cause::Outside},
+    {"lock time-out", "正被其他程序独占使用", Cause::Blocked},
+    {"object in use", "正被其他程序独占使用", Cause::Blocked},
 };
 
 const Fault* faultOf(const QString& engineText) {
@@ -51,7 +61,12 @@ QString DatabaseFaultMessage(const QString& database, const QString& engineText)
 
 bool IsDatabaseFileFault(const QString& engineText) {
     const Fault* f = faultOf(engineText);
-    return f && f->fileFault;
+    return f && f->cause == Cause::InFile;
+}
+
+bool RepairCannotHelp(const QString& engineText) {
+    const Fault* f = faultOf(engineText);
+    return f && f->cause == Cause::Blocked;
 }
 
 namespace {
@@ -69,10 +84,21 @@ const KindPiece kKindPieces[] = {
     {"string right truncation", EngineErrorKind::TooLong},
     {"Malformed string", EngineErrorKind::Malformed},
     {"Cannot transliterate character", EngineErrorKind::Malformed},
+    {"No space left on device", EngineErrorKind::DiskFull},
+    {"free disk space exhausted", EngineErrorKind::DiskFull},
+    {"no permission for read-write access", EngineErrorKind::NoWriteAccess},
+    {"cannot open backup file", EngineErrorKind::NoWriteAccess},
+    {"Operation not permitted", EngineErrorKind::NoWriteAccess},
+    {"Database already opened with engine instance", EngineErrorKind::InUse},
+    {"object DATABASE is in use", EngineErrorKind::InUse},
     {"expected backup description record", EngineErrorKind::NotBackup},
     {"not a valid backup", EngineErrorKind::NotBackup},
     {"invalid backup file", EngineErrorKind::NotBackup},
-    {"unexpected end of file on backup", EngineErrorKind::NotBackup},
+    {"unexpected end of file on backup", EngineErrorKind::DamagedBackup},
+    {"string truncated", EngineErrorKind::DamagedBackup},
+    {"do not recognize record type", EngineErrorKind::DamagedBackup},
+    {"备份文件不完整", EngineErrorKind::DamagedBackup},
+    {"恢复的数据库未通过校验", EngineErrorKind::DamagedBackup},
     {"lock conflict", EngineErrorKind::Conflict},
     {"deadlock", EngineErrorKind::Conflict},
     {"update conflicts with concurrent update", EngineErrorKind::Conflict},
@@ -88,12 +114,13 @@ int expectedLength(const QString& engineText) {
 
 EngineErrorKind EngineErrorKindOf(const QString& engineText) {
     for (const KindPiece& p : kKindPieces)
-        if (engineText.contains(QLatin1String(p.engine), Qt::CaseInsensitive)) return p.kind;
+        if (engineText.contains(QString::fromUtf8(p.engine), Qt::CaseInsensitive)) return p.kind;
     return EngineErrorKind::Other;
 }
 
-QString EngineErrorWords(const QString& engineText) {
-    switch (EngineErrorKindOf(engineText)) {
+namespace {
+QString wordsOf(EngineErrorKind kind, const QString& engineText) {
+    switch (kind) {
     case EngineErrorKind::TooLong: {
         const int limit = expectedLength(engineText);
         return QStringLiteral("录入的文字超长") + (limit > 0 ? QStringLiteral("，最长%1位").arg(limit) : QString()) +
@@ -107,10 +134,43 @@ QString EngineErrorWords(const QString& engineText) {
         return kSaveConflictMessage;
     case EngineErrorKind::NotBackup:
         return QStringLiteral("所选文件不是本软件的备份文件，未作任何修改！请选择本软件备份的文件。");
+    case EngineErrorKind::DamagedBackup:
+        return QStringLiteral("备份文件不完整或已损坏，无法从中恢复数据！请选择其他备份文件。");
+    case EngineErrorKind::DiskFull:
+        return QStringLiteral("磁盘空间已满，未能写入（本次操作未作任何修改）！请清理磁盘空间或换用其他磁盘后再试。");
+    case EngineErrorKind::NoWriteAccess:
+        return QStringLiteral("文件或其所在的文件夹没有写入权限，未能写入（本次操作未作任何修改）！请检查其权限后再试。");
+    case EngineErrorKind::InUse:
+        return QStringLiteral("数据库文件正被其他程序使用（本次操作未作任何修改）！请关闭使用它的程序后再试。");
     case EngineErrorKind::Other:
         break;
     }
     return QString();
+}
+}  // namespace
+
+QString EngineErrorWords(const QString& engineText) { return wordsOf(EngineErrorKindOf(engineText), engineText); }
+
+QString FailureWords(const QString& why) {
+    const QString words = EngineErrorWords(why);
+    return words.isEmpty() ? why : words;
+}
+
+QString RestoreFailureWords(const QString& why) {
+    switch (const EngineErrorKind kind = EngineErrorKindOf(why)) {
+    case EngineErrorKind::DiskFull:
+    case EngineErrorKind::NoWriteAccess:
+    case EngineErrorKind::InUse:
+    case EngineErrorKind::NotBackup:
+    case EngineErrorKind::DamagedBackup:
+        return wordsOf(kind, why);
+    default:
+        break;
+    }
+    // What the restore reads from a damaged backup may look like any fault of the engine's (a
+    // malformed string, a bad request); every failure the restore reports ends with these words.
+    if (!why.contains(QLatin1String("Exiting before completion"), Qt::CaseInsensitive)) return why;
+    return wordsOf(EngineErrorKind::DamagedBackup, why);
 }
 
 QString WithoutLiterals(const QString& text) {

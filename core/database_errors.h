@@ -10,6 +10,9 @@ QString DatabaseFaultMessage(const QString& database, const QString& engineText)
 // True when the engine's text says the database file itself is damaged or cannot be read as
 // a database: a fault that validation and mend may look at.
 bool IsDatabaseFileFault(const QString& engineText);
+// True when the engine's text says the file may not be used now though nothing is wrong with
+// it (no write permission, held by another program, a full disk): a repair cannot help.
+bool RepairCannotHelp(const QString& engineText);
 
 // What an engine error that reaches a person is, whatever the statement was: each kind has
 // its own Chinese words, and the engine's own text goes to the error log only.
@@ -20,10 +23,21 @@ enum class EngineErrorKind {
     Damaged,      // a damaged page or file: the next step is 系统修复
     Conflict,     // a lock conflict with another workstation
     NotBackup,    // a file given to the restore that is no backup of this program
+    DamagedBackup,   // a backup cut short or damaged inside: it cannot be restored
+    DiskFull,        // no room left on the disk written to
+    NoWriteAccess,   // the file or its folder may not be written
+    InUse,           // the database file is held by another program
 };
 EngineErrorKind EngineErrorKindOf(const QString& engineText);
 // The person's words for the engine's text; empty for a kind without words of its own.
 QString EngineErrorWords(const QString& engineText);
+// What a failed action of the engine or its backup tool tells a person: the words of its
+// kind, or the text as it stands (the program's own reason) when its kind has none.
+QString FailureWords(const QString& why);
+// The same for a failed restore: a cause outside the backup (a full disk, no write permission,
+// a database in use) in its own words, and any other failure the engine's restore reports as
+// a backup that cannot be read whole.
+QString RestoreFailureWords(const QString& why);
 
 // Appends one entry, stamped with the time, to the error log at path, keeping the last
 // kErrorLogEntries entries: the log tells what went wrong lately, not only the last time.

@@ -2,6 +2,7 @@
 
 #include "core/connection.h"
 #include "core/database_errors.h"
+#include "core/field_captions.h"
 #include "core/mvars.h"
 #include "core/save_retry.h"
 #include "core/sql_exec.h"
@@ -37,6 +38,14 @@ SqlError EngineError(const QString& sql, const QString& engineText, const QStrin
 }
 
 namespace {
+// A refusal of the connection's own statements; a text too long is named by the window's
+// caption for its column, when the window saving it gave one.
+SqlError failureError(const QString& sql, const FbFailure& failure) {
+    const QString caption = failure.column.isEmpty() ? QString() : FieldCaptions::Of(failure.column);
+    if (caption.isEmpty()) return EngineError(sql, failure.message, failure.code);
+    return EngineError(sql, QString(failure.message).replace(QStringLiteral("字段 %1 ").arg(failure.column), caption), failure.code);
+}
+
 std::atomic<int> saveRetries{0};
 std::function<void(int)> retrySleep;
 
@@ -65,7 +74,7 @@ QList<QVariantList> SqlRows(QSqlDatabase db, const QString& sql, const QVariantL
     QList<QVariantList> rows;
     if (db.driverName() == QLatin1String("QIBASE")) {
         FbFailure failure;
-        if (!FbSelectRows(db, sql, values, &rows, &failure, maxRows)) throw EngineError(sql, failure.message, failure.code);
+        if (!FbSelectRows(db, sql, values, &rows, &failure, maxRows)) throw failureError(sql, failure);
         return rows;
     }
     QSqlQuery q = SqlExec(db, sql, values);
@@ -84,7 +93,7 @@ QSqlQuery SqlExec(QSqlDatabase db, const QString& sql, const QVariantList& value
         FbFailure failure;
         switch (FbKeptExec(db, *transaction, sql, values, &kept, &failure)) {
         case FbKept::Ran: return kept;
-        case FbKept::Failed: throw EngineError(sql, failure.message, failure.code);
+        case FbKept::Failed: throw failureError(sql, failure);
         case FbKept::Declined: break;
         }
     }
@@ -251,7 +260,7 @@ QVariant SqlTransaction::RepeatValue(const QString& sql, const QVariantList& val
     if (!fbTransaction_) return firstValue(repeat(sql, values), sql);
     QList<QVariantList> rows;
     FbFailure failure;
-    if (!FbRunRows(db_, fbTransaction_, sql, values, &rows, &failure, 1)) throw EngineError(sql, failure.message, failure.code);
+    if (!FbRunRows(db_, fbTransaction_, sql, values, &rows, &failure, 1)) throw failureError(sql, failure);
     return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
 }
 

@@ -159,7 +159,8 @@ bool tooLong(const QString& sql, int index, qsizetype limit, qsizetype size, FbF
         const QString column = columnOfParameter(sql, index);
         const QString field = column.isEmpty() ? QStringLiteral("第%1个值").arg(index + 1) : QStringLiteral("字段 %1 ").arg(column);
         // The engine's own code for a text too long: callers that look at codes see the same.
-        *failure = {QStringLiteral("%1超长，最长%2位（现有%3位），未作修改！").arg(field).arg(limit).arg(size), QStringLiteral("-802")};
+        *failure = {QStringLiteral("%1超长，最长%2位（现有%3位），未作修改！").arg(field).arg(limit).arg(size), QStringLiteral("-802"),
+                    column};
     }
     return false;
 }

@@ -16,6 +16,7 @@
 struct FbFailure {
     QString message;   // the engine's words, " - " between its lines
     QString code;      // the SQL code, "-913" …
+    QString column = {};   // a text too long for its column: the column the message names ("字段 <column> ")
 };
 
 // Runs a select on the connection's attachment in a read-only, read-committed transaction and

@@ -183,6 +183,8 @@ void Tlog_F::FormCreate() {
         btnOK->hide();
         if (!AppSetup.IsFirebird()) {
             btnTool->show();
+        } else if (RepairCannotHelp(AppSetup.ConnFault)) {
+            btnReSetup->hide();   // a file held or not writable is not damaged: what was said stands
         } else if (isStandAloneLetter() || IsLocalServer()) {
             // The file of this computer: the engine checks it and mends what it can.
             ShowInfo(QStringLiteral("系统将自行修复该错误，请点击确定按钮！"));

@@ -8,12 +8,14 @@
 #include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "platform/db_connection.h"
+#include "tests/support/error_log_text.h"
 #include "tests/support/test_database.h"
 #include "config/config_services.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -55,4 +57,25 @@ TEST(ClearSecrets, AllAreHashedAtOnceAndTheFileIsRewrittenWithoutThem) {
     EXPECT_EQ(QDir(t.home() + "Data").entryList({"*.fdb", "*.fbk"}), QStringList{QFileInfo(file).fileName()});
 
     EXPECT_FALSE(TakeClearSecretReplaced()) << "nothing left to rewrite for";
+}
+
+// A rewrite that may not write its copy beside the database (the folder is immutable): the
+// passwords are hashed all the same, the file stays in use, and the operator reads the cause
+// in Chinese while the backup tool's own words go to the error log.
+TEST(ClearSecrets, ARewriteThatCannotWriteBesideTheDatabaseSaysWhy) {
+    TestDatabase t;
+    const QString data = t.home() + "Data";
+    ASSERT_TRUE(ExecBound("update sOperator set Pwd=? where Operator_ID='ADMIN'", {"Plain-Admin-81"}));
+    struct Writable {
+        QString folder;
+        ~Writable() { QProcess::execute("chattr", {"-i", folder}); }
+    } writableAgain{data};
+    ASSERT_EQ(QProcess::execute("chattr", {"+i", data}), 0);
+    ReplaceClearSecrets();
+    QProcess::execute("chattr", {"-i", data});
+    EXPECT_EQ(t.dialogs.texts(), QStringList{"口令已改为加密保存，但数据库文件中可能仍留有旧的明文口令：\r\n"
+                                             "文件或其所在的文件夹没有写入权限，未能写入（本次操作未作任何修改）！请检查其权限后再试。"});
+    EXPECT_TRUE(IsSecretHash(SqlValue("select Pwd from sOperator where Operator_ID='ADMIN'")));
+    EXPECT_TRUE(ReadErrorLog().contains("cannot open backup file")) << ReadErrorLog().toStdString();
+    EXPECT_EQ(QDir(data).entryList({"*.fdb", "*.fbk"}), QStringList{QFileInfo(FirebirdDbFile()).fileName()});
 }

@@ -4,6 +4,8 @@
 #include "core/local_files.h"
 #include "core/sql_exec.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/error_log_text.h"
+#include "tests/support/small_disk.h"
 
 #include "config/backup.h"
 #include "core/app_setup.h"
@@ -84,6 +86,20 @@ TEST_F(BackupRestore, MenuBackupWritesAFileThatRestoresAndNotesItOnlyOnSuccess) 
     EXPECT_EQ(ReadLineFile("LastBakPath.emd"), good);
 }
 
+// 备份 onto a full disk from the menu: the operator reads that the disk is full, the backup
+// tool's own words go to the error log, and no part of the file is left behind.
+TEST_F(BackupRestore, MenuBackupOntoAFullDiskSaysTheDiskIsFull) {
+    SmallDisk disk(4 * 1024 * 1024);
+    if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
+    ASSERT_TRUE(disk.Fill(64 * 1024));
+    t.dialogs.files = {disk.Path() + "总店备份.datf"};
+    Main_F->Item("NBak")->trigger();
+    EXPECT_EQ(Messages(), QStringList{"备份失败！\r\n磁盘空间已满，未能写入（本次操作未作任何修改）！请清理磁盘空间或换用其他磁盘后再试。"});
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files), QStringList()) << "no part of a backup is left";
+    EXPECT_TRUE(ReadErrorLog().contains("free disk space exhausted")) << ReadErrorLog().toStdString();
+    EXPECT_TRUE(ReadLineFile("LastBakPath.emd").isEmpty());
+}
+
 TEST_F(BackupRestore, TheExitQuestionsYesWritesAFileThatRestores) {
     const QString file = scratch.path() + "/exit.datf";
     t.dialogs.answers = {IDYES};
@@ -127,6 +143,17 @@ TEST_F(BackupRestore, RestoreRefusesWhatCannotTakeTheDatabasesPlaceAndLeavesAllA
         ASSERT_TRUE(from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly));
         to.write(from.read(from.size() / 2));
     }
+    // A backup with eight bytes turned over at each tenth of it, as bad sectors give it back (a
+    // flip that falls in a value alone restores, wrongly: the backup carries no checksum).
+    const QString flipped = scratch.path() + "/flipped.datf";
+    {
+        QFile from(whole), to(flipped);
+        ASSERT_TRUE(from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly));
+        QByteArray bytes = from.readAll();
+        for (int tenth = 1; tenth < 10; ++tenth)
+            for (qsizetype i = bytes.size() * tenth / 10; i < bytes.size() * tenth / 10 + 8; ++i) bytes[i] = char(~bytes[i]);
+        to.write(bytes);
+    }
     ASSERT_TRUE(ExecSqlPlain("insert into tMark values (2, '后来')"));
 
     const struct {
@@ -137,9 +164,11 @@ TEST_F(BackupRestore, RestoreRefusesWhatCannotTakeTheDatabasesPlaceAndLeavesAllA
         {empty, "操作失败！\r\n所选文件不是本软件的备份文件：" + empty},
         {random, "操作失败！\r\n所选文件不是本软件的备份文件：" + random},
         {aDatabase, "操作失败！\r\n所选文件不是本软件的备份文件：" + aDatabase},
-        {cut, "操作失败！\r\n备份文件不完整：文件在结尾之前中断"},
+        {cut, "操作失败！\r\n备份文件不完整或已损坏，无法从中恢复数据！请选择其他备份文件。"},
         {newer, "数据库版本不一致，高版本的不能恢复到低版本当中！"},
         {scratch.path() + "/missing.datf", "操作失败！"},
+        // Last: the engine may hold the file a failed restore began for a moment after.
+        {flipped, "操作失败！\r\n备份文件不完整或已损坏，无法从中恢复数据！请选择其他备份文件。"},
     };
     bool restarted = false;
     SetRestartHandler([&](const QString&) { restarted = true; });
@@ -152,6 +181,7 @@ TEST_F(BackupRestore, RestoreRefusesWhatCannotTakeTheDatabasesPlaceAndLeavesAllA
         ASSERT_EQ(Messages().size(), 2) << Messages().join('|').toStdString();
         EXPECT_EQ(Messages()[0], "警告！此操作将会替换当前数据库中的数据，当前数据库中的数据将丢失！继续吗？");
         EXPECT_TRUE(Messages()[1].startsWith(c.message)) << Messages()[1].toStdString();
+        EXPECT_FALSE(Messages()[1].contains("gbak") || Messages()[1].contains("truncated")) << "the tool's words go to the log";
         if (Messages()[1].startsWith("操作失败！")) {
             EXPECT_TRUE(Messages()[1].endsWith("当前数据库未作任何修改。"));
         }

@@ -280,3 +280,50 @@ TEST(DamagedDatabase, IsNamedAndNeverClaimedRepaired) {
 
     }
 }
+
+// A database file that may not be written (immutable) or that another program holds open is
+// not damaged: the operator is told the cause in Chinese, and no repair is run or offered.
+TEST(BlockedDatabase, IsNamedAndNoRepairRuns) {
+    QProcess holder;   // another program with the file open through its own embedded engine
+    const auto chattr = [](const char* flag, const QString& file) {
+        return QProcess::execute("chattr", {flag, file}) == 0;
+    };
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> block;
+        const char* cause;
+    } cases[] = {
+        {"immutable", [&](const QString& f) { return chattr("+i", f); }, "不允许本程序写入（文件或其所在的文件夹没有写入权限）"},
+        {"held by another program",
+         [&](const QString& f) {
+             holder.start("/usr/bin/isql-fb", {"-q", "-user", "SYSDBA", f});
+             holder.write("select 'held' from rdb$database;\n");
+             while (holder.waitForReadyRead(30000))
+                 if (holder.readAllStandardOutput().contains("held")) return true;
+             return false;
+         },
+         "正被其他程序使用"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool blocked = false, repairOffered = true;
+        ProgramRun run(
+            [&](Tlog_F* login) {
+                repairOffered = login->btnReSetup->isVisible();
+                QTest::mouseClick(login->btnCancel, Qt::LeftButton);
+            },
+            {}, [&](const QString& file) { blocked = c.block(file); });
+        chattr("-i", run.file);   // before anything may end the test: the folder must go
+        holder.closeWriteChannel();
+        holder.waitForFinished(30000);
+        ASSERT_TRUE(blocked);
+        EXPECT_FALSE(run.watchdogFired);
+        EXPECT_FALSE(repairOffered);
+        ASSERT_FALSE(run.messages.isEmpty());
+        const QString all = run.messages.join('|');
+        EXPECT_TRUE(run.messages[0].startsWith("无法打开数据库：数据库文件 " + run.file + " " + c.cause)) << all.toStdString();
+        EXPECT_FALSE(all.contains("修复")) << all.toStdString();
+        EXPECT_TRUE(allChinese(run.messages, run.home)) << all.toStdString();
+        EXPECT_EQ(QDir(run.home + "Data").entryList({"*.bad", "*.check"}), QStringList()) << "no copy was taken to check";
+    }
+}
