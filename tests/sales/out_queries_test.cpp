@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -210,6 +211,27 @@ TEST_F(OutQueriesTest, F3OpensTheDocumentsClientAboveAndTheRowsStockBelow) {
         EXPECT_EQ(opened<TQryBillOut_F>(), q);
     }
     EXPECT_FALSE(Messages().join('|').contains("尚未提供")) << Messages().join('|').toStdString();
+}
+
+// The POS's 查询/修改 (Pos销售单据查询) stands modally over the till; Esc closes it as 返回 does.
+TEST_F(OutQueriesTest, EscClosesThePosQuery) {
+    SaveSale(t.db(), Sale({Line(kG, 1, 9.5)}));
+    QString title;
+    bool closed = false;
+    OnNextModal([&](QWidget* w) {
+        auto* q = qobject_cast<TQryBillOut_F*>(w);
+        ASSERT_NE(q, nullptr);
+        title = q->windowTitle();
+        QTest::mouseClick(q->bAppend, Qt::LeftButton);
+        QPointer<QWidget> window(w);
+        q->dxDBGrid1->setFocus();
+        QTest::keyClick(q->dxDBGrid1, Qt::Key_Escape);
+        closed = !window || !window->isVisible();
+        if (!closed) w->close();
+    });
+    OpenPosBillQry();
+    EXPECT_EQ(title, "Pos销售单据查询");
+    EXPECT_TRUE(closed);
 }
 
 // A long row list is read a page at a time in row-key order; the footer counts and sums every
