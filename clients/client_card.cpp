@@ -411,6 +411,9 @@ void TClientIn_F::LoadRecord(const QSqlRecord& row) {
     eTick_Level->setCurrentText(value("Tick_Level"));
     eSex->setCurrentIndex(eSex->findText(value("Sex")));
     eBirth_Cal->setCurrentText(value("Birth_Cal") == QStringLiteral("阴历") ? QStringLiteral("阴历") : QStringLiteral("阳历"));
+    // These codes are kept as numbers, 0 where none was chosen; a save keeps 0 for nothing shown.
+    for (const char* code : {"eBalanceMode_ID", "eCertifiType_ID"})
+        if (Text(QLatin1String(code)).trimmed() == QLatin1String("0")) Edit(QLatin1String(code))->clear();
 }
 
 bool TClientIn_F::LoadForModify(char mode, const QString& filter) {

@@ -86,10 +86,6 @@ TQryScore_F::TQryScore_F(QWidget* parent)
     plate->addWidget(lCar_No);
     plate->addWidget(eCar_No);
 
-    // 查询 starts from the window's own text: the client an opener gave is not kept.
-    disconnect(bAppend, &QPushButton::clicked, this, nullptr);
-    connect(bAppend, &QPushButton::clicked, this, &TQryScore_F::bAppendClick);
-
     N1 = AddMenuItem("N1", QStringLiteral("积分清零"));
     AddMenuSeparator();
     connect(N1, &QAction::triggered, this, &TQryScore_F::N1Click);
@@ -104,12 +100,11 @@ void TQryScore_F::ApplyColumnOptions() {
     eCar_No->setVisible(carsShown());
 }
 
-void TQryScore_F::bAppendClick() {
+bool TQryScore_F::RunGatheredQuery() {
     DesignSql = Spec().designSql;
     DesignValues.clear();
-    AddCondition();
     addPlateCondition();
-    RunQuery();
+    return RunQuery();
 }
 
 void TQryScore_F::addPlateCondition() {

@@ -17,8 +17,9 @@ public:
     QLineEdit* eCar_No;   // 车牌号, in the repair series
     QAction* N1;          // 积分清零
 
-    // 查询&Q: the chosen condition, the typed plate number, then the query.
-    void bAppendClick();
+    // 查询&Q: after the chosen condition, the typed plate number, then the query; it starts from
+    // the window's own text: the client an opener gave is not kept.
+    bool RunGatheredQuery() override;
     void N1Click();
     void ApplyColumnOptions() override;
 

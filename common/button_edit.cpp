@@ -1,5 +1,7 @@
 #include "common/button_edit.h"
 
+#include <QStyle>
+
 TComboSMEdit::TComboSMEdit(QWidget* parent) : QLineEdit(parent) {
     Button = new QToolButton(this);
     Button->setText(QStringLiteral("▼"));
@@ -7,11 +9,24 @@ TComboSMEdit::TComboSMEdit(QWidget* parent) : QLineEdit(parent) {
     Button->setFocusPolicy(Qt::NoFocus);
     Button->setAutoRaise(true);
     connect(Button, &QToolButton::clicked, this, &TComboSMEdit::ButtonClick);
+    connect(this, &QLineEdit::textChanged, this, [this] { updateGeometry(); });
+}
+
+// The button is square, as high as the box inside its frame, with a gap before the text.
+int TComboSMEdit::buttonWidth(int height) const { return Button->isVisibleTo(this) ? height - 4 + 2 : 0; }
+
+QSize TComboSMEdit::minimumSizeHint() const {
+    QSize hint = QLineEdit::minimumSizeHint();
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    // The text, the line edit's own margins (2 on each side) and the cursor, the frame and the button.
+    const int whole = fontMetrics().horizontalAdvance(text()) + 4 + 2 + 2 * frame + buttonWidth(sizeHint().height());
+    hint.setWidth(qMax(hint.width(), whole));
+    return hint;
 }
 
 void TComboSMEdit::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
     const int h = height() - 4;
     Button->setGeometry(width() - h - 2, 2, h, h);
-    setTextMargins(0, 0, Button->isVisibleTo(this) ? h + 2 : 0, 0);
+    setTextMargins(0, 0, buttonWidth(height()), 0);
 }

@@ -229,7 +229,7 @@ TQueryWindow::TQueryWindow(const QueryWindowSpec& spec, QWidget* parent) : QWidg
     connect(eCode, &TComboSMEdit::ButtonClick, this, &TQueryWindow::PickCode);
     connect(bAppend, &QPushButton::clicked, this, [this] {
         AddCondition();
-        RunQuery();
+        RunGatheredQuery();
     });
     connect(bBack, &QPushButton::clicked, this, &TQueryWindow::bBackClick);
     connect(btnExit, &QPushButton::clicked, this, &TQueryWindow::CloseWindow);
@@ -579,6 +579,15 @@ bool TQueryWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return false;
+}
+
+// Esc closes a query window shown on its own, as 返回 does.
+void TQueryWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isWindow()) {
+        CloseWindow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TQueryWindow::showEvent(QShowEvent* event) {

@@ -115,7 +115,7 @@ public:
     void FillFieldList();
     QueryFieldKind KindOf(const QString& field) const;
 
-    // The two halves of 查询.
+    // The two halves of 查询: the condition line gathered, then what the window does with it.
     void AddCondition();
     bool RunQuery();
     // The query without the gathered conditions: design text, unit and own-data restrictions.
@@ -164,9 +164,13 @@ public:
     virtual void ApplyColumnOptions() {}
     // Clauses of the copy after the gathered and own-data conditions; begin with " and ".
     virtual SqlPart FormConditions() const { return {}; }
+    // What 查询 does once the condition line is gathered: the query, unless the copy sums,
+    // refills a work table or adds conditions of its own first.
+    virtual bool RunGatheredQuery() { return RunQuery(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -3,6 +3,7 @@
 #include "common/record_window.h"
 
 #include "common/button_edit.h"
+#include "common/entry_values.h"
 #include "common/form_preparation.h"
 #include "common/gbk_limit.h"
 #include "common/message_boxes.h"
@@ -303,6 +304,7 @@ void TRecordWindow::btnModifyClick() {
         e->setFocus();
         e->selectAll();
     }
+    KeepAsShown();
 }
 
 void TRecordWindow::btnDelClick() {
@@ -463,8 +465,16 @@ void TRecordWindow::keyPressEvent(QKeyEvent* event) {
 
 void TRecordWindow::reject() { btnCancelClick(); }
 
+void TRecordWindow::KeepAsShown() { asShown_ = EntryValues(this, Panel1); }
+
+bool TRecordWindow::ChangedSinceShown() const {
+    const std::optional<QVariantList> now = EntryValues(this, Panel1);
+    return !asShown_ || !now || *now != *asShown_;
+}
+
 bool TRecordWindow::CanClose() {
     if (!(btnOK->isEnabled() && btnOK->isVisible() && !Text(keyField_).trimmed().isEmpty())) return true;
+    if (ActionCode == 'E' && !ChangedSinceShown()) return true;
     if (!ClosesWithoutSaving([this] { btnOKClick(); })) return false;
     DBVarObj->DataChanged = false;
     return true;
@@ -472,6 +482,11 @@ bool TRecordWindow::CanClose() {
 
 void TRecordWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // An opener fills the record before the window shows.
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        KeepAsShown();
+    }
     UserPrompts().SetFunctionCaption(windowTitle());
     // A window opened on a new record takes the keyboard at once, with or without a window
     // manager to hand it over.

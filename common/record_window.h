@@ -2,7 +2,9 @@
 #include <QDialog>
 #include <QHash>
 #include <QString>
+#include <QVariantList>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 class QFrame;
@@ -126,6 +128,10 @@ protected:
     bool Typable(const QLineEdit* e) const;
     // A question at closing; false keeps the window open.
     virtual bool CanClose();
+    // The entries as the record stands shown, before the operator changes any; a record
+    // being modified that is closed as it was shown asks nothing.
+    void KeepAsShown();
+    bool ChangedSinceShown() const;
 
     // Runs the save of the current action in one transaction; false after a refusal or a
     // reported error.  A typed text too long for its column or limit is refused first, with
@@ -168,4 +174,6 @@ private:
     QHash<QString, QString> nameTables_;
     QHash<const QLineEdit*, QWidget*> pageOf_;   // the page of an edit on one
     bool closing_ = false;
+    bool shownOnce_ = false;
+    std::optional<QVariantList> asShown_;
 };

@@ -176,11 +176,6 @@ TInvoiceStat_F::TInvoiceStat_F(const InvoiceStatSide& side, QWidget* parent) : T
     const QString count = Spec().countField;
     dxDBGrid1->SetSumColumns({"PerOut_Num", "InVoice_Num", "InVoice_UnNum", "InVoice_BackNum"});
     ShowGroups(*dxDBGrid1, qPrintable(count), "记录数 0", {"PerOut_Num", "InVoice_Num", "InVoice_UnNum", "InVoice_BackNum"});
-    disconnect(bAppend, &QPushButton::clicked, this, nullptr);
-    connect(bAppend, &QPushButton::clicked, this, [this] {
-        AddCondition();
-        RunStatistics();
-    });
     connect(btnAddCondi, &QPushButton::clicked, this, [this] {
         if (eField->currentIndex() >= 0 && eCondition->currentIndex() >= 0) AddCondition();
     });

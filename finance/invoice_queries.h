@@ -42,6 +42,7 @@ public:
     QLabel* lStating;
 
     bool RunStatistics();
+    bool RunGatheredQuery() override { return RunStatistics(); }
     void ApplyColumnOptions() override;
 
 private:

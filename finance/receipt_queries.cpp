@@ -183,12 +183,6 @@ TAllotQry::TAllotQry(const QueryWindowSpec& spec, const AllotQuerySide& side, QW
     NBizMemo = addFirst(menu, this, QStringLiteral("关联业务明细"));
     NBizMemo->setShortcut(Qt::Key_F2);
     addAction(NBizMemo);
-    disconnect(bAppend, &QPushButton::clicked, this, nullptr);
-    connect(bAppend, &QPushButton::clicked, this, [this] {
-        AddCondition();
-        OpenQuery(QString::fromUtf8(side_.moneyKind));
-        btnEdit->setEnabled(NBizMemo->isEnabled());
-    });
     connect(N5, &QAction::triggered, this, [this] { OpenQuery(QString::fromUtf8(side_.offsetKind)); });
     connect(NBizMemo, &QAction::triggered, this, &TAllotQry::NBizMemoClick);
     connect(btnBizMemo, &QPushButton::clicked, this, &TAllotQry::NBizMemoClick);
@@ -201,6 +195,12 @@ TAllotQry::TAllotQry(const QueryWindowSpec& spec, const AllotQuerySide& side, QW
 SqlPart TAllotQry::FormConditions() const {
     return {QStringLiteral(" and %1=? ").arg(QLatin1String(side_.number) == QLatin1String("ComeNo") ? QStringLiteral("Come_Type") : QStringLiteral("Go_Type")),
             {typeName_}};
+}
+
+bool TAllotQry::RunGatheredQuery() {
+    const bool ok = OpenQuery(QString::fromUtf8(side_.moneyKind));
+    btnEdit->setEnabled(NBizMemo->isEnabled());
+    return ok;
 }
 
 bool TAllotQry::OpenQuery(const QString& typeName) {

@@ -25,6 +25,8 @@ public:
     QAction *NBizMemo, *N5;
 
     bool OpenQuery(const QString& typeName);
+    // 查询 lists the money rows by the gathered conditions.
+    bool RunGatheredQuery() override;
     void NBizMemoClick();
     void btnEditClick();
     void UpdateActions() override;

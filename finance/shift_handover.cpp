@@ -165,13 +165,16 @@ void TChangeCasher_F::btnOKClick() {
 void TChangeCasher_F::btnPrnBarClick() {
     btnPrnBar->setEnabled(false);
     StepProgress(10);
+    ShiftSlip slip;
     try {
-        WriteShiftSlip(eNowAmt->text(), eRidAmt->text(), eRemainAmt->text());
+        slip = WriteShiftSlip(eNowAmt->text(), eRidAmt->text(), eRemainAmt->text());
     } catch (const std::exception& e) {
         ShowError(QString::fromStdString(e.what()));
     }
-    btnPrnBar->setEnabled(true);
+    // The bar stands for the writing: it is gone before the slip shows.
     HideProgress();
+    ShowShiftSlip(slip);
+    btnPrnBar->setEnabled(true);
 }
 
 void TChangeCasher_F::btnOpenCashBoxClick() {

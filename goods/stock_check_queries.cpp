@@ -299,12 +299,6 @@ TChkBillQry_F::TChkBillQry_F(QWidget* parent)
     connect(his->addAction(QStringLiteral("报价历史")), &QAction::triggered, this,
             [this] { ShowOutPriceHistory(focusedDetail("Material_ID"), focusedDetail("Material_Name")); });
 
-    // 查询 gathers the condition, then sums the rows it leaves.
-    disconnect(bAppend, &QPushButton::clicked, this, nullptr);
-    connect(bAppend, &QPushButton::clicked, this, [this] {
-        AddCondition();
-        RunListQuery();
-    });
     connect(btnUpdate, &QPushButton::clicked, this, [this] { Reopen('E'); });
     connect(NInModify, &QAction::triggered, this, [this] { Reopen('E'); });
     connect(NinView, &QAction::triggered, this, [this] { Reopen('B'); });

@@ -38,6 +38,7 @@ public:
     void ApplyColumnOptions() override;
     // 查询: the gathered conditions filter the rows before they are summed.
     bool RunListQuery();
+    bool RunGatheredQuery() override { return RunListQuery(); }
     void Reopen(char mode);
     void DeleteCheck();
     void DeleteRow();

@@ -101,12 +101,6 @@ TQryResortDays_F::TQryResortDays_F(QWidget* parent) : TQueryWindow(residenceSpec
     connect(btnAddCondi, &QPushButton::clicked, this, &TQryResortDays_F::AddCondition);
     dxDBGrid1->SetSumColumns({QStringLiteral("Remain_Num")});
     ApplyColumnOptions();
-    // 统计 gathers the condition on the line, then refills and shows.
-    disconnect(bAppend, &QPushButton::clicked, this, nullptr);
-    connect(bAppend, &QPushButton::clicked, this, [this] {
-        AddCondition();
-        RunStatistics();
-    });
 }
 
 void TQryResortDays_F::ApplyColumnOptions() {

@@ -21,6 +21,8 @@ public:
 
     // Refills this workstation's rows with the gathered conditions, then shows them.
     bool RunStatistics();
+    // 统计 refills the work table with the gathered conditions and shows it.
+    bool RunGatheredQuery() override { return RunStatistics(); }
     void ApplyColumnOptions() override;
     void UpdateActions() override;
 

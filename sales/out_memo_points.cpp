@@ -117,7 +117,10 @@ void TOutMemo_F::btnScoreClearClick() {
     RefreshBeginBalance();
 }
 
-void TOutMemo_F::UpdateScoreClear() { btnScoreClear->setEnabled(!eClient_ID2->text().trimmed().isEmpty()); }
+// A browsed document changes nothing, its client's points neither.
+void TOutMemo_F::UpdateScoreClear() {
+    btnScoreClear->setEnabled(!eClient_ID2->text().trimmed().isEmpty() && !windowTitle().contains(QStringLiteral("浏览")));
+}
 
 void TOutMemo_F::LoadSavedPoints(const QString& no) {
     if (SysPara.HideScore.on() || gbScoreChild->isHidden()) return;

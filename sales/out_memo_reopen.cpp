@@ -289,6 +289,9 @@ void TOutMemo_F::applyReopenMode(char mode, const QString& billTypeName) {
         setWindowTitle(QStringLiteral("浏览") + billTypeName);
         hide({btnCancel, btnOK, btnHelp, btnAgio, btnLoc});
         enable({eLeaguer_Card, eRemark}, false);
+        // The boxes that only show a figure stand grey like every other field; a link keeps its button.
+        for (QLineEdit* e : findChildren<QLineEdit*>())
+            if (e->isReadOnly() && !qobject_cast<TComboSMEdit*>(e) && !StringGrid1->isAncestorOf(e)) e->setEnabled(false);
         break;
     }
     StringGrid1->setEnabled(true);

@@ -477,7 +477,7 @@ void PosStylePreview(const PosPreviewOptions& o) {
 // A sample only: it never belongs among the program's own files.
 QString PosStylePreviewFile() { return QDir::temp().filePath(QStringLiteral("posstyleview.txt")); }
 
-void WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt, const QString& afterAmt) {
+ShiftSlip WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt, const QString& afterAmt) {
     const QDateTime now = PosNow();
     const QString date = now.toString(QStringLiteral("yyyy-MM-dd"));
     const QString oper = CurOperator.OperatorName;
@@ -514,16 +514,21 @@ void WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt, const Q
             }
         } catch (const SqlError& e) {
             ReportSqlError(e.sql, e.message);
-            return;
+            return {};
         }
         t += crlf(QStringLiteral("合计： ") + FormatAmt(sum)) + crlf(dashes(32));
     }
     const QString file = JoinPath(AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath, QStringLiteral("交班条.txt"));
-    if (!writeTextFile(file, t)) return;
+    if (!writeTextFile(file, t)) return {};
+    return {file, t};
+}
+
+void ShowShiftSlip(const ShiftSlip& slip) {
+    if (slip.file.isEmpty()) return;
     // Where no program opens text files the slip is shown here, with where it was kept.
-    if (!ShellOpen(file))
+    if (!ShellOpen(slip.file))
         DialogHost::current().messageBox(
-            {QStringLiteral("交班条"), t + QStringLiteral("\r\n交班条已存入：") + file, MsgIcon::None, {IDOK}, IDOK});
+            {QStringLiteral("交班条"), slip.text + QStringLiteral("\r\n交班条已存入：") + slip.file, MsgIcon::None, {IDOK}, IDOK});
 }
 
 namespace {

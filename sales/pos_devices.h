@@ -18,5 +18,12 @@ bool CustomerDisplay(const QString& code, const QString& amount);
 void PosStylePreview(const PosPreviewOptions& options);
 // posstyleview.txt in the temporary folder.
 QString PosStylePreviewFile();
-// 交班条.txt in the work folder, opened (or shown where nothing opens it).
-void WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt, const QString& afterAmt);
+// The shift slip: its file and its text; no file when it could not be written (the operator was told).
+struct ShiftSlip {
+    QString file;
+    QString text;
+};
+// 交班条.txt in the work folder.
+ShiftSlip WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt, const QString& afterAmt);
+// The written slip opened (or shown where nothing opens it).
+void ShowShiftSlip(const ShiftSlip& slip);

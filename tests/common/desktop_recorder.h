@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 // Records what the program hands to the desktop (files by default, or the addresses of
 // another scheme) instead of starting a program for them.
@@ -14,8 +15,12 @@ public:
     }
     ~DesktopRecorder() override { QDesktopServices::unsetUrlHandler(scheme_); }
     QStringList opened;
+    std::function<void()> whenOpened;   // runs at the moment of each opening
 public slots:
-    void open(const QUrl& url) { opened << (url.isLocalFile() ? url.toLocalFile() : url.toString()); }
+    void open(const QUrl& url) {
+        opened << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+        if (whenOpened) whenOpened();
+    }
 
 private:
     QString scheme_;

@@ -8,12 +8,16 @@
 #include "finance/shift_handover.h"
 #include "platform/dialog_host.h"
 #include "sales/drawer_cash.h"
+#include "shell/main_window.h"
+#include "tests/common/desktop_recorder.h"
 #include "tests/support/test_database.h"
 
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 QString journal() {
@@ -108,4 +112,26 @@ TEST(ShiftHandover, AStoppedHandoverLeavesDrawerAndJournalAsTheyWere) {
     QTest::mouseClick(till.d.btnGoChange, Qt::LeftButton);
     EXPECT_FALSE(till.d.pChangeAmt->isVisible());
     EXPECT_EQ(t.dialogs.texts(), QStringList{"权限不够，请与超级管理员联系！"});
+}
+
+// 交班条 steps the main window's progress bar while the slip is written; the bar is gone by the
+// time the slip opens, not left standing behind it.
+TEST(ShiftHandover, TheSlipOpensWithNoProgressBarBehindIt) {
+    TestDatabase t;
+    DesktopRecorder desktop;
+    std::unique_ptr<TMain_F> main(new TMain_F);
+    main->show();
+    SetDrawerCash("800");
+    Till till;
+    till.type(till.d.eRidAmt, "350");
+    QStringList barAtOpening;
+    desktop.whenOpened = [&] {
+        barAtOpening << (main->SMProgressBar1->isVisible() ? QString::number(main->SMProgressBar1->value()) + '%' : QStringLiteral("hidden"));
+    };
+    QTest::mouseClick(till.d.btnPrnBar, Qt::LeftButton);
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_TRUE(desktop.opened.first().endsWith("交班条.txt"));
+    EXPECT_EQ(barAtOpening, QStringList{"hidden"});
+    EXPECT_FALSE(main->SMProgressBar1->isVisible());
+    EXPECT_TRUE(till.d.btnPrnBar->isEnabled());
 }

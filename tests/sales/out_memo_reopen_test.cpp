@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -305,4 +306,38 @@ TEST_F(OutMemoReopenTest, TheLinkedContractReopensAndItsSaveKeepsCountingAgainst
         w->ePaper_No->Button->click();
     });
     EXPECT_EQ(linkShown, "浏览报价单") << "the link opens the quotation to browse";
+}
+
+// A browsed sale looks and acts read-only: its totals stand grey like every other field and
+// 积分清零 is closed, which a modify of the same sale offers.  Modifying or browsing, every code
+// field shows its whole code, the client's eight digits too, however small the window is made.
+TEST_F(OutMemoReopenTest, BrowsingShowsEveryFieldReadOnlyAndEveryCodeWhole) {
+    AddClient(QStringLiteral("01000001"), QStringLiteral("张三"));
+    const QString no = SaveSale(t.db(), Sale({Line(kG, 3, 9.5)}, QStringLiteral("01000001")));
+    const auto wholeCode = [](const QLineEdit* e) {
+        const QMargins m = e->textMargins();
+        const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+        return e->fontMetrics().horizontalAdvance(e->text()) + m.left() + m.right() + 2 * frame + 4 <= e->width();
+    };
+    const struct {
+        char mode;
+        bool editable;
+    } cases[] = {{'E', true}, {'0', false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        reopen(c.mode, no, [&](TOutMemo_F* w) {
+            w->resize(w->minimumSize());   // as small as its layout lets it be
+            QApplication::processEvents();
+            w->grab().save(QStringLiteral("/tmp/w4_reopen_codes_%1.png").arg(c.mode));
+            EXPECT_EQ(w->eClient_ID2->text(), "01000001");
+            for (const TComboSMEdit* e : w->findChildren<TComboSMEdit*>()) {
+                if (!e->isVisible() || e->text().isEmpty()) continue;
+                EXPECT_TRUE(wholeCode(e)) << e->objectName().toStdString() << ' ' << e->text().toStdString() << " in " << e->width();
+            }
+            for (const QLineEdit* total : {w->eNumSum, w->eOShould_Amt, w->eOwe_Amt, w->eChange, w->eAmtSum})
+                EXPECT_EQ(total->isEnabled(), c.editable) << total->text().toStdString();
+            EXPECT_EQ(w->btnScoreClear->isEnabled(), c.editable);
+        });
+        EXPECT_TRUE(shown);
+    }
 }

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -197,7 +198,6 @@ TEST_F(OutQueriesTest, F3OpensTheDocumentsClientAboveAndTheRowsStockBelow) {
                 EXPECT_TRUE(card->btnOK->isEnabled());
                 EXPECT_FALSE(card->btnAdd->isVisible()) << "one record only";
                 Screenshot(card, "out_bill_query_client_card");
-                t.dialogs.answers << IDNO;   // 数据尚未保存，要保存吗？
             }
             w->close();
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
@@ -210,6 +210,80 @@ TEST_F(OutQueriesTest, F3OpensTheDocumentsClientAboveAndTheRowsStockBelow) {
         EXPECT_EQ(opened<TQryBillOut_F>(), q);
     }
     EXPECT_FALSE(Messages().join('|').contains("尚未提供")) << Messages().join('|').toStdString();
+    EXPECT_FALSE(Messages().join('|').contains("数据尚未保存")) << "a card closed as shown asks nothing";
+}
+
+// The client card of a document (关联 › 客户详情...) shows codes never chosen, kept as 0, as
+// nothing.  返回 over the card as shown closes it at once, asking and writing nothing; after a
+// change it asks, and 是 saves the change with those codes kept as they were.
+TEST_F(OutQueriesTest, TheDocumentsClientCardAsksAtReturnOnlyAfterAChange) {
+    ASSERT_TRUE(ExecBound("update aClient set CertifiType_ID=0,BalanceMode_ID=0,Tel='0571-1234',Leaguer_Card='88000001' where Client_ID='m001'"));
+    const QString no = SaveSale(t.db(), Sale({Line(kV, 1, 4)}, QStringLiteral("m001")));
+    Main_F->Item(QStringLiteral("NCJ"))->trigger();
+    auto* q = opened<TQryBillOut_F>();
+    ASSERT_NE(q, nullptr);
+    QTest::mouseClick(q->bAppend, Qt::LeftButton);
+    focus(q->dxDBGrid1, "OutBase_No", no);
+    const struct {
+        const char* typed;
+        QStringList asked;
+        const char* tel;
+    } cases[] = {
+        {"", {}, "0571-1234"},
+        {"8", {"数据尚未保存，要保存吗？"}, "0571-12348"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        t.dialogs.shown.clear();
+        if (!c.asked.isEmpty()) t.dialogs.answers << IDYES;
+        QStringList codes;
+        bool closedAtOnce = false;
+        OnNextModal([&](QWidget* w) {
+            auto* card = qobject_cast<TClientIn_F*>(w);
+            ASSERT_NE(card, nullptr);
+            codes = {card->Text("eCertifiType_ID"), card->Text("eBalanceMode_ID")};
+            QLineEdit* tel = card->Edit("eTel");
+            tel->setFocus();
+            tel->end(false);
+            QTest::keyClicks(tel, QString::fromUtf8(c.typed));
+            QTest::mouseClick(card->btnExit, Qt::LeftButton);
+            closedAtOnce = !card->isVisible();
+            if (!closedAtOnce) QTest::mouseClick(card->btnExit, Qt::LeftButton);   // 是 saved and kept the card
+            if (card->isVisible()) {
+                ADD_FAILURE() << "the card would not close";
+                card->done(0);
+            }
+        });
+        QApplication::setActiveWindow(Main_F);
+        q->dxDBGrid1->setFocus();
+        QTest::keyClick(q->dxDBGrid1, Qt::Key_F3);
+        EXPECT_EQ(codes, (QStringList{"", ""})) << "证件类型 and 结算方式 never chosen";
+        EXPECT_EQ(closedAtOnce, c.asked.isEmpty());
+        EXPECT_EQ(Messages(), c.asked);
+        EXPECT_EQ(Value("select Tel || '|' || CertifiType_ID || '|' || BalanceMode_ID from aClient where Client_ID='m001'").toString(),
+                  QString::fromUtf8(c.tel) + "|0|0");
+    }
+}
+
+// The POS's 查询/修改 (Pos销售单据查询) stands modally over the till; Esc closes it as 返回 does.
+TEST_F(OutQueriesTest, EscClosesThePosQuery) {
+    SaveSale(t.db(), Sale({Line(kG, 1, 9.5)}));
+    QString title;
+    bool closed = false;
+    OnNextModal([&](QWidget* w) {
+        auto* q = qobject_cast<TQryBillOut_F*>(w);
+        ASSERT_NE(q, nullptr);
+        title = q->windowTitle();
+        QTest::mouseClick(q->bAppend, Qt::LeftButton);
+        QPointer<QWidget> window(w);
+        q->dxDBGrid1->setFocus();
+        QTest::keyClick(q->dxDBGrid1, Qt::Key_Escape);
+        closed = !window || !window->isVisible();
+        if (!closed) w->close();
+    });
+    OpenPosBillQry();
+    EXPECT_EQ(title, "Pos销售单据查询");
+    EXPECT_TRUE(closed);
 }
 
 // A long row list is read a page at a time in row-key order; the footer counts and sums every

@@ -233,7 +233,7 @@ TEST(PosShiftSlip, TodaysTakingsOfTheOperatorGroupedThreeWays) {
     TSaleDoc b = Sale({Line(kV, 1, 5.5)});
     b.coSeller = "S02";
     SaveSale(t.db(), b);
-    WriteShiftSlip("100", "-50", "75.5");
+    ShowShiftSlip(WriteShiftSlip("100", "-50", "75.5"));
     const QString file = JoinPath(AppSetup.WorkPath, "交班条.txt");
     ASSERT_EQ(desktop.opened, QStringList{file});
     QStringDecoder fromGbk("GB18030");
