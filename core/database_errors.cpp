@@ -59,8 +59,14 @@ struct KindPiece {
     const char* engine;   // a piece of the engine's text, case ignored
     EngineErrorKind kind;
 };
-// The first match wins: a damaged page says so before anything it caused.
+// The first match wins: a broken link to the server and a damaged page say so before anything
+// they caused.
 const KindPiece kKindPieces[] = {
+    {"Error writing data to the connection", EngineErrorKind::ConnectionLost},
+    {"Error reading data from the connection", EngineErrorKind::ConnectionLost},
+    {"Unable to complete network request", EngineErrorKind::ConnectionLost},
+    {"connection shutdown", EngineErrorKind::ConnectionLost},
+    {"connection lost", EngineErrorKind::ConnectionLost},
     {"database file appears corrupt", EngineErrorKind::Damaged},
     {"wrong page type", EngineErrorKind::Damaged},
     {"checksum error", EngineErrorKind::Damaged},
@@ -86,6 +92,9 @@ int expectedLength(const QString& engineText) {
 }
 }  // namespace
 
+const QString kConnectionLostMessage =
+    QStringLiteral("与数据库服务器的连接已中断，本次操作未完成！请检查服务器是否运行、网络是否连通，恢复后再操作一次即可，程序会自动重新连接。");
+
 EngineErrorKind EngineErrorKindOf(const QString& engineText) {
     for (const KindPiece& p : kKindPieces)
         if (engineText.contains(QLatin1String(p.engine), Qt::CaseInsensitive)) return p.kind;
@@ -107,6 +116,8 @@ QString EngineErrorWords(const QString& engineText) {
         return kSaveConflictMessage;
     case EngineErrorKind::NotBackup:
         return QStringLiteral("所选文件不是本软件的备份文件，未作任何修改！请选择本软件备份的文件。");
+    case EngineErrorKind::ConnectionLost:
+        return kConnectionLostMessage;
     case EngineErrorKind::Other:
         break;
     }

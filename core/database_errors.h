@@ -20,10 +20,12 @@ enum class EngineErrorKind {
     Damaged,      // a damaged page or file: the next step is 系统修复
     Conflict,     // a lock conflict with another workstation
     NotBackup,    // a file given to the restore that is no backup of this program
+    ConnectionLost,   // the link to the database server broke: the next action connects again
 };
 EngineErrorKind EngineErrorKindOf(const QString& engineText);
 // The person's words for the engine's text; empty for a kind without words of its own.
 QString EngineErrorWords(const QString& engineText);
+extern const QString kConnectionLostMessage;
 
 // Appends one entry, stamped with the time, to the error log at path, keeping the last
 // kErrorLogEntries entries: the log tells what went wrong lately, not only the last time.
