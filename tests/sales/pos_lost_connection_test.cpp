@@ -106,6 +106,7 @@ TEST(PosLostConnection, ASaleMetWithTheServerAwayIsToldAsALostConnectionKeptAndS
         EXPECT_EQ(till.Save(), kConnectionLostMessage.toStdString()) << action;
         EXPECT_EQ(till.FirstRow(), "银翘解毒片") << action;
     }
+    Screenshot(till.pos.get(), "pos_lost_connection");
 
     ASSERT_EQ(till.station.server.Start(kPassword), "");
     EXPECT_EQ(till.Save(), "") << "saved without a word";
