@@ -163,7 +163,8 @@ void ReportSqlError(const QString& sql, const QString& msg) {
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     NoteIfConnectionLost(msg);
     WriteErrorLog(sql, msg);   // in the log before the operator reads the message
-    const QString words = EngineErrorWords(msg);
+    // While the link is lost a statement fails on a closed connection, whose driver says nothing.
+    const QString words = ConnectionLost() ? kConnectionLostMessage : EngineErrorWords(msg);
     if (!words.isEmpty()) UserPrompts().ShowError(words);
     else if (msg.contains(QStringLiteral("超时"))) UserPrompts().ShowError(QStringLiteral("操作超时！数据量大或计算机速度慢"));
     else UserPrompts().ShowError(QStringLiteral("1:") + msg);

@@ -69,11 +69,16 @@ TEST(LostConnection, IsToldAsSuchAndTheNextActionConnectsAgainWithSharedQueriesA
     station.server.Stop();
     for (int action = 0; action < 2; ++action) {   // the first meets the break, the second a server still away
         nextAction();
-        EXPECT_EQ(lookedUp("select count(*) from sDebug"), kConnectionLostMessage) << action;
+        EXPECT_EQ(lookedUp("select count(*) from sDebug").toStdString(), kConnectionLostMessage.toStdString()) << action;
         EXPECT_EQ(SqlValue("select count(*) from sDebug"), "") << action;
         EXPECT_THROW(RunSave([](SqlTransaction& tx) { insertRow(tx, "away"); }), SqlError);
+        // A window's query on the shared one, as 查询 runs it.
+        station.dialogs.shown.clear();
+        EXPECT_FALSE(OpenSql(*SharedDb.Query1, "select count(*) from sDebug")) << action;
+        EXPECT_EQ(station.dialogs.texts().join('|').toStdString(), kConnectionLostMessage.toStdString()) << action;
     }
     EXPECT_TRUE(ConnectionLost());
+    station.dialogs.shown.clear();
 
     ASSERT_EQ(station.server.Start(kPassword), "");
     nextAction();
