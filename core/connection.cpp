@@ -17,11 +17,15 @@
 #include "core/user_prompts.h"
 #include "core/command_registry.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 
 namespace {
 bool onThisComputer() {
@@ -44,6 +48,37 @@ QString bfFile() { return AppSetup.ParentPath + QStringLiteral("bfFile/"); }
 }  // namespace
 
 TSharedDb SharedDb;
+
+namespace {
+std::atomic<bool> linkLost{false};   // a background reader may be the one to notice
+bool triedThisTurn = false;
+}  // namespace
+
+void NoteIfConnectionLost(const QString& engineText) {
+    if (EngineErrorKindOf(engineText) == EngineErrorKind::ConnectionLost) linkLost = true;
+}
+
+bool ConnectionLost() { return linkLost; }
+
+void ForgetLostConnection() {
+    linkLost = false;
+    triedThisTurn = false;
+}
+
+bool ReconnectIfLost() {
+    if (!linkLost) return true;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!SharedDb.Connection || !app || QThread::currentThread() != app->thread() || triedThisTurn) return false;
+    triedThisTurn = true;
+    QTimer::singleShot(0, app, [] { triedThisTurn = false; });
+    QString error;
+    if (!SharedDb.Connection->Reopen(&error)) {
+        WriteErrorLog(QStringLiteral("reconnect ") + SharedDb.Connection->ConnectionString(), QStringLiteral("  ") + error);
+        return false;
+    }
+    linkLost = false;
+    return true;
+}
 
 bool IsLocalServer() {
     const QString& s = AppSetup.ServerName;
@@ -240,6 +275,7 @@ QString GetFirebirdAlias() {
 }
 
 void ConnectDatabase(const QString& dbName) {
+    ForgetLostConnection();
     QString error;
     if (AppSetup.IsFirebird()) {
         const bool embedded = IsLocalServer() || onThisComputer();

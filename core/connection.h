@@ -14,6 +14,18 @@ struct TSharedDb {
 };
 extern TSharedDb SharedDb;
 
+// A broken link to the database server, noted wherever the engine's words say so: the next
+// action on the program's connection opens it again (its shared queries and kept statements
+// made afresh).  One try a turn of the event loop, so that an action meeting a server still
+// away waits for it once, not at every statement.
+void NoteIfConnectionLost(const QString& engineText);
+bool ConnectionLost();
+// On the main thread: opens the program's connection again when its link was lost; false
+// while it is lost still.
+bool ReconnectIfLost();
+// A connection opened anew (or a test's start) has lost nothing.
+void ForgetLostConnection();
+
 // Opening the database in either dialect, the local server and the files and keys it needs.
 
 bool StartDBServer(const QString& server, const QString& user, const QString& password);

@@ -74,8 +74,14 @@ struct KindPiece {
     const char* engine;   // a piece of the engine's text, case ignored
     EngineErrorKind kind;
 };
-// The first match wins: a damaged page says so before anything it caused.
+// The first match wins: a broken link to the server and a damaged page say so before anything
+// they caused.
 const KindPiece kKindPieces[] = {
+    {"Error writing data to the connection", EngineErrorKind::ConnectionLost},
+    {"Error reading data from the connection", EngineErrorKind::ConnectionLost},
+    {"Unable to complete network request", EngineErrorKind::ConnectionLost},
+    {"connection shutdown", EngineErrorKind::ConnectionLost},
+    {"connection lost", EngineErrorKind::ConnectionLost},
     {"database file appears corrupt", EngineErrorKind::Damaged},
     {"wrong page type", EngineErrorKind::Damaged},
     {"checksum error", EngineErrorKind::Damaged},
@@ -112,6 +118,9 @@ int expectedLength(const QString& engineText) {
 }
 }  // namespace
 
+const QString kConnectionLostMessage =
+    QStringLiteral("与数据库服务器的连接已中断，本次操作未完成！请检查服务器是否运行、网络是否连通，恢复后再操作一次即可，程序会自动重新连接。");
+
 EngineErrorKind EngineErrorKindOf(const QString& engineText) {
     for (const KindPiece& p : kKindPieces)
         if (engineText.contains(QString::fromUtf8(p.engine), Qt::CaseInsensitive)) return p.kind;
@@ -142,6 +151,8 @@ QString wordsOf(EngineErrorKind kind, const QString& engineText) {
         return QStringLiteral("文件或其所在的文件夹没有写入权限，未能写入（本次操作未作任何修改）！请检查其权限后再试。");
     case EngineErrorKind::InUse:
         return QStringLiteral("数据库文件正被其他程序使用（本次操作未作任何修改）！请关闭使用它的程序后再试。");
+    case EngineErrorKind::ConnectionLost:
+        return kConnectionLostMessage;
     case EngineErrorKind::Other:
         break;
     }

@@ -27,6 +27,7 @@ enum class EngineErrorKind {
     DiskFull,        // no room left on the disk written to
     NoWriteAccess,   // the file or its folder may not be written
     InUse,           // the database file is held by another program
+    ConnectionLost,   // the link to the database server broke: the next action connects again
 };
 EngineErrorKind EngineErrorKindOf(const QString& engineText);
 // The person's words for the engine's text; empty for a kind without words of its own.
@@ -38,6 +39,7 @@ QString FailureWords(const QString& why);
 // a database in use) in its own words, and any other failure the engine's restore reports as
 // a backup that cannot be read whole.
 QString RestoreFailureWords(const QString& why);
+extern const QString kConnectionLostMessage;
 
 // Appends one entry, stamped with the time, to the error log at path, keeping the last
 // kErrorLogEntries entries: the log tells what went wrong lately, not only the last time.

@@ -108,13 +108,14 @@ void EnsureRow(SqlTransaction& tx, const QString& countSql, const QVariantList& 
     if (tx.Value(countSql, key).toInt() == 0) tx.Exec(insertSql, values);
 }
 
-void RunEnsureSave(QSqlDatabase db, const std::function<void(SqlTransaction&)>& body, SaveIsolation isolation) {
+void RunEnsureSave(QSqlDatabase db, const std::function<void(SqlTransaction&)>& body, SaveIsolation isolation,
+                   SaveInFlight* inFlight) {
     try {
-        RunSave(db, body, isolation);
+        RunSave(db, body, isolation, inFlight);
     } catch (const SqlError& e) {
         // Another station created the same fixed record at the same moment: it now exists.
         if (e.code != QLatin1String("-803")) throw;
-        RunSave(db, body, isolation);
+        RunSave(db, body, isolation, inFlight);
     }
 }
 

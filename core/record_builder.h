@@ -81,4 +81,4 @@ bool RunEnsure(const QString& what, const std::function<void(SqlTransaction&)>& 
 // The same on a connection, throwing SqlError; a key another station created at the same
 // moment runs the body again, which then finds the record.
 void RunEnsureSave(QSqlDatabase db, const std::function<void(SqlTransaction&)>& body,
-                   SaveIsolation isolation = SaveIsolation::Snapshot);
+                   SaveIsolation isolation = SaveIsolation::Snapshot, SaveInFlight* inFlight = nullptr);

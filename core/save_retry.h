@@ -13,3 +13,5 @@ inline constexpr int kSaveLongestPauseMs = 256;
 int SaveRetryPause(int met, quint32 random);
 // Tests replace the pause between the runs of a save; empty restores the sleep.
 void SetSaveRetrySleep(std::function<void(int ms)> sleep);
+// Tests run this right before a transaction's commit is sent (empty: nothing).
+void SetBeforeSaveCommit(std::function<void()> hook);

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 // The schema version this build expects; older databases are upgraded at login.
-constexpr int kSchemaVersion = 371;
+constexpr int kSchemaVersion = 372;
 
 // Shown after the upgrade at login where several computers share the database.
 QString OtherStationsUpgradeWarningText();

@@ -161,8 +161,10 @@ QString LastErrorLogPath() { return AppSetup.AppPath + QStringLiteral("sql.txt")
 void ReportSqlError(const QString& sql, const QString& msg) {
     if ((sql + msg).isEmpty()) return;
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    NoteIfConnectionLost(msg);
     WriteErrorLog(sql, msg);   // in the log before the operator reads the message
-    const QString words = EngineErrorWords(msg);
+    // While the link is lost a statement fails on a closed connection, whose driver says nothing.
+    const QString words = ConnectionLost() ? kConnectionLostMessage : EngineErrorWords(msg);
     if (!words.isEmpty()) UserPrompts().ShowError(words);
     else if (msg.contains(QStringLiteral("超时"))) UserPrompts().ShowError(QStringLiteral("操作超时！数据量大或计算机速度慢"));
     else UserPrompts().ShowError(QStringLiteral("1:") + msg);
@@ -180,13 +182,23 @@ void ReportDatabaseFault(const QString& lead, const QString& sql, const QString&
 
 void ReportSaveError(const SqlError& e, const QString& what) {
     if (dynamic_cast<const TextTooLong*>(&e)) UserPrompts().ShowWarning(e.message);
+    else if (IsConnectionLost(e)) UserPrompts().ShowError(e.message);   // logged where it was met
     else ReportSqlError(e.sql, QStringLiteral("  ") + what + e.message);
+}
+
+QString SqlLookup(const QString& sql, const QVariantList& values) {
+    try {
+        QSqlQuery q = SqlExec(MainDatabase(), sql, values);
+        return q.next() ? q.value(0).toString().trimmed() : QString();
+    } catch (const SqlError& e) {
+        if (IsConnectionLost(e)) throw;
+        return QString();
+    }
 }
 
 QString SqlValue(const QString& sql, const QVariantList& values) {
     try {
-        QSqlQuery q = SqlExec(MainDatabase(), sql, values);
-        return q.next() ? q.value(0).toString().trimmed() : QString();
+        return SqlLookup(sql, values);
     } catch (const SqlError&) {
         return QString();
     }

@@ -18,7 +18,10 @@ void GetSqlValue(const QString& sql, QString& value);   // the first value, trim
 void LookupValue(const QString& keyField, const QString& resultField, const QString& table,
                  const QString& keyValue, QString& value);
 void GetServerDate(QString& value);   // yyyy-MM-dd
-QString SqlValue(const QString& sql, const QVariantList& values = {});
+QString SqlValue(const QString& sql, const QVariantList& values = {});   // empty on any failure
+// The same where a failure reads as nothing found, except a lost link to the server, which
+// found out nothing: that throws SqlError, for the caller to tell as such.
+QString SqlLookup(const QString& sql, const QVariantList& values = {});
 bool ExecBound(const QString& sql, const QVariantList& values = {});
 
 // The wrapper the dialects put around a change batch.

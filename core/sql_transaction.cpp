@@ -4,6 +4,7 @@
 #include "core/database_errors.h"
 #include "core/field_captions.h"
 #include "core/mvars.h"
+#include "core/save_in_flight.h"
 #include "core/save_retry.h"
 #include "core/sql_exec.h"
 #include "platform/db_connection.h"
@@ -28,6 +29,7 @@ thread_local int savesRunning = 0;
 }  // namespace
 
 SqlError EngineError(const QString& sql, const QString& engineText, const QString& code) {
+    NoteIfConnectionLost(engineText);
     const QString words = EngineErrorWords(engineText);
     if (words.isEmpty()) return SqlError(sql, engineText, code);
     SqlError e(sql, words, code);
@@ -48,6 +50,16 @@ SqlError failureError(const QString& sql, const FbFailure& failure) {
 
 std::atomic<int> saveRetries{0};
 std::function<void(int)> retrySleep;
+std::function<void()> beforeCommit;
+
+// A statement on a connection that is closed because its link to the server is lost still:
+// the operator is told so, not that the database was never connected.
+void refuseWhileLost(const QSqlDatabase& db, const QString& sql) {
+    if (db.isOpen() || !ConnectionLost()) return;
+    SqlError e(sql, kConnectionLostMessage);
+    e.engineText = QStringLiteral("connection lost");
+    throw e;
+}
 
 // The explicit transaction open on each Firebird connection of this thread: a one-off
 // statement runs in it (0: the program does not know its handle).
@@ -67,11 +79,14 @@ std::optional<unsigned> keptTransaction(const QSqlDatabase& db) {
 }
 
 QSqlDatabase MainDatabase() {
+    // Never under a transaction still running: its statements would go on a new attachment.
+    if (savesRunning == 0 && openTransactions.isEmpty()) ReconnectIfLost();
     return SharedDb.Connection ? SharedDb.Connection->Database() : QSqlDatabase();
 }
 
 QList<QVariantList> SqlRows(QSqlDatabase db, const QString& sql, const QVariantList& values, int maxRows) {
     QList<QVariantList> rows;
+    refuseWhileLost(db, sql);
     if (db.driverName() == QLatin1String("QIBASE")) {
         FbFailure failure;
         if (!FbSelectRows(db, sql, values, &rows, &failure, maxRows)) throw failureError(sql, failure);
@@ -88,6 +103,7 @@ QList<QVariantList> SqlRows(QSqlDatabase db, const QString& sql, const QVariantL
 }
 
 QSqlQuery SqlExec(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+    refuseWhileLost(db, sql);
     if (const std::optional<unsigned> transaction = keptTransaction(db)) {
         QSqlQuery kept;
         FbFailure failure;
@@ -124,6 +140,8 @@ bool IsSaveConflict(const SqlError& e) {
                                                 text.contains(QLatin1String("PK_SNOFORMAT"), Qt::CaseInsensitive)));
 }
 
+bool IsConnectionLost(const SqlError& e) { return EngineErrorKindOf(e.EngineText()) == EngineErrorKind::ConnectionLost; }
+
 int SaveRetryCount() { return saveRetries.load(); }
 
 int SaveRetryPause(int met, quint32 random) {
@@ -134,7 +152,22 @@ int SaveRetryPause(int met, quint32 random) {
 
 void SetSaveRetrySleep(std::function<void(int)> sleep) { retrySleep = std::move(sleep); }
 
-void RunSave(QSqlDatabase db, const SaveFunction& save, SaveIsolation isolation) {
+void SetBeforeSaveCommit(std::function<void()> hook) { beforeCommit = std::move(hook); }
+
+namespace {
+// The commit of a save's run: a lost answer leaves a save its window may offer again in doubt.
+void commitRun(SqlTransaction& tx, SaveInFlight* inFlight) {
+    try {
+        tx.Commit();
+    } catch (const SqlError& e) {
+        if (inFlight && IsConnectionLost(e)) inFlight->CommitLost();
+        throw;
+    }
+    if (inFlight) inFlight->Committed(tx.Database());
+}
+}  // namespace
+
+void RunSave(QSqlDatabase db, const SaveFunction& save, SaveIsolation isolation, SaveInFlight* inFlight) {
     struct Running {
         Running() { ++savesRunning; }
         ~Running() { --savesRunning; }
@@ -143,8 +176,9 @@ void RunSave(QSqlDatabase db, const SaveFunction& save, SaveIsolation isolation)
     for (int attempt = 1;; ++attempt) {
         try {
             SqlTransaction tx(db, isolation);
+            if (inFlight) inFlight->Mark(tx);
             save(tx);
-            tx.Commit();
+            commitRun(tx, inFlight);
             // A station that had to wait its turn lets the other one through before its next
             // save: otherwise the one that never waits could keep the rows to itself.
             if (attempt > 1) QThread::msleep(2 + QRandomGenerator::global()->bounded(5u));
@@ -171,6 +205,7 @@ void RunSave(const SaveFunction& save) { RunSave(MainDatabase(), save); }
 SqlTransaction::SqlTransaction() : SqlTransaction(MainDatabase()) {}
 
 SqlTransaction::SqlTransaction(QSqlDatabase db, SaveIsolation isolation) : db_(db) {
+    refuseWhileLost(db_, QString());
     if (!db_.isOpen()) throw SqlError(QString(), QStringLiteral("数据库未连接"));
     FbTakeDriverTransaction(db_);   // only a start seen inside transaction() below counts
     const bool queue = isolation == SaveIsolation::Queue && isFirebird(db_);
@@ -269,6 +304,7 @@ void SqlTransaction::Commit() {
     repeated_.clear();   // the driver's statements do not outlive the transaction
     changesRun_.clear();
     openTransactions.remove(db_.connectionName());
+    if (beforeCommit) beforeCommit();
     if (!db_.commit()) {
         const QSqlError error = db_.lastError();
         db_.rollback();

@@ -75,13 +75,19 @@ private:
 // number of times after a short random pause, and only then reported with
 // kSaveConflictMessage.  Any other failure rolls back and throws at once.  The function may
 // run more than once: it shows nothing and keeps what it computes in the variables it sets.
+//  Given a SaveInFlight (a save its window may offer again), each run marks itself, and a commit
+// whose answer is lost with the link to the server leaves the save in doubt there.
 using SaveFunction = std::function<void(SqlTransaction&)>;
-void RunSave(QSqlDatabase db, const SaveFunction& save, SaveIsolation isolation = SaveIsolation::Snapshot);
+class SaveInFlight;
+void RunSave(QSqlDatabase db, const SaveFunction& save, SaveIsolation isolation = SaveIsolation::Snapshot,
+             SaveInFlight* inFlight = nullptr);
 void RunSave(const SaveFunction& save);   // on the program's connection
 inline constexpr int kSaveAttempts = 100;
 extern const QString kSaveConflictMessage;
 // True when the error is another workstation's concurrent change, which a fresh run may pass.
 bool IsSaveConflict(const SqlError& error);
+// True when the link to the database server broke: nothing is known of what the statement did.
+bool IsConnectionLost(const SqlError& error);
 // Saves that had to run again since the program started (the cost of conflicts).
 int SaveRetryCount();
 

@@ -84,6 +84,21 @@ bool TConnection::Close(QString* why) {
     return true;
 }
 
+bool TConnection::Reopen(QString* error) {
+    answeredOpen_ = false;
+    if (!QSqlDatabase::contains(name_)) {
+        if (error) *error = QStringLiteral("数据库未连接");
+        return false;
+    }
+    if (letGo_) letGo_();
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    FbCloseKept(db);
+    db.close();
+    if (db.open()) return opened();
+    if (error) *error = db.lastError().text();
+    return false;
+}
+
 static bool isLocalHost(const QString& host) {
     const QString h = host.trimmed().toLower();
     return h.isEmpty() || h == "127.0.0.1" || h == "localhost" || h == "(local)";

@@ -21,6 +21,12 @@ public:
     // the attachment (a transaction of it still open): a connection is never forgotten while
     // its attachment lives on and holds the database file.
     bool Close(QString* why = nullptr);
+    // After the link to the server broke: the dead attachment is let go as it stands (nothing of
+    // it can be ended in order any more) and the same database opened again under the same name,
+    // so every copy of the connection reaches the new attachment; the kept statements and the
+    // kept queries are made afresh on it.  False, with the connection closed and `error` filled,
+    // while the server cannot be reached.
+    bool Reopen(QString* error);
     bool Connected() const;
     bool IsFirebird() const { return firebird_; }
     QString ConnectionString() const { return description_; }

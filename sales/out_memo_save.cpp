@@ -166,7 +166,7 @@ void TOutMemo_F::btnOKClick() {
 
     SaleCheckFocus focus;
     QString no;
-    const bool saved = SaveSaleDocument(this, d, PosMode == 'Y', focus, no);
+    const bool saved = SaveSaleDocument(this, d, PosMode == 'Y', focus, no, &SaleInFlight);
     Saving = false;
     if (focus.closeWindow) {
         btnCancelClick();   // 保存 is off: the window clears without asking

@@ -791,6 +791,7 @@ void TOutMemo_F::eStorePos_ID2BtnClick() {
 }
 
 void TOutMemo_F::clearOwnFields() {
+    SaleInFlight.Forget();   // a save in doubt belongs to the document that leaves the screen
     for (QLineEdit* e : {static_cast<QLineEdit*>(eClientType_ID), static_cast<QLineEdit*>(eClient_ID2),
                          static_cast<QLineEdit*>(eStorePos_ID), static_cast<QLineEdit*>(eStorePos_ID2),
                          static_cast<QLineEdit*>(eoBizType_ID),

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/grid_document_window.h"
+#include "core/save_in_flight.h"
 #include "sales/sale_flow.h"
 
 #include <QDate>
@@ -111,6 +112,7 @@ public:
     char PosMode = 0;      // 'Y' at the POS front desk
     QString DefaultQty;    // quantity of a filled row whose quantity is empty or "0"
     bool Saving = false;
+    SaveInFlight SaleInFlight;   // the save whose commit lost its answer, until it is known
     bool RowWarningOff = false;
     QString LastClientID, LastStorePosID, LastBizTypeID, LastOutTax;
     QDate LastOutDate;

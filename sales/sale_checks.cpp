@@ -25,8 +25,9 @@ double num(const QString& s) { return StrToFloatSafe(QString(s).remove(',')); }
 QString agioWord() { return SysPara.AgioTitle.isEmpty() ? QStringLiteral("折扣") : SysPara.AgioTitle; }
 QString row(int r) { return QString::number(r); }
 
-// A query that fails counts as one that found nothing.
-QString lookup(const QString& sql, const QVariantList& values) { return SqlValue(sql, values); }
+// A query that fails counts as one that found nothing; a lost link to the server stops the
+// checks instead (ValidateSale tells it), for a client or goods is not wrong for that.
+QString lookup(const QString& sql, const QVariantList& values) { return SqlLookup(sql, values); }
 
 bool numberFits(const QString& text) {
     if (text.trimmed().isEmpty()) return true;
@@ -571,5 +572,10 @@ bool Checks::run() { return header() || lines() || stock() || afterLines(); }
 
 bool ValidateSale(TSaleDoc& doc, SaleCheckFocus& focus) {
     focus = {};
-    return Checks(doc, focus).run();
+    try {
+        return Checks(doc, focus).run();
+    } catch (const SqlError& e) {   // a lookup lost the link to the server
+        ShowError(e.message);
+        return true;
+    }
 }

@@ -16,10 +16,15 @@
 #include "sales/sale_amounts.h"
 #include "sales/pos_devices.h"
 
+#include "core/save_in_flight.h"
+
 #include <QSqlQuery>
+#include <optional>
 #include <stdexcept>
 
 namespace {
+const QString kInDoubtHint = QStringLiteral("\r\n保存时连接中断，还不能确定本单是否已经保存。请不要修改本单，连接恢复后再按保存：程序会先查明，已保存的不会再保存一次。");
+
 double num(const QString& s) { return StrToFloatSafe(QString(s).remove(',')); }
 
 QString totalQty(const TSaleDoc& d) {
@@ -102,8 +107,51 @@ bool PrintSaleReceipt(const QString& billNo, const TSaleReceipt& r) {
     return true;
 }
 
-bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFocus& focus, QString& savedNo) {
+namespace {
+// Committed: what follows lives outside the database.
+bool afterSaved(const TSaleDoc& doc, bool posPanel, const QString& savedNo) {
+    DBVarObj->WriteAPara(QStringLiteral("Prn"), QStringLiteral("LastOutBase_No"), savedNo);
+    DBVarObj->WriteAPara(QStringLiteral("Prn"), QStringLiteral("LastOReal_Amt"), doc.realAmt);
+    DBVarObj->WriteAPara(QStringLiteral("Prn"), QStringLiteral("LastOutAmt"), doc.cash);
+    if (posPanel) {
+        try {
+            AddShiftCash(num(doc.realAmt) - (doc.isNew() ? 0 : num(doc.loadedRealAmt)));
+        } catch (const std::exception& e) {
+            ShowError(QString::fromStdString(e.what()));
+        }
+        if (doc.isNew() && SysPara.PrintPOSAfterSave.on())
+            PrintSaleReceipt(savedNo, SaleReceiptOf(doc));
+    }
+    CustomerDisplay(QStringLiteral("ZL"), doc.change);
+    CustomerDisplay(QStringLiteral("QL"), QStringLiteral("0"));
+    DBVarObj->DataChanged = true;
+    return true;
+}
+
+// A save whose commit lost its answer is looked for before anything else: saved, the window
+// goes on as after its save; not saved, it is saved now as any other.  Nothing: it is in doubt
+// still (told).
+std::optional<bool> savedInDoubt(SaveInFlight* inFlight) {
+    if (!inFlight || !inFlight->InDoubt()) return false;
+    try {
+        return inFlight->WasSaved(MainDatabase());
+    } catch (const SqlError& e) {
+        ShowError(e.message + kInDoubtHint);
+        return std::nullopt;
+    }
+}
+}  // namespace
+
+bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFocus& focus, QString& savedNo,
+                      SaveInFlight* inFlight) {
     doc.posPanel = posPanel;
+    const std::optional<bool> earlier = savedInDoubt(inFlight);
+    if (!earlier) return false;
+    if (*earlier) {
+        savedNo = inFlight->result;
+        ShowInfo(QStringLiteral("上次保存时与数据库服务器的连接中断，经查本单已经保存，单号") + savedNo + QStringLiteral("，未重复保存。"));
+        return afterSaved(doc, posPanel, savedNo);
+    }
     if (!readStoredAuditState(doc)) return false;
     if (ValidateSale(doc, focus)) return false;
     CustomerDisplay(QStringLiteral("ZJ"), doc.shouldAmt);
@@ -126,31 +174,16 @@ bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFoc
         CustomerDisplay(QStringLiteral("QL"), QStringLiteral("0"));
     };
     try {
-        savedNo = SaveSale(MainDatabase(), doc);
+        savedNo = SaveSale(MainDatabase(), doc, inFlight);
     } catch (const SaleRefused& e) {
         ShowInfo(e.message);
         afterModify();
         return false;
     } catch (const SqlError& e) {
-        ReportSaveError(e, QStringLiteral("保存出库单失败："));
+        if (inFlight && inFlight->InDoubt()) ShowError(e.message + kInDoubtHint);
+        else ReportSaveError(e, QStringLiteral("保存出库单失败："));
         afterModify();
         return false;
     }
-    // Committed: what follows lives outside the database.
-    DBVarObj->WriteAPara(QStringLiteral("Prn"), QStringLiteral("LastOutBase_No"), savedNo);
-    DBVarObj->WriteAPara(QStringLiteral("Prn"), QStringLiteral("LastOReal_Amt"), doc.realAmt);
-    DBVarObj->WriteAPara(QStringLiteral("Prn"), QStringLiteral("LastOutAmt"), doc.cash);
-    if (posPanel) {
-        try {
-            AddShiftCash(num(doc.realAmt) - (doc.isNew() ? 0 : num(doc.loadedRealAmt)));
-        } catch (const std::exception& e) {
-            ShowError(QString::fromStdString(e.what()));
-        }
-        if (doc.isNew() && SysPara.PrintPOSAfterSave.on())
-            PrintSaleReceipt(savedNo, SaleReceiptOf(doc));
-    }
-    CustomerDisplay(QStringLiteral("ZL"), doc.change);
-    CustomerDisplay(QStringLiteral("QL"), QStringLiteral("0"));
-    DBVarObj->DataChanged = true;
-    return true;
+    return afterSaved(doc, posPanel, savedNo);
 }

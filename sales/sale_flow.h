@@ -1,4 +1,5 @@
 #pragma once
+class SaveInFlight;
 #include "sales/sale_checks.h"
 
 class QWidget;
@@ -10,7 +11,10 @@ class QWidget;
 // document then keeps what was typed, unless focus.closeWindow says the window closes.  A saved
 // document under audit is read for its stored state first; modifying one already audited and
 // passing the audit now are confirmed by the operator.
-bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFocus& focus, QString& savedNo);
+// Given the window's SaveInFlight, a save whose commit lost its answer with the link to the
+// server is looked for in the database before it is saved again.
+bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFocus& focus, QString& savedNo,
+                      SaveInFlight* inFlight = nullptr);
 
 // What the receipt of a saved sale shows besides its rows.
 struct TSaleReceipt {

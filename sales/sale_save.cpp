@@ -14,6 +14,7 @@
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/record_builder.h"
+#include "core/save_in_flight.h"
 #include "goods/stock_out.h"
 #include "sales/receiving_side.h"
 #include "sales/sale_amounts.h"
@@ -648,7 +649,7 @@ double SaleShouldAmt(const TSaleDoc& d) {
     return StrToFloatSafe(FormatAmt(sum));
 }
 
-QString SaveSale(QSqlDatabase db, const TSaleDoc& doc) {
+QString SaveSale(QSqlDatabase db, const TSaleDoc& doc, SaveInFlight* inFlight) {
     QString no;
     if (!AppSetup.IsFirebird()) {
         // SQL Server: the one batch, which numbers the document and closes with its number.
@@ -710,12 +711,13 @@ QString SaveSale(QSqlDatabase db, const TSaleDoc& doc) {
         invoiceStatesFb(tx, doc, no);
         WriteReceivingSide(tx, doc, no);
         if (checksVersion(doc)) run(tx, stampVersion(doc, no));
+        if (inFlight) inFlight->result = no;
     };
     // Tills selling at once queue on the rows they share, the document number first, instead
     // of running their saves again.  The branch records a distribution makes may be made by
     // another station at the same moment: the save then runs again and finds them.
-    if (doc.isNew() && HasReceivingSide(doc)) RunEnsureSave(db, save, SaveIsolation::Queue);
-    else RunSave(db, save, SaveIsolation::Queue);
+    if (doc.isNew() && HasReceivingSide(doc)) RunEnsureSave(db, save, SaveIsolation::Queue, inFlight);
+    else RunSave(db, save, SaveIsolation::Queue, inFlight);
     return no;
 }
 

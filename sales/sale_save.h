@@ -117,7 +117,9 @@ inline const QString kSaleChangedElsewhere = kDocumentChangedElsewhere;
 // card balance and the modify log), run again on another station's change.  Gives the
 // document number.  Throws SaleRefused (a shortage names its grid line, a document another
 // station saved since it was loaded says kSaleChangedElsewhere) or SqlError.
-QString SaveSale(QSqlDatabase db, const TSaleDoc& doc);
+// Given the window's SaveInFlight, a commit whose answer is lost with the link to the server
+// leaves the save in doubt there, with the number it took.
+QString SaveSale(QSqlDatabase db, const TSaleDoc& doc, SaveInFlight* inFlight = nullptr);
 
 // SQL Server: the same save as one batch, values quoted.
 QString SaleSaveMsText(const TSaleDoc& doc);

@@ -58,23 +58,28 @@ inline void choose(TPopCode_F* f, const char* field, const char* v) {
     QTest::keyClick(f->DBGrid_Code, Qt::Key_Return);
 }
 
+// The administrator logged in to unit kUnit on 2024-05-20, with the sales windows' settings.
+inline void LogInToSell() {
+    DBVarObj->CurComUnitID = kUnit;
+    DBVarObj->LoadNumberFormats();
+    MVars->LogDate = QDate(2024, 5, 20);
+    MVars->LogDateText = QStringLiteral("2024-05-20");
+    DBVarObj->LoadOperator("ADMIN");
+    CurOperator.OperatorName = QStringLiteral("张三");
+    for (bool* p : {&CurOperator.P1, &CurOperator.P2, &CurOperator.P3, &CurOperator.P4, &CurOperator.P5, &CurOperator.P6}) *p = true;
+    SysPara.GoodsTitle = QStringLiteral("药品");
+    SysPara.ScanBar = QStringLiteral("Y");
+    SysPara.DigitNumOfNum = QStringLiteral("0");
+}
+
 class OutMemoWindowTest : public ShellTest {
 protected:
     void SetUp() override {
         exec("delete from cComUnit");
         exec("insert into cComUnit(ComUnit_ID,ComUnit_Name,OutBase_Fmt) values(?,'总店','XS;YYMM-00001')", {kUnit});
-        DBVarObj->CurComUnitID = kUnit;
-        DBVarObj->LoadNumberFormats();
-        MVars->LogDate = QDate(2024, 5, 20);
-        MVars->LogDateText = QStringLiteral("2024-05-20");
-        DBVarObj->LoadOperator("ADMIN");
-        CurOperator.OperatorName = QStringLiteral("张三");
-        for (bool* p : {&CurOperator.P1, &CurOperator.P2, &CurOperator.P3, &CurOperator.P4, &CurOperator.P5, &CurOperator.P6}) *p = true;
-        SysPara.GoodsTitle = QStringLiteral("药品");
-        SysPara.ScanBar = QStringLiteral("Y");
+        LogInToSell();
         SysPara.PermitOut = QStringLiteral("Y");
         SysPara.ViewBizType = QStringLiteral("Y");
-        SysPara.DigitNumOfNum = QStringLiteral("0");
         exec("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,1,'主仓库')", {kUnit});
         addGoods("01020007", "板蓝根颗粒", "10g*20袋", 15.80, 12.50, "6923456789012");
         addGoods("01020008", "感冒灵颗粒", "10g*9袋", 8.35, 6.00, "6923456789029");

@@ -48,7 +48,14 @@ FirebirdServer::~FirebirdServer() {
     }
 }
 
+void FirebirdServer::Stop() {
+    if (server_.state() == QProcess::NotRunning) return;
+    server_.kill();
+    server_.waitForFinished(10000);
+}
+
 QString FirebirdServer::Start(const QString& password) {
+    if (port_) return launch();
     for (const QString& need : {kServer, kIsql, kSecurityDb, kFirebirdRoot + QStringLiteral("/plugins")})
         if (!QFile::exists(need))
             return need + QStringLiteral(" is missing: scripts/setup installs firebird3.0-server and firebird3.0-utils");
@@ -56,17 +63,18 @@ QString FirebirdServer::Start(const QString& password) {
     QDir().mkpath(root_ + QStringLiteral("/tmp"));
     for (const char* shared : {"UDF", "intl", "lib", "plugins", "firebird.msg", "plugins.conf"})
         QFile::link(kFirebirdRoot + '/' + shared, root_ + '/' + shared);
-    port_ = freePort();
+    const quint16 port = freePort();
     if (!writeFile(root_ + QStringLiteral("/firebird.conf"),
                    QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nServerMode = Super\n"
                                   "SecurityDatabase = %2/security3.fdb\n")
-                       .arg(port_)
+                       .arg(port)
                        .arg(root_)
                        .toUtf8()) ||
         !writeFile(root_ + QStringLiteral("/databases.conf"), QStringLiteral("orvoshop = %1/orvoshop.fdb\n").arg(root_).toUtf8()))
         return QStringLiteral("cannot write the server's configuration under ") + root_;
     if (!QFile::copy(kSecurityDb, root_ + QStringLiteral("/security3.fdb"))) return QStringLiteral("cannot copy ") + kSecurityDb;
     QFile(root_ + QStringLiteral("/security3.fdb")).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    port_ = port;
 
     // The SYSDBA of this server's own security database (never the system's), set through
     // the embedded engine under this server's configuration.
@@ -75,6 +83,10 @@ QString FirebirdServer::Start(const QString& password) {
                              true);
     if (!out.isEmpty()) return QStringLiteral("setting the SYSDBA password failed: ") + out;
 
+    return launch();
+}
+
+QString FirebirdServer::launch() {
     server_.setProcessEnvironment(environment());
     server_.setProcessChannelMode(QProcess::MergedChannels);
     server_.start(kServer, {});
@@ -122,7 +134,7 @@ QString FirebirdServer::Query(const QString& password, const QString& sql) {
     return err.isEmpty() ? QString::fromUtf8(client.readAllStandardOutput()).trimmed() : err;
 }
 
-void FirebirdServer::PrepareClientWorkstation(const QString& home, const QString& password) const {
+void FirebirdServer::PrepareClientWorkstation(const QString& home, const QString& password, const QString& address) const {
     const QString h = home.endsWith('/') ? home : home + '/';
     const auto write = [](const QString& path, const QByteArray& text) {
         QFile f(path);
@@ -130,7 +142,7 @@ void FirebirdServer::PrepareClientWorkstation(const QString& home, const QString
     };
     write(h + QStringLiteral("APara.ini"), "[Hold]\nHd5=FB\nHd2=L\n");
     write(h + QStringLiteral("orvomedi.ini"),
-          ("[Connect]\nDS=" + Address() + "\nDN=orvoshop\nFbPassword=" + password + "\n").toUtf8());
+          ("[Connect]\nDS=" + (address.isEmpty() ? Address() : address) + "\nDN=orvoshop\nFbPassword=" + password + "\n").toUtf8());
     ResetApplicationTerminated();
     AppSetup = TrSetup();
     AppSetup.AppPath = h;

@@ -15,8 +15,12 @@ public:
     FirebirdServer();
     ~FirebirdServer();
 
-    // Empty when the server runs; otherwise why it does not.
+    // Empty when the server runs; otherwise why it does not.  Started again after Stop, it
+    // serves the same database on the same port.
     QString Start(const QString& password);
+    // Kills the server at once, as a crash or a pulled cable would leave its clients: their
+    // attachments break, and what they had committed stays in the database.
+    void Stop();
     // Creates the shop's database through the server; empty on success.
     QString CreateDatabase(const QString& password);
     // Serves a copy of an existing database file as the shop's database; empty on success.
@@ -44,13 +48,16 @@ public:
     // A client workstation of this server in the home folder (deployment letter L, the server's
     // address and password in its connection file) as the program's set-up; the data module
     // started next connects through the server.
-    void PrepareClientWorkstation(const QString& home, const QString& password) const;
+    // Given an address (a link to this server), the workstation connects there instead.
+    void PrepareClientWorkstation(const QString& home, const QString& password, const QString& address = {}) const;
 
     QString Address() const;
+    quint16 Port() const { return port_; }
     QString DatabaseAddress() const { return Address() + QStringLiteral(":orvoshop"); }
 
 private:
     QProcessEnvironment environment() const;
+    QString launch();   // the server process on the configuration made
     QString isql(const QStringList& args, const QString& input, bool ownConfiguration);
 
     QTemporaryDir dir_;

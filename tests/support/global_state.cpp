@@ -5,6 +5,7 @@
 #include "config/clear_secrets.h"
 #include "core/code_result.h"
 #include "core/company_infor.h"
+#include "core/connection.h"
 #include "core/dbvar.h"
 #include "core/operator.h"
 #include "core/prn_infor.h"
@@ -32,6 +33,8 @@ void ResetGlobalState() {
     TConnection::SetOdbcOpener(nullptr);
     SetPosClock(nullptr);
     SetSaveRetrySleep(nullptr);
+    SetBeforeSaveCommit(nullptr);
+    ForgetLostConnection();
     TakeClearSecretReplaced();
     SetPosDeviceRoot(QString());
     // The registrations the program makes as it loads; the first call sees them untouched.
