@@ -6,6 +6,7 @@
 #include "core/code_result.h"
 #include "core/company_infor.h"
 #include "core/dbvar.h"
+#include "core/file_write_notice.h"
 #include "core/operator.h"
 #include "core/prn_infor.h"
 #include "core/save_retry.h"
@@ -34,6 +35,8 @@ void ResetGlobalState() {
     SetSaveRetrySleep(nullptr);
     TakeClearSecretReplaced();
     SetPosDeviceRoot(QString());
+    SetFileWriteFailureHook(TellFileWriteFailure);
+    ForgetToldFileWriteFailures();
     // The registrations the program makes as it loads; the first call sees them untouched.
     static const auto editors = RegisteredCodeEditors();
     static const auto windows = RegisteredWindows();
