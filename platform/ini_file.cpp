@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTextStream>
 
-TIniFile::TIniFile(const QString& path) : path_(path) { load(); }
+TIniFile::TIniFile(const QString& path, Failures failures) : path_(path), failures_(failures) { load(); }
 
 bool TIniFile::exists() const { return QFile::exists(path_); }
 
@@ -42,10 +42,11 @@ void TIniFile::load() {
 }
 
 bool TIniFile::save() const {
-    if (readFailed_) {
-        ReportFileWriteFailure(path_, {.ok = false, .oldUnread = true, .reason = QStringLiteral("the file could not be read")});
+    const auto failed = [this](const FileWriteResult& why) {
+        if (failures_ == Failures::Heard) ReportFileWriteFailure(path_, why);
         return false;
-    }
+    };
+    if (readFailed_) return failed({.ok = false, .oldUnread = true, .reason = QStringLiteral("the file could not be read")});
     QString text;
     for (const Section& s : sections_) {
         text += '[' + s.name + "]\n";
@@ -53,8 +54,7 @@ bool TIniFile::save() const {
         text += '\n';
     }
     const FileWriteResult written = WriteWholeFile(path_, text.toUtf8());
-    if (!written.ok) ReportFileWriteFailure(path_, written);
-    return written.ok;
+    return written.ok || failed(written);
 }
 
 TIniFile::Section* TIniFile::find(const QString& name) {

@@ -7,10 +7,11 @@
 // to case, written back in the order read so that hand-made files stay readable.  Every change
 // writes the whole file anew (whole_file.h); a file that is there but could not be read is
 // never written over with the little this object holds.  The writers return false when the
-// file kept its old content (the failure hook has heard why).
+// file kept its old content; the failure hook hears why, unless the caller tells it itself.
 class TIniFile {
 public:
-    explicit TIniFile(const QString& path);
+    enum class Failures { Heard, CallerTells };
+    explicit TIniFile(const QString& path, Failures failures = Failures::Heard);
 
     bool exists() const;
     // The file is there but could not be read: its values read as the defaults.
@@ -34,4 +35,5 @@ private:
     QString path_;
     QList<Section> sections_;
     bool readFailed_ = false;
+    Failures failures_;
 };
