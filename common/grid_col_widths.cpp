@@ -23,20 +23,22 @@ void LoadColWidths(TStringGrid* grid, const QString& section, const QList<GridCo
     }
 }
 
-void SaveColWidths(TStringGrid* grid, const QString& section, const QList<GridColumn>& columns, const GridColumnPlace& colOf) {
+bool SaveColWidths(TStringGrid* grid, const QString& section, const QList<GridColumn>& columns, const GridColumnPlace& colOf) {
     TIniFile ini = widthsFile();
+    bool saved = true;
     for (const GridColumn& c : columns) {
         const int col = colOf(c.role);
         if (!*c.key || col < 0) continue;
         const int w = grid->ColWidths(col);
-        if (w > 0) ini.WriteString(section, QString::fromLatin1(c.key), QString::number(w));
+        if (w > 0) saved = ini.WriteString(section, QString::fromLatin1(c.key), QString::number(w)) && saved;
     }
+    return saved;
 }
 
-void AskSaveColWidths(const std::function<void()>& save) {
+void AskSaveColWidths(const std::function<bool()>& save) {
     if (AskYesNo(QStringLiteral("确实要保存当前各列的宽度吗？\r\n下次启动本界面时，将以当前保存的列宽来显示各列的宽度。\r\n"
                                 "注：通过鼠标拖动两列的中间可改变列宽")) != IDYES)
         return;
-    save();
-    ShowInfo(QStringLiteral("列宽保存完毕！"));
+    // A file that kept its old widths has been told already.
+    if (save()) ShowInfo(QStringLiteral("列宽保存完毕！"));
 }

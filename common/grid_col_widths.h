@@ -14,6 +14,6 @@ using GridColumnPlace = std::function<int(GridRole)>;
 
 // The kept widths over the columns shown; a hidden column stays hidden.
 void LoadColWidths(TStringGrid* grid, const QString& section, const QList<GridColumn>& columns, const GridColumnPlace& colOf);
-void SaveColWidths(TStringGrid* grid, const QString& section, const QList<GridColumn>& columns, const GridColumnPlace& colOf);
+bool SaveColWidths(TStringGrid* grid, const QString& section, const QList<GridColumn>& columns, const GridColumnPlace& colOf);
 // 设置列宽: the widths are kept after the operator's yes, and the operator is told.
-void AskSaveColWidths(const std::function<void()>& save);
+void AskSaveColWidths(const std::function<bool()>& save);

@@ -171,7 +171,7 @@ void TGridDocWindow::build() {
         if (CanSelectCell(StringGrid1->Col(), StringGrid1->Row()))
             StringGrid1->SetCells(StringGrid1->Col(), StringGrid1->Row(), PasteFromClipboard());
     });
-    PopupMenu1->addAction(QStringLiteral("设置列宽"), this, [this] { AskSaveColWidths([this] { SaveColWidths(); }); });
+    PopupMenu1->addAction(QStringLiteral("设置列宽"), this, [this] { AskSaveColWidths([this] { return SaveColWidths(); }); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
         const int r = StringGrid1->Row();
         NPaste->setVisible(!spec_.copiesCellsOutOnly && StringGrid1->Col() == col(iRow_Remark));
@@ -391,7 +391,7 @@ void TGridDocWindow::widenToText() {
 
 void TGridDocWindow::LoadColWidths() { ::LoadColWidths(StringGrid1, spec_.iniSection, spec_.columns, [this](GridRole r) { return col(r); }); }
 
-void TGridDocWindow::SaveColWidths() { ::SaveColWidths(StringGrid1, spec_.iniSection, spec_.columns, [this](GridRole r) { return col(r); }); }
+bool TGridDocWindow::SaveColWidths() { return ::SaveColWidths(StringGrid1, spec_.iniSection, spec_.columns, [this](GridRole r) { return col(r); }); }
 
 void TGridDocWindow::FocusFirstCell() {
     const int c = SysPara.SysModel == 1 ? col(iName) : (SysPara.ScanBar.on() ? col(iBar_No) : col(iID));

@@ -89,7 +89,7 @@ public:
     virtual void NewDocument();
     virtual void InitGrid();
     void LoadColWidths();
-    void SaveColWidths();   // 设置列宽, after the question
+    bool SaveColWidths();   // 设置列宽, after the question; false when the widths were not kept
     virtual void FocusFirstCell();
     virtual void GotoNextRow();
     virtual void ChooseMaterial();

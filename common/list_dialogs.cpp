@@ -12,6 +12,7 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
+#include "platform/whole_file.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -221,12 +221,9 @@ TMemoEdit_F::TMemoEdit_F(const QString& fileName, QWidget* parent) : QDialog(par
 }
 
 void TMemoEdit_F::btnOKClick() {
-    QSaveFile f(fileName_);
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(Memo1->toPlainText().toUtf8());
-        saved_ = f.commit();
-    }
-    if (!saved_) ShowError(QStringLiteral("文件保存失败：") + fileName_);
+    const FileWriteResult written = WriteWholeFile(fileName_, Memo1->toPlainText().toUtf8());
+    saved_ = written.ok;
+    if (!saved_) ShowError(QStringLiteral("文件保存失败：") + fileName_ + QStringLiteral("：") + FileWriteWords(written));
     else accept();
 }
 

@@ -6,7 +6,7 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "config/exchange_format.h"
-#include "platform/owner_files.h"
+#include "platform/whole_file.h"
 
 #include <QSqlRecord>
 #include <optional>
@@ -14,15 +14,21 @@
 
 ExchangeFile::ExchangeFile(const QString& path, const QString& header) : file_(path), header_(header) {}
 
+void ExchangeFile::failed(const FileWriteResult& why) {
+    file_.cancelWriting();   // what was written goes with the object
+    throw std::runtime_error(QStringLiteral("无法写入文件：%1%2")
+                                 .arg(file_.fileName(), why.diskFull ? QStringLiteral("\r\n磁盘已满，未写完的文件已删除。") : QString())
+                                 .toStdString());
+}
+
 void ExchangeFile::put(const QByteArray& bytes) {
-    if (file_.write(bytes) != bytes.size())
-        throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file_.fileName()).toStdString());
+    if (file_.write(bytes) != bytes.size()) failed(FailedWrite(file_));
     hash_.addData(bytes);
 }
 
 void ExchangeFile::open() {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate) || !KeepToOwner(file_.fileName()))
-        throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file_.fileName()).toStdString());
+    // Readable by its owner before the first byte: it carries the shop's data.
+    if (!file_.open(QIODevice::WriteOnly) || !file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) failed(FailedWrite(file_));
     if (!header_.isEmpty()) put(header_.toUtf8() + "\r\n");
 }
 
@@ -36,16 +42,15 @@ void ExchangeFile::EndLine() {
     if (!lineOpen_) return;
     lineOpen_ = false;
     put("\r\n");
-    if (!file_.flush()) throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file_.fileName()).toStdString());
+    if (!file_.flush()) failed(FailedWrite(file_));
 }
 
 void ExchangeFile::Finish(const QString& kind, const QString& fromUnit) {
     if (!Written()) return;
     EndLine();
     const QByteArray end = ExchangeEndLine({kind, fromUnit, rows_, hash_.result().toHex()});
-    if (file_.write(end) != end.size() || !file_.flush())
-        throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file_.fileName()).toStdString());
-    file_.close();
+    if (file_.write(end) != end.size()) failed(FailedWrite(file_));
+    if (const FileWriteResult committed = CommitWholeFile(file_); !committed.ok) failed(committed);
 }
 
 void WriteTableStatements(ExchangeFile& file, QSqlDatabase db, const ExportStep& step, const QString& unit,

@@ -2,16 +2,18 @@
 // Writing exchange files: one line per table of delete and insert statements, the stock
 // blocks of the files for head office's finance, and a whole run of the export form.
 #include "config/exchange_tables.h"
+#include "platform/whole_file.h"
 
 #include <QCryptographicHash>
-#include <QFile>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
 
 // The lines of a file in UTF-8 ending in CR LF, the header before the first of them; a file
 // that got no line is never created.  It counts the rows written and the checksum of every
-// byte for its end line.  Throws std::runtime_error (in Chinese) when it cannot be written.
+// byte for its end line.  The file appears only once it is written whole: one that cannot be
+// (a full disk) is never left behind, and std::runtime_error says why in Chinese.
 class ExchangeFile {
 public:
     ExchangeFile(const QString& path, const QString& header);
@@ -26,7 +28,8 @@ public:
 private:
     void open();
     void put(const QByteArray& bytes);
-    QFile file_;
+    [[noreturn]] void failed(const FileWriteResult& why);
+    QSaveFile file_;
     QString header_;
     bool lineOpen_ = false;
     qint64 rows_ = 0;

@@ -13,6 +13,7 @@
 #include "platform/ini_file.h"
 #include "platform/machine.h"
 #include "platform/registry.h"
+#include "platform/whole_file.h"
 #include "core/prn_infor.h"
 #include "core/user_prompts.h"
 #include "core/command_registry.h"
@@ -108,11 +109,9 @@ QString ReadPasswordFile(const QString& fileName) {
 
 void SavePassword(const QString& password) {
     const QString path = AppSetup.AppPath + QStringLiteral("kes.dll");
-    QFile::remove(path);
-    QFile file(path);
-    // Created readable by its owner only, before anything is written into it.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return;
-    file.write(ScrambleText(password.toUtf8()).toHex() + '\n');
+    // Readable by its owner only, before anything is written into it.
+    const FileWriteResult written = WriteWholeFile(path, ScrambleText(password.toUtf8()).toHex() + '\n', FileAccess::OwnerOnly);
+    if (!written.ok) ReportFileWriteFailure(path, written);
 }
 
 void SetExchangeExts() {

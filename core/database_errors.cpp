@@ -1,13 +1,13 @@
 #include "core/database_errors.h"
 
 #include "core/sql_transaction.h"
+#include "platform/whole_file.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 // Where the cause of a fault lies, and so whether validation and mend may help.
@@ -218,10 +218,9 @@ bool AppendErrorLog(const QString& path, const QString& entry) {
     lines.removeAll(QByteArray());
     lines << line.toUtf8();
     if (lines.size() > kErrorLogEntries) lines = lines.mid(lines.size() - kErrorLogEntries);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    for (const QByteArray& l : lines) file.write(l + '\n');
-    return file.commit();
+    QByteArray bytes;
+    for (const QByteArray& l : lines) bytes += l + '\n';
+    return WriteWholeFile(path, bytes).ok;
 }
 
 QString RestoreFromBackupAdvice(const QString& databaseFile, const QString& backupExt) {

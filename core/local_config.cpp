@@ -10,6 +10,23 @@
 #include <QDir>
 #include <QFile>
 
+namespace {
+// A connection setting that is missing is told with the line that puts it back; the program
+// stops rather than guess another mode or another database.
+void stopForMissingSetting(const QString& file, const QString& section, const QString& key, const QString& what,
+                           const QString& line) {
+    UserPrompts().ShowError(QStringLiteral("文件 %1 中缺少%2的设置（[%3] 节的 %4）。\r\n请在该文件的 [%3] 节加上一行 %5，然后重新启动本软件。")
+                                .arg(QDir::toNativeSeparators(file), what, section, key, line));
+    TerminateApplication();
+}
+
+void stopForUnreadable(const QString& file) {
+    UserPrompts().ShowError(QStringLiteral("无法读取文件 %1，其中的设置不能使用。\r\n请检查该文件（或从备份中取回），然后重新启动本软件。")
+                                .arg(QDir::toNativeSeparators(file)));
+    TerminateApplication();
+}
+}  // namespace
+
 QString TDBVar::AParaPath() const { return AppSetup.AppPath + QStringLiteral("APara.ini"); }
 QString TDBVar::ExeIniPath() const { return AppSetup.AppPath + AppSetup.ExeName + QStringLiteral(".ini"); }
 
@@ -43,6 +60,7 @@ bool TDBVar::SaveServerName() {
 void TDBVar::LoadStartupConfig() {
     if (QFile::exists(AParaPath())) {
         TIniFile ini(AParaPath());
+        if (ini.ReadFailed()) return stopForUnreadable(AParaPath());
         CurOperator.ImeName = ini.ReadString("Para", "ImeName", "");
         CurComUnitID = ini.ReadString("Hold", "Hd1", "").trimmed();
         if (CurComUnitID.isEmpty()) CurComUnitID = QStringLiteral("1");
@@ -62,6 +80,10 @@ void TDBVar::LoadStartupConfig() {
     } else {
         UserPrompts().ShowInfo(QStringLiteral("初始化文件") + AParaPath() + QStringLiteral("不存在"));
     }
+    // An empty mode is a lost setting, not SQL Server.
+    if (AppSetup.DBMode.trimmed().isEmpty())
+        return stopForMissingSetting(AParaPath(), QStringLiteral("Hold"), QStringLiteral("Hd5"), QStringLiteral("数据库方式"),
+                                     QStringLiteral("Hd5=FB（本机的 Firebird 数据库；用 SQL Server 时写 Hd5=SQL）"));
 
     const bool firebird = AppSetup.IsFirebird();
     const QString localServer = firebird ? QStringLiteral("127.0.0.1") : QStringLiteral("(local)");
@@ -73,6 +95,7 @@ void TDBVar::LoadStartupConfig() {
         return;
     }
     TIniFile exeIni(ExeIniPath());
+    if (exeIni.ReadFailed()) return stopForUnreadable(ExeIniPath());
     const QString letter = AppSetup.SeriesLetter;
     const bool onThisComputer = letter == QLatin1String("S") || letter == QLatin1String("J") || letter == QLatin1String("G");
     AppSetup.ServerName = onThisComputer ? localServer : exeIni.ReadString("Connect", "DS", "");
@@ -84,6 +107,11 @@ void TDBVar::LoadStartupConfig() {
         AppSetup.ServerName = localServer;
     }
     AppSetup.DBName = TIniFile(ExeIniPath()).ReadString("Connect", "DN", "");
+    // Without it the embedded engine would make a new empty database beside the shop's.
+    if (AppSetup.DBName.isEmpty())
+        return stopForMissingSetting(ExeIniPath(), QStringLiteral("Connect"), QStringLiteral("DN"), QStringLiteral("数据库名称"),
+                                     QStringLiteral("DN=") + AppSetup.ExeName.toLower() +
+                                         QStringLiteral("（数据库名称：本机数据库文件为主目录下 Data/名称.fdb）"));
     if (firebird) {
         AppSetup.DBUser.clear();
         AppSetup.DBPassword.clear();

@@ -2,6 +2,7 @@
 
 #include "core/app_setup.h"
 #include "platform/desktop_shell.h"
+#include "platform/whole_file.h"
 #include "core/user_prompts.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextDocument>
 #include <stdexcept>
@@ -35,16 +35,15 @@ QString readAll(const QString& path, bool* found = nullptr) {
     return ok ? decodeText(file.readAll()) : QString();
 }
 
-[[noreturn]] void writeFailed(const QString& path) {
-    throw std::runtime_error(QStringLiteral("无法写入文件%1").arg(path).toStdString());
+[[noreturn]] void writeFailed(const QString& path, const FileWriteResult& result) {
+    throw std::runtime_error(QStringLiteral("无法写入文件%1：%2").arg(path, FileWriteWords(result)).toStdString());
 }
 
 // A file that already holds the bytes is left alone: every save waits for the disk.
 void writeWhole(const QString& path, const QByteArray& bytes) {
     QFile held(path);
     if (held.size() == bytes.size() && held.open(QIODevice::ReadOnly) && held.readAll() == bytes) return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) writeFailed(path);
+    if (const FileWriteResult written = WriteWholeFile(path, bytes); !written.ok) writeFailed(path, written);
 }
 }  // namespace
 
@@ -59,20 +58,22 @@ void WriteLineFile(const QString& fileName, const QString& value) {
 
 QString ReadTextFile(const QString& fileName) { return readAll(inHome(fileName)); }
 
-void WriteTextFile(const QString& fileName, const QString& text) {
-    writeWhole(inHome(fileName), text.toUtf8());
-}
+void WriteTextFile(const QString& fileName, const QString& text) { WriteFileBytes(fileName, text.toUtf8()); }
+
+void WriteFileBytes(const QString& fileName, const QByteArray& bytes) { writeWhole(inHome(fileName), bytes); }
 
 void AppendLineFile(const QString& header, const QString& line, const QString& fileName) {
     if (line.isEmpty()) return;
     const QString path = inHome(fileName);
-    QFile file(path);
-    const bool fresh = !file.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) writeFailed(path);
+    QFile old(path);
     QByteArray bytes;
-    if (fresh && !header.isEmpty()) bytes += header.toUtf8() + "\n";
-    bytes += line.toUtf8() + "\n";
-    if (file.write(bytes) != bytes.size()) writeFailed(path);
+    if (old.exists() && (!old.open(QIODevice::ReadOnly) || (bytes = old.readAll(), old.error() != QFileDevice::NoError)))
+        writeFailed(path, {.ok = false, .oldUnread = true, .reason = old.errorString()});
+    if (!old.exists() && !header.isEmpty()) bytes += header.toUtf8() + "\n";
+    if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += '\n';
+    // The file is written anew with the line added: an append cut short by a full disk would
+    // leave half a line.
+    writeWhole(path, bytes + line.toUtf8() + "\n");
 }
 
 QString LoadRichText(const QString& fileName) {

@@ -2,12 +2,14 @@
 #include <QString>
 
 // One-value files, text files, file copy, paths, the clipboard and opening a file with its
-// registered program.  A relative file name is taken in the home folder.
+// registered program.  A relative file name is taken in the home folder.  A file is written
+// whole or keeps what it held; a failed write throws, naming the file and why (a full disk).
 
 QString ReadLineFile(const QString& fileName);   // the first line, empty when there is none
 void WriteLineFile(const QString& fileName, const QString& value);   // throws std::runtime_error
 QString ReadTextFile(const QString& fileName);
 void WriteTextFile(const QString& fileName, const QString& text);    // throws std::runtime_error
+void WriteFileBytes(const QString& fileName, const QByteArray& bytes);   // throws std::runtime_error
 // Adds a line, starting a new file with the header line; throws std::runtime_error.
 void AppendLineFile(const QString& header, const QString& line, const QString& fileName);
 // The text of a plain or rich text file; a missing file is told and gives an empty text.

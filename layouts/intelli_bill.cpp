@@ -5,7 +5,10 @@
 #include "core/local_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
+#include <stdexcept>
 #include <cmath>
 
 namespace {
@@ -170,9 +173,10 @@ bool ReadIntelliLayout(TIntelliLayout& l, const QString& folder, const QString& 
     return QFile::exists(iniPath(folder));
 }
 
-void WriteIntelliLayout(const TIntelliLayout& l, const QString& folder) {
-    QDir().mkpath(QDir(folder).filePath(QStringLiteral("IntelliRpt")));
-    QSettings ini(iniPath(folder), QSettings::IniFormat);
+namespace {
+// The layout's keys set in the ini file through QSettings, as they always were.
+void writeKeys(const TIntelliLayout& l, const QString& file) {
+    QSettings ini(file, QSettings::IniFormat);
     const auto writeSlots = [&ini](const char* section, const char* p, const auto& list) {
         ini.beginGroup(QString::fromLatin1(section));
         const QString prefix = QLatin1String(p);
@@ -190,6 +194,22 @@ void WriteIntelliLayout(const TIntelliLayout& l, const QString& folder) {
     for (size_t i = 0; i < l.body.size(); ++i) ini.setValue(QStringLiteral("Body/eBW%1").arg(i + 1), l.body[i].width);
     for (const TPageKey& k : kPageKeys) ini.setValue(QStringLiteral("Page/") + QLatin1String(k.key), l.*k.value);
     ini.sync();
+}
+}  // namespace
+
+void WriteIntelliLayout(const TIntelliLayout& l, const QString& folder) {
+    QDir().mkpath(QDir(folder).filePath(QStringLiteral("IntelliRpt")));
+    // QSettings saves in place and empties its file when the disk is full: the keys are set in
+    // a scratch copy, whose bytes are then written whole.
+    QTemporaryDir scratch;
+    const QString draft = scratch.filePath(QStringLiteral("layout.ini"));
+    if (QFile::exists(iniPath(folder)) && !QFile::copy(iniPath(folder), draft))
+        throw std::runtime_error(QStringLiteral("无法读取文件%1").arg(iniPath(folder)).toStdString());
+    writeKeys(l, draft);
+    QFile drafted(draft);
+    if (!drafted.open(QIODevice::ReadOnly) || drafted.size() == 0)
+        throw std::runtime_error(QStringLiteral("无法写入文件%1：临时文件夹无法写入").arg(iniPath(folder)).toStdString());
+    WriteFileBytes(iniPath(folder), drafted.readAll());
     WriteTextFile(tailPath(folder), l.tailNote);
     WriteLineFile(titlePath(folder), l.title);
 }

@@ -2,9 +2,11 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStorageInfo>
 #include <algorithm>
 #include <vector>
 
@@ -21,6 +23,13 @@ QString socketName(const QString& home) {
     return QStringLiteral("orvo-") + QString::fromLatin1(QCryptographicHash::hash(path, QCryptographicHash::Sha1).toHex().left(20));
 }
 
+// The lock names no cause of its own; a disk without room is the common one.
+THomeFolderClaim::LockProblem lockProblem(const QString& file) {
+    const QStorageInfo disk(QFileInfo(file).absolutePath());
+    return disk.isValid() && disk.bytesAvailable() == 0 ? THomeFolderClaim::LockProblem::DiskFull
+                                                        : THomeFolderClaim::LockProblem::CannotWrite;
+}
+
 void knock(const QString& name) {
     QLocalSocket socket;
     socket.connectToServer(name);
@@ -32,11 +41,12 @@ void knock(const QString& name) {
 }  // namespace
 
 THomeFolderClaim::THomeFolderClaim(const QString& home, std::function<void()> comeForward) {
-    auto lock = std::make_unique<QLockFile>(QDir(home).filePath(QStringLiteral(".orvo-running.lock")));
+    auto lock = std::make_unique<QLockFile>(LockFileOf(home));
     lock->setStaleLockTime(0);   // only a copy that no longer runs leaves a stale lock
     const QString name = socketName(home);
-    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError) {
-        knock(name);
+    if (!lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError) knock(name);
+        else problem_ = lockProblem(lock->fileName());
         return;
     }
     lock_ = std::move(lock);
@@ -50,6 +60,8 @@ THomeFolderClaim::THomeFolderClaim(const QString& home, std::function<void()> co
     });
     server_->listen(name);
 }
+
+QString THomeFolderClaim::LockFileOf(const QString& home) { return QDir(home).filePath(QStringLiteral(".orvo-running.lock")); }
 
 THomeFolderClaim::~THomeFolderClaim() { Release(); }
 

@@ -1,18 +1,26 @@
 #include "platform/ini_file.h"
 
+#include "platform/whole_file.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
-TIniFile::TIniFile(const QString& path) : path_(path) { load(); }
+TIniFile::TIniFile(const QString& path, Failures failures) : path_(path), failures_(failures) { load(); }
 
 bool TIniFile::exists() const { return QFile::exists(path_); }
 
 void TIniFile::load() {
     sections_.clear();
+    readFailed_ = false;
     QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
-    QTextStream in(&file);
+    if (!file.exists()) return;
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        readFailed_ = true;
+        return;
+    }
+    QTextStream in(bytes);
     in.setEncoding(QStringConverter::Utf8);
     Section* current = nullptr;
     while (!in.atEnd()) {
@@ -33,18 +41,20 @@ void TIniFile::load() {
     }
 }
 
-void TIniFile::save() const {
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
+bool TIniFile::save() const {
+    const auto failed = [this](const FileWriteResult& why) {
+        if (failures_ == Failures::Heard) ReportFileWriteFailure(path_, why);
+        return false;
+    };
+    if (readFailed_) return failed({.ok = false, .oldUnread = true, .reason = QStringLiteral("the file could not be read")});
+    QString text;
     for (const Section& s : sections_) {
-        out << '[' << s.name << "]\n";
-        for (const Entry& e : s.entries) out << e.key << '=' << e.value << '\n';
-        out << '\n';
+        text += '[' + s.name + "]\n";
+        for (const Entry& e : s.entries) text += e.key + '=' + e.value + '\n';
+        text += '\n';
     }
-    out.flush();
-    file.commit();
+    const FileWriteResult written = WriteWholeFile(path_, text.toUtf8());
+    return written.ok || failed(written);
 }
 
 TIniFile::Section* TIniFile::find(const QString& name) {
@@ -64,7 +74,7 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
     return def;
 }
 
-void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     Section* s = find(section);
     if (!s) {
         sections_.append({section, {}});
@@ -73,13 +83,12 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     for (Entry& e : s->entries)
         if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
             // A key that keeps its value leaves the file alone: every save waits for the disk.
-            if (e.value == value) return;
+            if (e.value == value) return true;
             e.value = value;
-            save();
-            return;
+            return save();
         }
     s->entries.append({key, value});
-    save();
+    return save();
 }
 
 QStringList TIniFile::ReadSection(const QString& section) const {
@@ -97,22 +106,22 @@ QStringList TIniFile::Sections() const {
     return names;
 }
 
-void TIniFile::EraseSection(const QString& section) {
+bool TIniFile::EraseSection(const QString& section) {
     for (int i = 0; i < sections_.size(); ++i)
         if (sections_[i].name.compare(section, Qt::CaseInsensitive) == 0) {
             sections_.removeAt(i);
-            save();
-            return;
+            return save();
         }
+    return true;
 }
 
-void TIniFile::DeleteKey(const QString& section, const QString& key) {
+bool TIniFile::DeleteKey(const QString& section, const QString& key) {
     Section* s = find(section);
-    if (!s) return;
+    if (!s) return true;
     for (int i = 0; i < s->entries.size(); ++i)
         if (s->entries[i].key.compare(key, Qt::CaseInsensitive) == 0) {
             s->entries.removeAt(i);
-            save();
-            return;
+            return save();
         }
+    return true;
 }

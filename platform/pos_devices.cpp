@@ -1,5 +1,7 @@
 #include "platform/pos_devices.h"
 
+#include "platform/whole_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -163,7 +165,16 @@ bool PosPort::Open(const QString& name, QString& error, const PosPortOptions& op
             return false;
         }
         break;
-    case PosRoute::File: break;
+    case PosRoute::File:
+        // A file (not a device) is written whole when the port closes: a receipt cut short by
+        // a full disk would leave half a receipt, or an emptied one.
+        if (!QFileInfo::exists(path_) || QFileInfo(path_).isFile()) {
+            toFile_ = true;
+            append_ = options.append;
+            job_.clear();
+            return true;
+        }
+        break;
     }
     // A device is written as it is; a file is made, and emptied unless it is added to.  A
     // serial line is opened without waiting for its carrier.
@@ -187,7 +198,7 @@ bool PosPort::Open(const QString& name, QString& error, const PosPortOptions& op
 }
 
 bool PosPort::Write(const QByteArray& bytes, QString& error) {
-    if (queued_) {
+    if (queued_ || toFile_) {
         job_ += bytes;
         return true;
     }
@@ -214,11 +225,31 @@ bool PosPort::Close(QString& error) {
         const QByteArray job = std::exchange(job_, QByteArray());
         return job.isEmpty() || printRaw(path_, job, error);
     }
+    if (toFile_) {
+        toFile_ = false;
+        return writeFile(std::exchange(job_, QByteArray()), error);
+    }
     if (fd_ < 0) return true;
     const int r = ::close(fd_);
     fd_ = -1;
     if (r != 0) error = lastError();
     return r == 0;
+}
+
+bool PosPort::writeFile(const QByteArray& job, QString& error) const {
+    QByteArray bytes;
+    QFile old(path_);
+    if (append_ && old.exists()) {
+        if (old.open(QIODevice::ReadOnly)) bytes = old.readAll();
+        if (old.error() != QFileDevice::NoError) {
+            error = QStringLiteral("无法读取 ") + path_ + QStringLiteral("：") + old.errorString();
+            return false;
+        }
+    }
+    const FileWriteResult written = WriteWholeFile(path_, bytes + job);
+    if (!written.ok)
+        error = QStringLiteral("无法写入 ") + path_ + QStringLiteral("：") + FileWriteWords(written);
+    return written.ok;
 }
 
 bool StartProgramDetached(const QString& program, const QStringList& arguments) {

@@ -35,7 +35,8 @@ struct PosPortOptions {
 };
 
 // A port opened for writing for one output; closed when it goes.  A file is emptied unless
-// the options append; a serial port is set to raw 8N1 at the options' speed; a queue collects
+// the options append, and is written whole when the port closes (or keeps what it held); a
+// serial port is set to raw 8N1 at the options' speed; a queue collects
 // the bytes and hands them to the print system as one raw job when it is closed.  Errors are
 // told in Chinese with the system's reason.
 class PosPort {
@@ -47,13 +48,16 @@ public:
     bool Open(const QString& name, QString& error, const PosPortOptions& options = {});
     bool Write(const QByteArray& bytes, QString& error);
     bool Close(QString& error);
-    bool IsOpen() const { return fd_ >= 0 || queued_; }
+    bool IsOpen() const { return fd_ >= 0 || queued_ || toFile_; }
     // The device, file or queue written to.
     QString Path() const { return path_; }
 
 private:
+    bool writeFile(const QByteArray& job, QString& error) const;
     int fd_ = -1;
     bool queued_ = false;
+    bool toFile_ = false;
+    bool append_ = false;
     QByteArray job_;
     QString path_;
 };

@@ -15,6 +15,7 @@
 #include "layouts/engine/report.h"
 #include "platform/machine.h"
 #include "platform/print_device.h"
+#include "platform/whole_file.h"
 #include "printing/bill_frame.h"
 #include "shell/main_window.h"
 #include "core/command_registry.h"
@@ -383,12 +384,8 @@ bool TPreview_F::SaveTo(const QString& fileName, int filter) {
         if (!WriteSheetXlsx(sheet, fileName, &error)) ShowError(error);
         return QFile::exists(fileName);
     }
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        ShowError(u("文件保存失败：") + file.errorString());
-        return false;
-    }
-    QTextStream out(&file);
+    QString text;
+    QTextStream out(&text);
     const bool html = filter == 4;
     if (html) out << "<html><head><meta charset=\"utf-8\"><title>" << windowTitle().toHtmlEscaped() << "</title></head><body>\n";
     for (int i = 0; i < pages.pageCount(); ++i) {
@@ -401,8 +398,10 @@ bool TPreview_F::SaveTo(const QString& fileName, int filter) {
         out << (html ? "</table><hr>\n" : "\f\n");
     }
     if (html) out << "</body></html>\n";
-    file.close();
-    return QFile::exists(fileName);
+    out.flush();
+    const FileWriteResult written = WriteWholeFile(fileName, text.toUtf8());
+    if (!written.ok) ShowError(u("文件保存失败：") + FileWriteWords(written));
+    return written.ok;
 }
 
 void TPreview_F::Open() {

@@ -7,6 +7,7 @@
 #include "common/document_reopeners.h"
 #include "common/entry_grid.h"
 #include "common/entry_grid_rows.h"
+#include "common/grid_col_widths.h"
 #include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/result_grid.h"
@@ -405,14 +406,15 @@ void TCarSettle_F::initPartGrid() {
     });
     del->setVisible(SysPara.Settle_Vis.on());
     QAction* widths = menu->addAction(QStringLiteral("设置列宽"), this, [g] {
-        if (AskYesNo(QStringLiteral("确实要保存当前各列的宽度吗？\r\n下次启动本界面时，将以当前保存的列宽来显示各列的宽度。\r\n"
-                                           "注：通过鼠标拖动两列的中间可改变列宽")) != IDYES)
-            return;
-        TIniFile ini(AppSetup.AppPath + QStringLiteral("ACol.ini"));
-        for (int c = pID; c < kPartCols; ++c)
-            if (g->ColWidths(c) > 0)
-                ini.WriteString(QStringLiteral("CarSettle1"), QLatin1String(kPartColumns[c - 1].key), QString::number(g->ColWidths(c)));
-        ShowInfo(QStringLiteral("列宽保存完毕！"));
+        AskSaveColWidths([g] {
+            TIniFile ini(AppSetup.AppPath + QStringLiteral("ACol.ini"));
+            bool saved = true;
+            for (int c = pID; c < kPartCols; ++c)
+                if (g->ColWidths(c) > 0)
+                    saved = ini.WriteString(QStringLiteral("CarSettle1"), QLatin1String(kPartColumns[c - 1].key),
+                                            QString::number(g->ColWidths(c))) && saved;
+            return saved;
+        });
     });
     widths->setObjectName(QStringLiteral("NPartColWidths"));
     menu->setObjectName(QStringLiteral("pmParts"));

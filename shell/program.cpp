@@ -76,6 +76,15 @@ int StartProgram(const QStringList& rawArgs) {
     QDir().mkpath(args.home);
     // A second copy on the same home folder would find the database held by the first.
     THomeFolderClaim claim(args.home, comeForward);
+    if (claim.Problem() != THomeFolderClaim::LockProblem::None) {
+        // Without the lock nothing keeps a second copy off the same database.
+        const bool full = claim.Problem() == THomeFolderClaim::LockProblem::DiskFull;
+        UserPrompts().ShowError(QStringLiteral("无法在主目录建立运行标记文件 %1%2，不能确认这个主目录上没有另一个本软件在运行，因此不启动。\r\n%3")
+                                    .arg(QDir::toNativeSeparators(THomeFolderClaim::LockFileOf(args.home)),
+                                         full ? QStringLiteral("（磁盘已满）") : QString(),
+                                         full ? QStringLiteral("请腾出磁盘空间后再启动本软件。") : QStringLiteral("请检查主目录能否写入后再启动本软件。")));
+        return 1;
+    }
     if (!claim.Held()) {
         UserPrompts().ShowInfo(QStringLiteral("本软件已经在这台电脑上运行，请使用已打开的窗口！"));
         return 0;

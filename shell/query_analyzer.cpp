@@ -9,6 +9,7 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "platform/dialog_host.h"
+#include "platform/whole_file.h"
 #include "shell/set_password.h"
 
 #include <QAction>
@@ -32,6 +33,13 @@ const QString kSqlFilter = QStringLiteral("Sql脚本文件(*.sql);;文本文件(
 bool isSecretColumn(const QString& name) {
     return name.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
            name.contains(QLatin1String("pwd"), Qt::CaseInsensitive);
+}
+
+// A text file the administrator saves, whole or not at all; false after saying why.
+bool saveTextFile(const QString& file, const QString& text) {
+    const FileWriteResult written = WriteWholeFile(file, text.toUtf8());
+    if (!written.ok) ShowError(file + QStringLiteral(" 无法保存：") + FileWriteWords(written));
+    return written.ok;
 }
 }  // namespace
 
@@ -148,11 +156,7 @@ TSqlFix_F::TSqlFix_F(QWidget* parent) : QDialog(parent) {
     connect(sbSaveFile, &QToolButton::clicked, this, [this] {
         const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("保存Sql文件"), AppSetup.WorkPath, kSqlFilter);
         if (file.isEmpty()) return;
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(mSql->toPlainText().toUtf8()) < 0) {
-            ShowError(file + QStringLiteral(" 无法保存：") + f.errorString());
-            return;
-        }
+        saveTextFile(file, mSql->toPlainText());
     });
     resize(900, 640);
 }
@@ -248,12 +252,7 @@ void TSqlFix_F::saveGridAs(const QString& filter, const QString& extension, cons
          .proposed = MVars->FuncCaption});
     if (file.isEmpty()) return;
     if (QFileInfo(file).suffix().isEmpty()) file += '.' + extension;
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content.toUtf8()) < 0) {
-        ShowError(file + QStringLiteral(" 无法保存：") + f.errorString());
-        return;
-    }
-    ShowInfo(QStringLiteral("文件保存完毕！"));
+    if (saveTextFile(file, content)) ShowInfo(QStringLiteral("文件保存完毕！"));
 }
 
 void TSqlFix_F::keyPressEvent(QKeyEvent* event) {

@@ -60,7 +60,9 @@ void TStartBmp_F::FormCreate() {
     const QString apara = AppSetup.AppPath + QStringLiteral("APara.ini");
     if (QFile::exists(apara)) {
         const QString mode = TIniFile(apara).ReadString("Hold", "Hd5", "");
-        SetApplicationTitle((mode == QLatin1String("FB") ? QStringLiteral("澜舟") : QStringLiteral("朗泽林")) + ApplicationTitle());
+        // A lost mode names no product: the start-up says what is missing and stops.
+        if (!mode.isEmpty())
+            SetApplicationTitle((mode == QLatin1String("FB") ? QStringLiteral("澜舟") : QStringLiteral("朗泽林")) + ApplicationTitle());
     }
     const QString startJpg = AppSetup.AppPath + QStringLiteral("start.jpg");
     if (QFile::exists(startJpg)) {

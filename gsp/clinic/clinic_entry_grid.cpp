@@ -88,7 +88,7 @@ void TClinicEntryGrid::EnableTools(bool enabled) {
 
 // A column's role is its place on screen.
 void TClinicEntryGrid::LoadColWidths(const QString& section) { ::LoadColWidths(Grid, section, columns_, [](GridRole r) { return r; }); }
-void TClinicEntryGrid::SaveColWidths(const QString& section) { ::SaveColWidths(Grid, section, columns_, [](GridRole r) { return r; }); }
+bool TClinicEntryGrid::SaveColWidths(const QString& section) { return ::SaveColWidths(Grid, section, columns_, [](GridRole r) { return r; }); }
 
 void TClinicEntryGrid::GotoNextRow() {
     int r = Grid->Row();

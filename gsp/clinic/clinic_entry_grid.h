@@ -47,7 +47,7 @@ public:
     void EnableTools(bool enabled);
     // The widths the operator keeps for the columns with a key, under `section` of ACol.ini.
     void LoadColWidths(const QString& section);
-    void SaveColWidths(const QString& section);
+    bool SaveColWidths(const QString& section);
     // The cursor one row down (a row added below the last), on the code column.
     void GotoNextRow();
 

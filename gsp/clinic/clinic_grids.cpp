@@ -625,7 +625,7 @@ bool TRecRecipe_F::cnKeyUp(QKeyEvent* e) {
 }
 
 void TRecRecipe_F::saveColWidths() {
-    AskSaveColWidths([this] { Cn->SaveColWidths(kWidthsSection); });
+    AskSaveColWidths([this] { return Cn->SaveColWidths(kWidthsSection); });
 }
 
 void TRecRecipe_F::cnEntered() {

@@ -9,10 +9,10 @@
 #include "layouts/editor/template_file.h"
 #include "layouts/engine/report.h"
 #include "platform/dialog_host.h"
+#include "platform/whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 TSMStruct SMStruct;
 
@@ -39,12 +39,9 @@ void TSMReport::SetDataSet(std::shared_ptr<TSMDataSet> data) {
 bool TSMReport::SaveTemplate(const QByteArray& body, const QString& file) {
     FileName = file;
     const TTemplateHeader header = TQRSMSave_F(Author).Header(ReportKind);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(TemplateHeaderBytes(header) + body) < 0 || !out.commit()) {
-        ShowError(u("报表模板保存失败：") + file + '\n' + out.errorString());
-        return false;
-    }
-    return true;
+    const FileWriteResult written = WriteWholeFile(file, TemplateHeaderBytes(header) + body);
+    if (!written.ok) ShowError(u("报表模板保存失败：") + file + '\n' + FileWriteWords(written));
+    return written.ok;
 }
 
 bool TSMReport::SaveTemplateAs(const QByteArray& body) {

@@ -1,6 +1,7 @@
 #include "layouts/engine/page_store.h"
 
 #include "platform/print_device.h"
+#include "platform/whole_file.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -346,11 +347,13 @@ bool TPageStore::save(const QString& fileName, QString* error) const {
         out << page.sizeMm << qint32(page.detailRows);
         writeOps(out, page.ops);
     }
-    if (out.status() != QDataStream::Ok || !file.commit()) {
+    if (out.status() != QDataStream::Ok) {
         if (error) *error = file.errorString();
         return false;
     }
-    return true;
+    const FileWriteResult written = CommitWholeFile(file);
+    if (!written.ok && error) *error = written.reason;
+    return written.ok;
 }
 
 bool TPageStore::load(const QString& fileName, QString* error) {

@@ -6,6 +6,9 @@
 #include "core/mvars.h"
 #include "platform/ini_file.h"
 #include "tests/common/modal_driver.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/recording_dialog_host.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/test_database.h"
 #include "common/picker_services.h"
 
@@ -13,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -117,4 +121,20 @@ TEST_F(InputHistoryTest, KeyedHistoryKeepsOneListPerClient) {
     EXPECT_EQ(edit->text(), QStringLiteral("丙"));
     PickKeyedInputHistory(edit, QStringLiteral(" "));   // no client: nothing happens
     EXPECT_EQ(edit->text(), QStringLiteral("丙"));
+}
+
+// The list's own editor on a full disk: the list is not saved, says why, and keeps its lines.
+TEST(MemoEdit, AListThatDoesNotFitOnTheDiskKeepsTheLinesBefore) {
+    SmallDisk disk;
+    if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
+    RecordingDialogHost dialogs;
+    const QString file = disk.Path() + "list.txt";
+    PutFile(file, "一\n二\n");
+    ASSERT_TRUE(disk.Fill());
+    TMemoEdit_F memo(file);
+    memo.Memo1->setPlainText(QString(9000, 'x'));
+    QTest::mouseClick(memo.btnOK, Qt::LeftButton);
+    EXPECT_FALSE(memo.Saved());
+    EXPECT_EQ(dialogs.texts(), QStringList{"文件保存失败：" + file + "：磁盘已满"});
+    EXPECT_EQ(BytesOfFile(file), "一\n二\n");
 }

@@ -9,6 +9,7 @@
 #include "config/exchange_writer.h"
 #include "config/export_form.h"
 #include "config/import_commands.h"
+#include "tests/support/small_disk.h"
 
 #include "common/button_edit.h"
 #include "config/config_services.h"
@@ -405,4 +406,21 @@ TEST_F(ExchangeTest, TextInAnotherEncodingOrWithControlCharactersOrTooLongIsRefu
     t.dialogs.shown.clear();
     EXPECT_TRUE(ImportExchangeFile(file, ExchangeKind::Data, false)) << Messages().join('|').toStdString();
     EXPECT_EQ(value("select Client_Name from aClient where ComUnit_ID='5'"), "甲\t客\r\n户");
+}
+
+TEST_F(ExchangeTest, AnExportThatDoesNotFitOnTheDiskLeavesNoFileAndSaysTheDiskIsFull) {
+    SmallDisk disk;
+    if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
+    const QString file = disk.Path() + "五号店数据.eptf";
+    ASSERT_TRUE(disk.Fill());
+    try {
+        exportBranchClients(file);
+        ADD_FAILURE() << "the export reported no failure on a full disk";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "无法写入文件：" + file + "\r\n磁盘已满，未写完的文件已删除。");
+    }
+    EXPECT_FALSE(QFile::exists(file));
+    disk.Free();
+    EXPECT_TRUE(exportBranchClients(file));
+    EXPECT_TRUE(text(file).contains("五号店"));
 }

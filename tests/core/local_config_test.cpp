@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -101,7 +102,48 @@ TEST(StartupConfig, MissingSettingsFileIsReportedAndNeverCreated) {
     DBVarObj->WriteAPara("LocalPara", "OutGetDays", "7");
     DBVarObj->LoadStartupConfig();
     DBVarObj->SaveStartupConfig();
-    EXPECT_EQ(s.u.dialogs.texts(), QStringList({"初始化文件" + path + "不存在", "初始化文件" + path + "不存在"}));
+    // Without the file the database mode is unknown: the start says so and stops.
+    const QStringList texts = s.u.dialogs.texts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0], "初始化文件" + path + "不存在");
+    EXPECT_TRUE(texts[1].contains("Hd5=FB")) << texts[1].toStdString();
+    EXPECT_EQ(texts[2], "初始化文件" + path + "不存在");
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_FALSE(ApplicationTerminated());
+    EXPECT_TRUE(ApplicationTerminated());
+}
+
+TEST(StartupConfig, ALostConnectionSettingIsToldWithItsFileAndKeyAndNeverTakenForAnotherMode) {
+    const struct {
+        const char* what;
+        QByteArray apara, exeIni;
+        const char* file;
+        QStringList told;   // pieces of the last message
+    } cases[] = {
+        {"emptied settings", "", "[Connect]\nDS=127.0.0.1\nDN=shop\n", "APara.ini", {"APara.ini", "[Hold]", "Hd5", "Hd5=FB"}},
+        {"mode lost, rest kept", "[Hold]\nHd1=2\n", "[Connect]\nDS=127.0.0.1\nDN=shop\n", "APara.ini", {"APara.ini", "[Hold]", "Hd5=FB"}},
+        {"blank mode", "[Hold]\nHd5= \n", "[Connect]\nDS=127.0.0.1\nDN=shop\n", "APara.ini", {"Hd5=FB"}},
+        {"emptied connection", "[Hold]\nHd5=FB\n", "", "orvomedi.ini", {"orvomedi.ini", "[Connect]", "DN", "DN=orvomedi"}},
+    };
+    for (const auto& c : cases) {
+        Station s(c.apara, c.exeIni);
+        DBVarObj->LoadStartupConfig();
+        EXPECT_TRUE(ApplicationTerminated()) << c.what;
+        const QString last = s.u.dialogs.texts().value(s.u.dialogs.texts().size() - 1);
+        for (const QString& piece : c.told) EXPECT_TRUE(last.contains(piece)) << c.what << ": " << last.toStdString();
+        EXPECT_TRUE(last.contains(AppSetup.AppPath + c.file)) << c.what;
+        EXPECT_NE(AppSetup.DBMode, "SQL") << c.what;
+        EXPECT_TRUE(AppSetup.DBUser.isEmpty() && AppSetup.DBPassword.isEmpty()) << c.what << ": no SQL Server login";
+    }
+}
+
+TEST(StartupConfig, ASettingsFileThatCannotBeReadStopsTheStartAndIsNeverWrittenOver) {
+    Station s(QByteArray(), "[Connect]\nDS=127.0.0.1\nDN=shop\n");
+    const QString path = AppSetup.AppPath + "APara.ini";
+    ASSERT_TRUE(QDir().mkdir(path));   // there, but no file to read
+    DBVarObj->LoadStartupConfig();
+    EXPECT_TRUE(ApplicationTerminated());
+    EXPECT_EQ(s.u.dialogs.texts().size(), 1);
+    EXPECT_TRUE(s.u.dialogs.texts().value(0).contains("无法读取文件 " + path)) << s.u.dialogs.texts().value(0).toStdString();
+    EXPECT_NE(AppSetup.DBMode, "SQL");
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }

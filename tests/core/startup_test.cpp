@@ -8,6 +8,7 @@
 #include "shell/program.h"
 #include "shell/splash.h"
 #include "tests/support/recording_dialog_host.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -200,6 +201,46 @@ TEST(Startup, MissingConnectionFileEndsBeforeTheLogin) {
     EXPECT_TRUE(run.messages[0].contains("scripts/run"));
     EXPECT_FALSE(run.messages[0].contains("Vantrix"));
     EXPECT_FALSE(QDir(home + "Data").exists("orvofix.fdb"));
+}
+
+// A home folder whose disk is full cannot be claimed: the start says so and goes, whether a
+// copy runs there or not, and touches nothing.
+TEST(Startup, AHomeFolderWhoseLockCannotBeMadeIsNotStartedOn) {
+    SmallDisk disk;
+    if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
+    const QString home = disk.Path();
+    TestDatabase::WriteInstallerFiles(home, "orvomedi", "orvomedi");
+    ASSERT_TRUE(disk.Fill());
+    for (int copy = 0; copy < 2; ++copy) {
+        RecordingDialogHost dialogs;
+        ResetApplicationTerminated();
+        AppSetup = TrSetup();
+        EXPECT_EQ(StartProgram({"/opt/orvo/orvomedi", "--home", home}), 1);
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts()[0].contains(home + ".orvo-running.lock（磁盘已满）")) << dialogs.texts()[0].toStdString();
+        EXPECT_TRUE(dialogs.texts()[0].contains("请腾出磁盘空间"));
+        EXPECT_FALSE(QFile::exists(home + "Data/orvomedi.fdb"));
+    }
+}
+
+// A settings file that lost its database mode ends the start before the login, saying which
+// key to put back, and the program takes no other product's name meanwhile.
+TEST(Startup, ALostDatabaseModeEndsBeforeTheLoginUnderNoOtherName) {
+    QTemporaryDir dir;
+    const QString home = dir.path() + '/';
+    TestDatabase::WriteInstallerFiles(home, "orvomedi", "orvomedi");
+    QFile apara(home + "APara.ini");
+    ASSERT_TRUE(apara.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    apara.write("[Prn]\nLastOutAmt=20\n");
+    apara.close();
+    const ProgramRun run("/opt/orvo/orvomedi", home);
+    EXPECT_TRUE(run.loginClass.isEmpty());
+    ASSERT_EQ(run.messages.size(), 1) << run.messages.join('|').toStdString();
+    EXPECT_TRUE(run.messages[0].contains(home + "APara.ini")) << run.messages[0].toStdString();
+    EXPECT_TRUE(run.messages[0].contains("Hd5=FB"));
+    EXPECT_FALSE(run.messages[0].contains("SQL Server]")) << "no attempt on a SQL Server";
+    EXPECT_FALSE(ApplicationTitle().startsWith("朗泽林")) << ApplicationTitle().toStdString();
+    EXPECT_FALSE(QFile::exists(home + "Data/orvomedi.fdb"));
 }
 
 TEST(Startup, SeriesLinksStartUnderTheirOwnName) {

@@ -4,6 +4,7 @@
 #include "platform/print_device.h"
 #include "tests/printing/print_shop.h"
 #include "tests/printing/open_page_file.h"
+#include "tests/support/small_disk.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -127,6 +128,22 @@ TEST(ReportEngine, PaperCodesHaveTheirNamesAndSizes) {
     EXPECT_EQ(ReportFontFamily(QStringLiteral("宋体")), QStringLiteral("Noto Serif CJK SC"));
     EXPECT_EQ(ReportFontFamily(QStringLiteral("黑体")), QStringLiteral("Noto Sans CJK SC"));
     EXPECT_EQ(ReportFontFamily(QStringLiteral("Arial Narrow")), QStringLiteral("Liberation Sans Narrow"));
+}
+
+// A page file saved again on a full disk says it was not saved and keeps the pages saved before.
+TEST(ReportEngine, APageFileThatDoesNotFitKeepsThePagesSavedBefore) {
+    SmallDisk disk;
+    if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
+    const QString file = disk.Path() + "p.qrp";
+    CountingReport before(20, 17), after(40, 17);
+    QString error;
+    ASSERT_TRUE(before.r.run().save(file, &error)) << error.toStdString();
+    ASSERT_TRUE(disk.Fill());
+    EXPECT_FALSE(after.r.run().save(file, &error));
+    EXPECT_FALSE(error.isEmpty());
+    TPageStore back;
+    ASSERT_TRUE(back.load(file, &error)) << error.toStdString();
+    EXPECT_EQ(back.pageCount(), 2);
 }
 
 // The pages go through the page file unchanged and into a PDF whose text is the pages' text.

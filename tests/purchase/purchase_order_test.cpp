@@ -29,9 +29,11 @@
 #include "tests/support/test_database.h"
 #include "purchase/purchase_services.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -528,6 +530,25 @@ TEST_F(PurchaseOrderTest, ColumnWidthsSurviveARestartAndHiddenColumnsStayHidden)
     const QFontMetrics text(again.StringGrid1->font());
     for (auto [role, sample] : {std::pair{iID, "01010001"}, {iTax_Rate, "0.13"}, {iName, "   药品名称   "}})
         EXPECT_GT(again.StringGrid1->ColWidths(again.col(role)), text.horizontalAdvance(QString::fromUtf8(sample))) << sample;
+}
+
+// Widths that could not be kept are told once, and never called saved.
+TEST_F(PurchaseOrderTest, ColumnWidthsThatCannotBeKeptAreNeverCalledSaved) {
+    const QString widths = AppSetup.AppPath + "ACol.ini";
+    ASSERT_TRUE(QDir().mkpath(widths));   // there, but no file that can be read or replaced
+    TInDent_F w;
+    w.StringGrid1->SetColWidths(w.col(iNum), 123);
+    t.dialogs.shown.clear();
+    answer({IDYES}, t);
+    QAction* item = nullptr;
+    for (QAction* a : w.PopupMenu1->actions())
+        if (a->text() == "设置列宽") item = a;
+    ASSERT_TRUE(item);
+    item->trigger();
+    const QStringList told = t.dialogs.texts();
+    ASSERT_EQ(told.size(), 2) << told.join('|').toStdString();
+    EXPECT_TRUE(told[0].startsWith("确实要保存当前各列的宽度吗？"));
+    EXPECT_TRUE(told[1].contains("无法读取文件 " + widths)) << told[1].toStdString();
 }
 
 TEST(PurchaseOrderText, SqlServerBatchesNumberInsideAndQuoteTypedValues) {

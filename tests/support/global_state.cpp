@@ -7,6 +7,7 @@
 #include "core/company_infor.h"
 #include "core/connection.h"
 #include "core/dbvar.h"
+#include "core/file_write_notice.h"
 #include "core/operator.h"
 #include "core/prn_infor.h"
 #include "core/save_retry.h"
@@ -37,6 +38,8 @@ void ResetGlobalState() {
     ForgetLostConnection();
     TakeClearSecretReplaced();
     SetPosDeviceRoot(QString());
+    SetFileWriteFailureHook(TellFileWriteFailure);
+    ForgetToldFileWriteFailures();
     // The registrations the program makes as it loads; the first call sees them untouched.
     static const auto editors = RegisteredCodeEditors();
     static const auto windows = RegisteredWindows();

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/whole_file.h"
+
+#include <QString>
+
+// A settings or local file that could not be written is logged to the error log each time
+// and told to the person once per file in a run: a settings save fails at every keystroke
+// while the disk is full, and one box is enough.
+
+// The person's words for a failed write of path.
+QString FileWriteFailureText(const QString& path, const FileWriteResult& result);
+// Logs the failure and tells it, the first time for this file in this run.
+void TellFileWriteFailure(const QString& path, const FileWriteResult& result);
+// Forgets which files were told: a new run.
+void ForgetToldFileWriteFailures();

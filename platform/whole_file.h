@@ -1,0 +1,41 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class QFileDevice;
+class QSaveFile;
+
+// Settings, layouts and local files are written whole or not at all: the bytes go to a new
+// file beside the old one, are flushed to the disk, and only then renamed over it.  A write
+// that fails leaves the old file as it was.
+
+// What became of a write: done, or why not (the system's words) and whether it was the disk
+// that had no room left.
+struct FileWriteResult {
+    bool ok = true;
+    bool diskFull = false;
+    bool oldUnread = false;   // the old file could not be read, so it was not written over
+    QString reason;
+};
+
+// The person's words for why: "磁盘已满" or the system's.
+QString FileWriteWords(const FileWriteResult& result);
+
+enum class FileAccess { AsBefore, OwnerOnly };   // OwnerOnly: readable by its owner from the first byte
+
+FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::AsBefore);
+
+// Renames a save file over the old one only when all that was written to it reached the disk;
+// else drops it.  For files written in pieces (a stream); the commit alone renames an empty
+// file over the old one when its own flush fails.
+FileWriteResult CommitWholeFile(QSaveFile& file);
+
+// The failure of the last write or flush on an open file.
+FileWriteResult FailedWrite(const QFileDevice& file);
+
+// Hears the failed saves of writers whose callers look at no result (the settings files):
+// platform shows no boxes, the core tells the person.
+using FileWriteFailureHook = std::function<void(const QString& path, const FileWriteResult& result)>;
+void SetFileWriteFailureHook(FileWriteFailureHook hook);
+void ReportFileWriteFailure(const QString& path, const FileWriteResult& result);
