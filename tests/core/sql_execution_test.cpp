@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-int count(const QString& sql) { return SqlValue(sql).toInt(); }
+int countOf(const QString& sql) { return SqlValue(sql).toInt(); }
 QString readLog() {
     QFile f(LastErrorLogPath());
     f.open(QIODevice::ReadOnly);
@@ -23,7 +23,7 @@ TEST(SqlExecution, FailingThirdStatementLeavesNothingAndReportsOnce) {
                           "insert into sPaEx(Para_ID,Para_Name) values('A2','y');"
                           "insert into sPaEx(Para_ID,Para_Name) values('A1','secretvalue');";
     EXPECT_FALSE(ExecSql(batch));
-    EXPECT_EQ(count("select count(*) from sPaEx where Para_ID in ('A1','A2')"), 0);
+    EXPECT_EQ(countOf("select count(*) from sPaEx where Para_ID in ('A1','A2')"), 0);
     ASSERT_EQ(t.dialogs.shown.size(), 1);
     EXPECT_EQ(t.dialogs.shown[0].caption, "出错");
     const QString log = readLog();
@@ -55,7 +55,7 @@ TEST(SqlExecution, NumberedSaveWithoutNumberIsAFailure) {
     EXPECT_FALSE(ExecSqlNo("insert into sPaEx(Para_ID,Para_Name) values('N1','x'); RltNo = null; "
                                   "select Para_Name from sPaEx where Para_ID='none' into RltNo"));
     EXPECT_TRUE(CodeResult.crNewNo.isEmpty());
-    EXPECT_EQ(count("select count(*) from sPaEx where Para_ID='N1'"), 0);
+    EXPECT_EQ(countOf("select count(*) from sPaEx where Para_ID='N1'"), 0);
     EXPECT_TRUE(ExecSqlNo("insert into sPaEx(Para_ID,Para_Name) values('N2','x'); RltNo = 'P2401-00001'"));
     EXPECT_EQ(CodeResult.crNewNo, "P2401-00001");
 }
