@@ -44,12 +44,17 @@ bool othersMayRead(const QFileInfo& file) {
            (mode.testFlag(QFileDevice::ReadOther) && folder.testFlag(QFileDevice::ExeOther));
 }
 
-// Starts the swap in a child and kills it once `copy` holds more than `bytes`.
-Killed killWhileWriting(const QString& swap, const QString& home, const QString& copy, qint64 bytes) {
+// Starts the swap in a child and kills it once `copy` holds more than `bytes`.  The child's
+// engine keeps its lock files in `engineLocks`: a process killed inside the engine may leave
+// a lock there held for good, which in the machine's shared lock folder would stop every
+// other program's engine.
+Killed killWhileWriting(const QString& swap, const QString& home, const QString& copy, qint64 bytes,
+                        const QString& engineLocks) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kChildHome), home);
     env.insert(QString::fromLatin1(kChildSwap), swap);
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), engineLocks);
     child.setProcessEnvironment(env);
     child.setStandardOutputFile(QProcess::nullDevice());
     child.setStandardErrorFile(QProcess::nullDevice());
@@ -114,6 +119,7 @@ TEST(KilledSwaps, TheNextStartRemovesTheCopiesAndTheNextLoginFinishesTheRewrite)
     } cases[] = {
         {"rewrite", &SwapFiles::rewriteBackup, -1},   // as the engine creates it
         {"rewrite", &SwapFiles::rewriteBackup, 0},
+        {"rewrite", &SwapFiles::rewriteFresh, -1},
         {"rewrite", &SwapFiles::rewriteFresh, 0},
         {"restore", &SwapFiles::restoring, 0},
     };
@@ -136,7 +142,9 @@ TEST(KilledSwaps, TheNextStartRemovesTheCopiesAndTheNextLoginFinishesTheRewrite)
             ASSERT_TRUE(ExecBound("update sOperator set Pwd=? where Operator_ID='ADMIN'", {kSecret}));
         }
 
-        const Killed killed = killWhileWriting(QString::fromLatin1(c.swap), home, copy, c.bytes);
+        const QTemporaryDir engineLocks;
+        const Killed killed = killWhileWriting(QString::fromLatin1(c.swap), home, copy, c.bytes, engineLocks.path());
+        ASSERT_FALSE(QDir(engineLocks.path()).isEmpty()) << "the child's engine kept its locks apart";
         ASSERT_TRUE(killed.whileWriting) << "the swap ended before its copy was written";
         ASSERT_TRUE(QFile::exists(copy));
         EXPECT_GT(killed.looks, 0);
