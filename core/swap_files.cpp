@@ -51,13 +51,14 @@ SwapFiles SwapFilesBeside(const QString& database) {
             .rewritePending = base + QStringLiteral(".rewrite-pending")};
 }
 
-SwapFolder::SwapFolder(const QString& database) : files_(SwapFilesBeside(database)) {
+SwapFolder::SwapFolder(const QString& database) : database_(database), files_(SwapFilesBeside(database)) {
     QDir(files_.folder).removeRecursively();
     made_ = QDir().mkdir(files_.folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 SwapFolder::~SwapFolder() {
-    if (made_) QDir(files_.folder).removeRecursively();
+    if (!made_ || (!QFile::exists(database_) && QFile::exists(files_.replaced))) return;
+    QDir(files_.folder).removeRecursively();
 }
 
 void ClearSwapLeftovers(const QString& database) {

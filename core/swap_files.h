@@ -17,7 +17,8 @@ struct SwapFiles {
 SwapFiles SwapFilesBeside(const QString& database);
 
 // The folder of one swap: made anew for its owner alone, and removed with what is left in it
-// when the swap ends.
+// when the swap ends, unless it holds the old file while nothing took the database's name
+// (the next start puts it back).
 class SwapFolder {
 public:
     explicit SwapFolder(const QString& database);
@@ -30,6 +31,7 @@ public:
     const SwapFiles& Files() const { return files_; }
 
 private:
+    QString database_;
     SwapFiles files_;
     bool made_ = false;
 };

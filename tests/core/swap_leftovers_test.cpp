@@ -1,6 +1,7 @@
 // What a swap of the database file cut short leaves is cleared at the next start and told in
 // the error log; nothing else beside the database is touched, and an old file moved aside
-// comes back when nothing took the database's name.
+// comes back when nothing took the database's name.  A swap's folder is its owner's alone and
+// goes with the swap.
 #include "core/swap_files.h"
 #include "tests/support/error_log_text.h"
 #include "tests/support/test_database.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -81,5 +83,36 @@ TEST(SwapLeftovers, OnlyTheSwapsOwnCopiesGoAndAnOldFileMovedAsideComesBack) {
             }
         }
         EXPECT_TRUE(t.dialogs.texts().isEmpty());
+    }
+}
+
+TEST(SwapFolder, IsItsOwnersAloneAndGoesWithTheSwapUnlessItHoldsTheOnlyOldFile) {
+    using namespace swap_leftovers_test;
+    const struct {
+        const char* what;
+        bool movedAside;   // the old file is in the folder and nothing holds the database's name
+        std::string after;
+    } cases[] = {
+        {"a swap that ended", false, "shop.fdb"},
+        {"a roll-back that could not put the old file back", true,
+         "shop.swap shop.swap/replaced.fdb shop.swap/rewrite.fdb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString database = dir.path() + "/shop.fdb";
+        write(database, "old");
+        {
+            const SwapFolder swap(database);
+            ASSERT_TRUE(swap.Made());
+            EXPECT_EQ(QFileInfo(swap.Files().folder).permissions(),
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+            write(swap.Files().rewriteFresh, "new");
+            if (c.movedAside) {
+                ASSERT_TRUE(QFile::rename(database, swap.Files().replaced));
+            }
+        }
+        EXPECT_EQ(tree(dir.path()), c.after);
     }
 }
