@@ -1,7 +1,13 @@
 #include "common/secret_hash.h"
 
+#include "core/app_setup.h"
+#include "core/connection.h"
+#include "core/fb_service_login.h"
+#include "core/sql_exec.h"
+#include "core/swap_files.h"
 #include "core/sys_para.h"
 
+#include <QFile>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -56,8 +62,29 @@ bool DrawerPasswordMatches(const QString& typed) {
 
 namespace {
 bool replaced = false;
+
+// Only the embedded engine's file is rewritten here (a server's file is the server's), and
+// only a program with a home folder has one.
+QString noteOnDisk() {
+    if (AppSetup.AppPath.isEmpty() || !AppSetup.IsFirebird() || !FirebirdServiceLogin().host.isEmpty()) return QString();
+    return SwapFilesBeside(FirebirdDbFile()).rewritePending;
+}
 }  // namespace
 
-void NoteClearSecretReplaced() { replaced = true; }
+void NoteClearSecretReplaced() {
+    replaced = true;
+    const QString note = noteOnDisk();
+    if (note.isEmpty()) return;
+    // Its being there is all it says.
+    QFile file(note);
+    if (!file.open(QIODevice::WriteOnly)) WriteErrorLog(QStringLiteral("note ") + note, QStringLiteral("  ") + file.errorString());
+}
 
-bool TakeClearSecretReplaced() { return std::exchange(replaced, false); }
+bool TakeClearSecretReplaced() {
+    const QString note = noteOnDisk();
+    return std::exchange(replaced, false) || (!note.isEmpty() && QFile::exists(note));
+}
+
+void ClearSecretRewriteDone() {
+    if (const QString note = noteOnDisk(); !note.isEmpty()) QFile::remove(note);
+}

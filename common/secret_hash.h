@@ -11,7 +11,13 @@ bool SecretMatches(const QString& stored, const QString& typed);
 // The cash drawer's password (parameter PosB_DWP, asked when NPForBox is "Y").
 bool DrawerPasswordMatches(const QString& typed);
 
-// A secret kept in clear was replaced by its hash just now.
+// A secret kept in clear is about to be replaced by its hash: the database file is then to be
+// rewritten, so that the clear text does not stay in the free space of its old record
+// versions.  Noted before the change is saved; for a database file of this computer the note
+// is also kept on disk beside it until the rewrite is done, so that a program ended in
+// between finishes the rewrite at its next login.
 void NoteClearSecretReplaced();
-// True once after a note (and forgets it).
+// True when a rewrite is owed: noted since the last call (which it forgets), or kept on disk.
 bool TakeClearSecretReplaced();
+// The database file was rewritten: the note on disk is dropped.
+void ClearSecretRewriteDone();

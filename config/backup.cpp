@@ -1,8 +1,8 @@
 // Backup and restore of the whole database.  Firebird's own backup runs through the services
-// API (a consistent copy of a database in use); a restore is written to a new file beside
-// the database, validated, opened, its version mark checked and its schema brought up to
-// date before anything of the working database is touched.  Only then is the old file kept
-// under another name, the new one put in its place and the program started again.
+// API (a consistent copy of a database in use); a restore is written to a new file in the
+// swap's own folder beside the database, validated, opened, its version mark checked and its
+// schema brought up to date before anything of the working database is touched.  Only then
+// is the old file moved aside, the new one put in its place and the program started again.
 #include "config/backup.h"
 
 #include "common/message_boxes.h"
@@ -19,6 +19,7 @@
 #include "core/prn_infor.h"
 #include "core/sql_exec.h"
 #include "core/sql_lang.h"
+#include "core/swap_files.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "platform/app_control.h"
@@ -183,9 +184,9 @@ QString swapIn(const FbServiceLogin& login, const QString& database, const QStri
         QFile::remove(fresh);
         return held;
     }
-    const QFileInfo info(database);
-    const QString kept = info.absolutePath() + '/' + info.completeBaseName() + QStringLiteral("-恢复前") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + '.' + info.suffix();
+    // Under the name the next start knows: a program ended before the new file took the name
+    // gets the old one back, one ended after loses the old copy.
+    const QString kept = SwapFilesBeside(database).replaced;
     if (!QFile::rename(database, kept)) {
         QFile::remove(fresh);
         return QStringLiteral("无法更名原数据库文件：") + database;
@@ -220,8 +221,9 @@ bool restoreFirebird(const QString& file) {
     const FbServiceLogin login = FirebirdServiceLogin();
     const QString database = databaseFile();
     if (database.isEmpty()) return fail(QStringLiteral("数据库未连接"));
-    const QFileInfo info(database);
-    const QString fresh = info.absolutePath() + '/' + info.completeBaseName() + QStringLiteral(".restoring.fdb");
+    const SwapFolder swap(database);
+    if (!swap.Made()) return fail(QStringLiteral("无法建立临时文件夹：") + swap.Files().folder);
+    const QString fresh = swap.Files().restoring;
 
     QString mark;
     QString why = restoreBeside(login, file, fresh, &mark);
@@ -270,28 +272,32 @@ QString runOutsideTransaction(const QString& sql, const QVariantList& values = {
 QString sqlServerName(const QString& dbName) { return '[' + QString(dbName).replace(']', QStringLiteral("]]")) + ']'; }
 }  // namespace
 
-QString RewriteDatabase() {
-    if (!AppSetup.IsFirebird()) return QStringLiteral("只有Firebird数据库可以重写");
+bool RewriteDatabase(QString* message) {
+    const auto refuse = [message](const QString& why) {
+        *message = why;
+        return false;
+    };
+    if (!AppSetup.IsFirebird()) return refuse(QStringLiteral("只有Firebird数据库可以重写"));
     // The file is renamed: only the embedded engine's own file is this computer's to rename.
     const FbServiceLogin login = FirebirdServiceLogin();
-    if (!login.host.isEmpty()) return QStringLiteral("数据库文件由服务器管理，需在服务器上备份并恢复数据库");
+    if (!login.host.isEmpty()) return refuse(QStringLiteral("数据库文件由服务器管理，需在服务器上备份并恢复数据库"));
     const QString database = databaseFile();
-    if (database.isEmpty()) return QStringLiteral("数据库未连接");
-    const QFileInfo info(database);
-    const QString base = info.absolutePath() + '/' + info.completeBaseName();
-    const QString backup = base + QStringLiteral(".rewrite.fbk"), fresh = base + QStringLiteral(".rewrite.fdb");
-    QFile::remove(backup);
-    QString why = FirebirdBackupFile(login, database, backup);
+    if (database.isEmpty()) return refuse(QStringLiteral("数据库未连接"));
+    const SwapFolder swap(database);
+    if (!swap.Made()) return refuse(QStringLiteral("无法建立临时文件夹：") + swap.Files().folder);
+    const SwapFiles& files = swap.Files();
+    QString why = FirebirdBackupFile(login, database, files.rewriteBackup);
     QString mark, note;
-    if (why.isEmpty()) why = restoreBeside(login, backup, fresh, &mark);
-    QFile::remove(backup);
+    if (why.isEmpty()) why = restoreBeside(login, files.rewriteBackup, files.rewriteFresh, &mark);
+    QFile::remove(files.rewriteBackup);
     if (why.isEmpty()) {
         why = closeEveryConnection();
-        if (why.isEmpty()) why = swapIn(login, database, fresh, &note);
-        else QFile::remove(fresh);
+        if (why.isEmpty()) why = swapIn(login, database, files.rewriteFresh, &note);
+        else QFile::remove(files.rewriteFresh);
         reopenDatabase();
     }
-    return why.isEmpty() ? note : why;
+    *message = why.isEmpty() ? note : why;
+    return why.isEmpty();
 }
 
 QString SqlServerBackupText(const QString& dbName) {

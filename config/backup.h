@@ -15,9 +15,10 @@ bool RestoreDatabase(const QString& fileName, bool report);
 // Rewrites the Firebird database file through a backup and a restore of its own, checked
 // whole before it takes the old file's place, so that no earlier version of any record
 // (a password once stored in clear) stays in the file's free space; the old file is removed
-// and the program's connection opened again on the new one.  Empty on success, otherwise why
-// not (the database stays as it was) or where an old file stayed that could not be removed.
-QString RewriteDatabase();
+// and the program's connection opened again on the new one.  True once the new file is in
+// place (message then says where an old file stayed that could not be removed, if one did);
+// false with why not in message (the database stays as it was).
+bool RewriteDatabase(QString* message);
 
 // Networked installations ask that the program be closed on the other computers first;
 // false when the operator says No.

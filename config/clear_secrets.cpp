@@ -15,11 +15,10 @@
 #include <utility>
 
 namespace {
-// Hashes every operator password kept in clear; true when there was one.
-bool hashClearOperatorPasswords() {
-    bool any = false;
+// Hashes every operator password kept in clear, the rewrite it calls for noted first.
+void hashClearOperatorPasswords() {
     try {
-        RunSave([&any](SqlTransaction& tx) {
+        RunSave([](SqlTransaction& tx) {
             QList<QPair<QString, QString>> clear;
             QSqlQuery q = tx.Exec(QStringLiteral("select Operator_ID, Pwd from sOperator where Pwd is not null and Pwd<>''"));
             while (q.next()) {
@@ -27,25 +26,24 @@ bool hashClearOperatorPasswords() {
                 if (!stored.isEmpty() && !IsSecretHash(stored)) clear << qMakePair(q.value(0).toString(), stored);
             }
             q.finish();
+            if (!clear.isEmpty()) NoteClearSecretReplaced();
             for (const auto& [id, password] : clear)
                 tx.Exec(QStringLiteral("update sOperator set Pwd=? where Operator_ID=?"), {HashSecret(password), id});
-            any = !clear.isEmpty();
         });
     } catch (const SqlError& e) {
         ReportSaveError(e);
-        return false;
     }
-    return any;
 }
 }  // namespace
 
 void ReplaceClearSecrets() {
-    if (hashClearOperatorPasswords()) NoteClearSecretReplaced();
+    hashClearOperatorPasswords();
     if (!TakeClearSecretReplaced() || !AppSetup.IsFirebird()) return;
-    const QString why = RewriteDatabase();
-    if (why.isEmpty()) return;
-    WriteErrorLog(QStringLiteral("rewrite"), QStringLiteral("  ") + why);
-    ShowWarning(QStringLiteral("口令已改为加密保存，但数据库文件中可能仍留有旧的明文口令：\r\n") + FailureWords(why));
+    QString message;
+    if (RewriteDatabase(&message)) ClearSecretRewriteDone();
+    if (message.isEmpty()) return;
+    WriteErrorLog(QStringLiteral("rewrite"), QStringLiteral("  ") + message);
+    ShowWarning(QStringLiteral("口令已改为加密保存，但数据库文件中可能仍留有旧的明文口令：\r\n") + FailureWords(message));
 }
 
 namespace {

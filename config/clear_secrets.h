@@ -6,6 +6,6 @@
 // space of the records' earlier versions.
 
 // At login, after the schema upgrade: every operator's password still in clear is hashed;
-// when any secret was replaced, the database is rewritten, and the operator is told when the
-// file may still hold the old text.
+// when any secret was replaced, now or by a run that ended before its rewrite was done, the
+// database is rewritten, and the operator is told when the file may still hold the old text.
 void ReplaceClearSecrets();

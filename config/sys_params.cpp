@@ -60,11 +60,11 @@ void loadLocal(TSysPara& p, LocalLoad which) {
 void hashClearDrawerPassword(TSysPara& p) {
     if (p.PosB_DWP.isEmpty() || IsSecretHash(p.PosB_DWP)) return;
     const QString hashed = HashSecret(p.PosB_DWP);
+    NoteClearSecretReplaced();
     // Every row of the key, whatever its case: no clear copy may stay behind.
-    if (ExecBound(QStringLiteral("update sPaEx set Para_Name=? where upper(Para_ID)='POSB_DWP'"), {hashed})) {
+    if (ExecBound(QStringLiteral("update sPaEx set Para_Name=? where upper(Para_ID)='POSB_DWP'"), {hashed}))
         p.PosB_DWP = hashed;
-        NoteClearSecretReplaced();
-    } else
+    else
         p.PosB_DWP.clear();   // never keep the clear text in memory
 }
 }  // namespace

@@ -1,9 +1,11 @@
 #include "core/data_module.h"
 
 #include "core/connection.h"
+#include "core/swap_files.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
+#include "core/fb_service_login.h"
 #include "core/mvars.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
@@ -50,6 +52,9 @@ void TDM_F::ACDMCreate() {
         });
 
     if (CheckInstallPath()) return;
+    // The program holds its home folder by now: a swap of the database file that was cut
+    // short left its copies to this start.
+    if (AppSetup.IsFirebird() && FirebirdServiceLogin().host.isEmpty()) ClearSwapLeftovers(FirebirdDbFile());
     if (StartDBServer(AppSetup.ServerName, AppSetup.DBUser, AppSetup.DBPassword)) {
         ConnectDatabase(AppSetup.DBName);
         if (!connection_->Connected()) return;

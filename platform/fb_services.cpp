@@ -1,6 +1,7 @@
 #include "platform/fb_services.h"
 
 #include "platform/fb_status.h"
+#include "platform/owner_files.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -182,6 +183,8 @@ QMap<QString, qint64> FbRestoredRowCounts(const QStringList& lines) {
 
 QString FirebirdBackupFile(const FbServiceLogin& login, const QString& database, const QString& backupFile,
                            const FbServiceLine& line) {
+    // The embedded engine creates the backup file in this process, with the mode its mask leaves.
+    const OwnerOnlyFiles ownerOnly;
     const FbServiceReport report =
         runFileAction(login, isc_action_svc_backup, isc_spb_dbname, database, isc_spb_bkp_file, backupFile, 0, line);
     return unfinishedWork(report, QStringLiteral("closing file, committing, and finishing"), QStringLiteral("备份没有完成"));

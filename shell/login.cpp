@@ -296,7 +296,10 @@ bool Tlog_F::CheckPassword() {
     const QString typed = ePassWord->text();
     QString stored, failure;
     if (ReadOperatorPassword(id, stored, &failure) && OperatorPasswordMatches(stored, typed)) {
-        if (OperatorPasswordNeedsRehash(stored) && SaveOperatorPassword(id, typed)) NoteClearSecretReplaced();
+        if (OperatorPasswordNeedsRehash(stored)) {
+            NoteClearSecretReplaced();
+            SaveOperatorPassword(id, typed);
+        }
         return true;
     }
     if (!failure.isEmpty()) {

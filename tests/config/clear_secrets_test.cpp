@@ -6,6 +6,7 @@
 #include "core/connection.h"
 #include "core/dbvar.h"
 #include "core/sql_exec.h"
+#include "core/swap_files.h"
 #include "core/sys_para.h"
 #include "platform/db_connection.h"
 #include "tests/support/error_log_text.h"
@@ -44,8 +45,10 @@ TEST(ClearSecrets, AllAreHashedAtOnceAndTheFileIsRewrittenWithoutThem) {
                                  {secrets[3]}));
     ASSERT_EQ(clearTextsIn(file, secrets), secrets);
 
-    // The drawer's password is hashed as the parameters load; the login then hashes the rest.
+    // The drawer's password is hashed as the parameters load, the rewrite it calls for kept on
+    // disk meanwhile; the login then hashes the rest.
     LoadSysParams();
+    EXPECT_TRUE(QFile::exists(SwapFilesBeside(file).rewritePending));
     ReplaceClearSecrets();
     EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
     for (const char* id : {"ADMIN", "C1"})

@@ -2,6 +2,7 @@
 #include "core/connection.h"
 #include "core/data_module.h"
 #include "core/sql_exec.h"
+#include "core/swap_files.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
 #include "platform/home_folder_claim.h"
@@ -185,6 +186,13 @@ TEST(Startup, ASecondCopyOnTheSameHomeFolderOnlyBringsTheFirstForward) {
     EXPECT_EQ(dialogs.texts(), QStringList{"本软件已经在这台电脑上运行，请使用已打开的窗口！"});
     EXPECT_FALSE(QFile::exists(home + "Data/orvomedi.fdb")) << "the database was not touched";
     EXPECT_TRUE(QTest::qWaitFor([&knocks] { return knocks > 0; }, 10000));
+
+    // Nor the copies of a swap the first copy may be in the middle of.
+    ASSERT_TRUE(QFile::copy(TestDatabase::TemplateFile(), home + "Data/orvomedi.fdb"));
+    const SwapFolder swap(home + "Data/orvomedi.fdb");
+    ASSERT_TRUE(QFile::copy(TestDatabase::TemplateFile(), swap.Files().restoring));
+    EXPECT_EQ(StartProgram({"/opt/orvo/orvomedi", "--home", home}), 0);
+    EXPECT_TRUE(QFile::exists(swap.Files().restoring));
 }
 
 TEST(Startup, MissingConnectionFileEndsBeforeTheLogin) {

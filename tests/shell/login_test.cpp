@@ -1,5 +1,6 @@
 #include "core/connection.h"
 #include "core/sql_exec.h"
+#include "core/swap_files.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/damaged_files.h"
 
@@ -197,12 +198,12 @@ TEST_F(Login, WorkSavedAfterALoginThatRewritesTheFileIsInTheFileOnDisk) {
     const QString file = FirebirdDbFile();
     // A reader attached before the login, still at work once the rewrite has begun.
     std::promise<void> attached;
-    const QDir data(QFileInfo(file).path());
+    const QString swapFolder = SwapFilesBeside(file).folder;
     TBackgroundQuery reader(
         MainDatabase(),
-        [&attached, data](QSqlDatabase) {
+        [&attached, swapFolder](QSqlDatabase) {
             attached.set_value();
-            while (data.entryList({"*.rewrite.*"}).isEmpty()) QThread::msleep(5);
+            while (!QFileInfo::exists(swapFolder)) QThread::msleep(5);
         },
         "select count(*) from sOperator");
     attached.get_future().wait();

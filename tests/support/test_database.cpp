@@ -62,6 +62,16 @@ TestDatabase::TestDatabase(const QString& exeName, const QString& databaseFile) 
     QFile::copy(databaseFile, home + QStringLiteral("Data/") + exeName + QStringLiteral(".fdb"));
     QFile(home + QStringLiteral("Data/") + exeName + QStringLiteral(".fdb"))
         .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    start(home, exeName);
+    // What the first login's upgrade adds for the clinic's series alone.
+    if (exeName == QLatin1String("orvomedi") && databaseFile.contains(QLatin1String("/orvo-test-templates/")))
+        for (const SchemaDataFix& fix : ClinicServiceItemFixes(true, QDate::currentDate().toString(Qt::ISODate))) ExecBound(fix.sql);
+}
+
+TestDatabase::TestDatabase(const ExistingHome& home) { start(home.folder, home.exeName); }
+
+void TestDatabase::start(const QString& home, const QString& exeName) {
+    home_ = home;
     ResetGlobalState();
     AppSetup.AppPath = home;
     AppSetup.ExeName = exeName;
@@ -69,9 +79,6 @@ TestDatabase::TestDatabase(const QString& exeName, const QString& databaseFile) 
     dm_->ACDMCreate();
     if (!SharedDb.Connection || !SharedDb.Connection->Connected())
         throw std::runtime_error("test database did not open: " + dialogs.texts().join('|').toStdString());
-    // What the first login's upgrade adds for the clinic's series alone.
-    if (exeName == QLatin1String("orvomedi") && databaseFile.contains(QLatin1String("/orvo-test-templates/")))
-        for (const SchemaDataFix& fix : ClinicServiceItemFixes(true, QDate::currentDate().toString(Qt::ISODate))) ExecBound(fix.sql);
 }
 
 TestDatabase::~TestDatabase() {
@@ -79,5 +86,5 @@ TestDatabase::~TestDatabase() {
     ResetGlobalState();
 }
 
-QString TestDatabase::home() const { return dir_.path() + '/'; }
+QString TestDatabase::home() const { return home_; }
 QSqlDatabase TestDatabase::db() const { return SharedDb.Connection->Database(); }

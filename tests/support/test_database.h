@@ -15,6 +15,13 @@ public:
     explicit TestDatabase(const QString& exeName = QStringLiteral("orvomedi"));
     // The same on a copy of `databaseFile` (a generated shop) instead of the fresh database.
     TestDatabase(const QString& exeName, const QString& databaseFile);
+    // The data module started on a home folder that is there already, as the program starts
+    // again on its folder (the folder is the caller's to remove).
+    struct ExistingHome {
+        QString folder;   // ending in '/'
+        QString exeName = QStringLiteral("orvomedi");
+    };
+    explicit TestDatabase(const ExistingHome& home);
     ~TestDatabase();
 
     QString home() const;
@@ -24,10 +31,13 @@ public:
     // The fresh database file every test starts from (built once per schema).
     static QString TemplateFile();
 
-    // Prepares the home folder only; the data module is started by start().
+    // Prepares the home folder only.
     static void WriteInstallerFiles(const QString& home, const QString& exeName, const QString& dbName);
 
 private:
+    void start(const QString& home, const QString& exeName);
+
     QTemporaryDir dir_;
+    QString home_;
     std::unique_ptr<TDM_F> dm_;
 };
