@@ -222,7 +222,7 @@ bool restoreFirebird(const QString& file) {
     const QString database = databaseFile();
     if (database.isEmpty()) return fail(QStringLiteral("数据库未连接"));
     const SwapFolder swap(database);
-    if (!swap.Made()) return fail(QStringLiteral("无法建立临时文件夹：") + swap.Files().folder);
+    if (!swap.Made()) return fail(swap.WhyNotMade());
     const QString fresh = swap.Files().restoring;
 
     QString mark;
@@ -284,7 +284,7 @@ bool RewriteDatabase(QString* message) {
     const QString database = databaseFile();
     if (database.isEmpty()) return refuse(QStringLiteral("数据库未连接"));
     const SwapFolder swap(database);
-    if (!swap.Made()) return refuse(QStringLiteral("无法建立临时文件夹：") + swap.Files().folder);
+    if (!swap.Made()) return refuse(swap.WhyNotMade());
     const SwapFiles& files = swap.Files();
     QString why = FirebirdBackupFile(login, database, files.rewriteBackup);
     QString mark, note;

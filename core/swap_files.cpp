@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace {
 QString baseOf(const QString& database) {
@@ -54,6 +55,11 @@ SwapFiles SwapFilesBeside(const QString& database) {
 SwapFolder::SwapFolder(const QString& database) : database_(database), files_(SwapFilesBeside(database)) {
     QDir(files_.folder).removeRecursively();
     made_ = QDir().mkdir(files_.folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!made_) systemWords_ = qt_error_string(errno);
+}
+
+QString SwapFolder::WhyNotMade() const {
+    return QStringLiteral("无法建立临时文件夹：") + files_.folder + QStringLiteral("  ") + systemWords_;
 }
 
 SwapFolder::~SwapFolder() {

@@ -28,12 +28,16 @@ public:
 
     // False when the folder could not be made: nothing may be written.
     bool Made() const { return made_; }
+    // Why the folder could not be made, with the system's own words (a full disk, no write
+    // permission), so that the failure is told by its kind.
+    QString WhyNotMade() const;
     const SwapFiles& Files() const { return files_; }
 
 private:
     QString database_;
     SwapFiles files_;
     bool made_ = false;
+    QString systemWords_;
 };
 
 // At the start, before the database opens: the copies a swap left when the program was ended

@@ -64,7 +64,7 @@ TEST(ClearSecrets, AllAreHashedAtOnceAndTheFileIsRewrittenWithoutThem) {
 
 // A rewrite that may not write its copy beside the database (the folder is immutable): the
 // passwords are hashed all the same, the file stays in use, and the operator reads the cause
-// in Chinese while the backup tool's own words go to the error log.
+// in Chinese while the system's own words go to the error log.
 TEST(ClearSecrets, ARewriteThatCannotWriteBesideTheDatabaseSaysWhy) {
     TestDatabase t;
     const QString data = t.home() + "Data";
@@ -79,6 +79,6 @@ TEST(ClearSecrets, ARewriteThatCannotWriteBesideTheDatabaseSaysWhy) {
     EXPECT_EQ(t.dialogs.texts(), QStringList{"口令已改为加密保存，但数据库文件中可能仍留有旧的明文口令：\r\n"
                                              "文件或其所在的文件夹没有写入权限，未能写入（本次操作未作任何修改）！请检查其权限后再试。"});
     EXPECT_TRUE(IsSecretHash(SqlValue("select Pwd from sOperator where Operator_ID='ADMIN'")));
-    EXPECT_TRUE(ReadErrorLog().contains("cannot open backup file")) << ReadErrorLog().toStdString();
+    EXPECT_TRUE(ReadErrorLog().contains("Operation not permitted")) << ReadErrorLog().toStdString();
     EXPECT_EQ(QDir(data).entryList({"*.fdb", "*.fbk"}), QStringList{QFileInfo(FirebirdDbFile()).fileName()});
 }
