@@ -3,6 +3,8 @@
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/not_provided.h"
+#include "core/sql_exec.h"
+#include "core/sql_transaction.h"
 
 #include <QLatin1StringView>
 
@@ -86,7 +88,12 @@ void RegisterReopener(const QString& name, DocumentLoader load) {
         const QString right = ReopenRight(name, request.mode);
         if (!right.isEmpty() && !DBVarObj->CheckPower(right)) return false;
         DBVarObj->DataChanged = false;
-        return load(request) && DBVarObj->DataChanged;
+        try {
+            return load(request) && DBVarObj->DataChanged;
+        } catch (const SqlError& e) {   // the document could not be read (a lost connection): nothing opens
+            ReportSaveError(e);
+            return false;
+        }
     });
 }
 

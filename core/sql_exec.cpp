@@ -128,9 +128,7 @@ bool OpenSql(QSqlQuery& query, const QString& sql) {
 
 void GetSqlValue(const QString& sql, QString& value) {
     if (sql.isEmpty()) return;
-    QSqlQuery q(MainDatabase());
-    q.setForwardOnly(true);
-    value = (q.exec(sql) && q.next()) ? q.value(0).toString().trimmed() : QString();
+    value = SqlValue(sql);
 }
 
 void LookupValue(const QString& keyField, const QString& resultField, const QString& table,
@@ -140,12 +138,7 @@ void LookupValue(const QString& keyField, const QString& resultField, const QStr
                   QStringLiteral(" where ") + keyField + QStringLiteral("=? ");
     if (keyField == QLatin1String("Material_ID"))
         sql += QStringLiteral("  and ( (Use_Flag = 'Y') or (Use_Flag = '使用') ) ");
-    try {
-        QSqlQuery q = SqlExec(MainDatabase(), sql, {key});
-        value = q.next() ? q.value(0).toString().trimmed() : QString();
-    } catch (const SqlError&) {
-        value.clear();
-    }
+    value = SqlValue(sql, {key});
 }
 
 void GetServerDate(QString& value) {
@@ -186,23 +179,19 @@ void ReportSaveError(const SqlError& e, const QString& what) {
     else ReportSqlError(e.sql, QStringLiteral("  ") + what + e.message);
 }
 
-QString SqlLookup(const QString& sql, const QVariantList& values) {
+QString SqlValue(const QString& sql, const QVariantList& values) {
     try {
         QSqlQuery q = SqlExec(MainDatabase(), sql, values);
         return q.next() ? q.value(0).toString().trimmed() : QString();
     } catch (const SqlError& e) {
+        // A lost link found out nothing: read as "not found", it would send the operator after
+        // a record that is there.
         if (IsConnectionLost(e)) throw;
         return QString();
     }
 }
 
-QString SqlValue(const QString& sql, const QVariantList& values) {
-    try {
-        return SqlLookup(sql, values);
-    } catch (const SqlError&) {
-        return QString();
-    }
-}
+QString SqlLookup(const QString& sql, const QVariantList& values) { return SqlValue(sql, values); }
 
 bool ExecBound(const QString& sql, const QVariantList& values) {
     try {

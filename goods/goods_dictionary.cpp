@@ -363,7 +363,7 @@ QString GoodsAbbrHits(const QString& typed, bool names, QVariantList& values) {
     return sql;
 }
 
-void TWareIni_F::FillTree() {
+bool TWareIni_F::FillTree() {
     if (ItemKind == 'F') {
         btnAddBig->setVisible(false);
         btnFW->setVisible(false);
@@ -406,10 +406,16 @@ void TWareIni_F::FillTree() {
         }
     } catch (const SqlError& e) {
         ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return false;   // the goods would fail the same way: told once
     }
     root->setExpanded(true);
-    if (ItemKind == 'F' || bigs.isEmpty()) OpenGrid(QString(), {});
-    else OpenGrid(QStringLiteral(" and Material_BigType=? "), {bigs.first()});
+    if (ItemKind == 'F' || bigs.isEmpty()) return OpenGrid(QString(), {});
+    return OpenGrid(QStringLiteral(" and Material_BigType=? "), {bigs.first()});
+}
+
+bool TWareIni_F::Load() {
+    loaded_ = true;
+    return FillTree();
 }
 
 void TWareIni_F::TreeView1Click() {
@@ -849,7 +855,7 @@ void TWareIni_F::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
-    FillTree();
+    if (!loaded_) Load();
     PrepareForm(this);
     if (ItemKind == 'F') {
         ApplyServiceColumns();
@@ -874,7 +880,9 @@ void RegisterGoodsDictionary() {
         const QScreen* s = QGuiApplication::primaryScreen();
         const QRect screen = s ? s->geometry() : QRect(0, 0, 1024, 768);
         form->resize(screen.width() - (role.kind == 'F' ? 20 : 1), screen.width() == 1024 ? 600 : 518);
-        return form;
+        if (form->Load()) return form;
+        delete form;   // a dictionary that cannot be read does not open empty
+        return nullptr;
     });
 }
 

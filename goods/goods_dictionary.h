@@ -35,7 +35,11 @@ public:
     QComboBox *ePrnPriceLabel, *eCodeTool;
     QCheckBox *cbNotFresh, *cbBigFont;
 
-    void FillTree();
+    // The class tree and the goods of its first class; false (after telling why) when they
+    // cannot be read.
+    bool FillTree();
+    // Fills the window before it shows; false when it cannot be read: it is then not shown.
+    bool Load();
     void ApplyColumnOptions();
     void ApplyServiceColumns();
     // The class codes of a tree node, and its goods in the grid.
@@ -89,6 +93,7 @@ private:
     QTimer* loadTimer_;
     bool piecesSearch_ = false;   // the grid lists the goods a typed text's pieces found, by code
     bool shownOnce_ = false;
+    bool loaded_ = false;
 };
 
 void RegisterGoodsDictionary();

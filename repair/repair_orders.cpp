@@ -16,7 +16,8 @@ QVariant day(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMeta
 QString previewOf(const QString& sql, const QVariantList& values) {
     try {
         return SqlRows(MainDatabase(), sql, values, 1).value(0).value(0).toString().trimmed();
-    } catch (const SqlError&) {
+    } catch (const SqlError& e) {
+        if (IsConnectionLost(e)) throw;   // found out nothing: never "no such order"
         return QString();
     }
 }

@@ -36,6 +36,7 @@
 #include <QSqlQuery>
 #include <QSet>
 #include <QSqlRecord>
+#include <memory>
 
 namespace {
 const char* const kAuditStates[] = {"通过", "不通过", "未审核"};
@@ -98,9 +99,10 @@ bool reopenOutMemo(const ReopenRequest& request) {
     }
     if (!saleReopenAllowed(request, rows.first())) return false;
     DBVarObj->OutBillKind = kindOfBillType(text(rows.first(), "oBillType_ID"));
-    auto* w = new TOutMemo_F(DBVarObj->OutBillKind);
+    // Shown only once loaded whole: a failure on the way opens nothing.
+    auto w = std::make_unique<TOutMemo_F>(DBVarObj->OutBillKind);
     w->ShowReopened(request.mode, text(rows.first(), "oBillType_Name"), rows);
-    ShowModalWindow(w);
+    ShowModalWindow(w.release());
     return true;
 }
 }  // namespace

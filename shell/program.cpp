@@ -10,6 +10,7 @@
 #include "platform/exit_signals.h"
 #include "platform/qt_translation.h"
 #include "shell/app_icon.h"
+#include "shell/application.h"
 #include "shell/login.h"
 #include "shell/main_window.h"
 #include "shell/splash.h"
@@ -40,7 +41,7 @@ ProgramArguments ParseProgramArguments(const QStringList& args) {
 }
 
 int RunProgram(int argc, char** argv) {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     InstallApplicationIcon();
     QString untranslated;
     if (!InstallQtChinese(&untranslated)) qWarning().noquote() << untranslated;

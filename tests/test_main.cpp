@@ -1,3 +1,4 @@
+#include "shell/application.h"
 #include "shell/login.h"
 #include "shell/main_window.h"
 #include "tests/support/global_state.h"
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
         return RunStation(argc, argv);
     }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshState);
     return RUN_ALL_TESTS();

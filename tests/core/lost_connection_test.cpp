@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 #include <utility>
@@ -21,13 +22,35 @@ namespace lost_connection_test {
 const QString kPassword = QStringLiteral("Cut-Line-9");
 
 // What the operator reads of a lookup, or of a failure to make one.
-QString lookedUp(const QString& sql) {
+QString lookedUp(const std::function<QString()>& lookup) {
     try {
-        return SqlLookup(sql);
+        return lookup();
     } catch (const SqlError& e) {
         return e.message;
     }
 }
+QString lookedUp(const QString& sql) {
+    return lookedUp([&] { return SqlLookup(sql); });
+}
+
+// Every one-value lookup on the program's connection, asking how many rows are marked "x".
+const struct {
+    const char* name;
+    QString (*lookup)();
+} kOneValueLookups[] = {
+    {"SqlValue", [] { return SqlValue("select count(*) from sDebug where Remark=?", {"x"}); }},
+    {"SqlLookup", [] { return SqlLookup("select count(*) from sDebug where Remark=?", {"x"}); }},
+    {"GetSqlValue", [] {
+         QString value;
+         GetSqlValue("select count(*) from sDebug where Remark='x'", value);
+         return value;
+     }},
+    {"LookupValue", [] {
+         QString value;
+         LookupValue("Remark", "count(*)", "sDebug", "x", value);
+         return value;
+     }},
+};
 
 // The next action: the event loop has turned since the last one.
 void nextAction() { QCoreApplication::processEvents(); }
@@ -70,7 +93,9 @@ TEST(LostConnection, IsToldAsSuchAndTheNextActionConnectsAgainWithSharedQueriesA
     for (int action = 0; action < 2; ++action) {   // the first meets the break, the second a server still away
         nextAction();
         EXPECT_EQ(lookedUp("select count(*) from sDebug").toStdString(), kConnectionLostMessage.toStdString()) << action;
-        EXPECT_EQ(SqlValue("select count(*) from sDebug"), "") << action;
+        // Never "nothing found": the lookup found out nothing.
+        for (const auto& l : kOneValueLookups)
+            EXPECT_EQ(lookedUp(l.lookup).toStdString(), kConnectionLostMessage.toStdString()) << l.name << ' ' << action;
         EXPECT_THROW(RunSave([](SqlTransaction& tx) { insertRow(tx, "away"); }), SqlError);
         // A window's query on the shared one, as 查询 runs it.
         station.dialogs.shown.clear();
@@ -84,6 +109,7 @@ TEST(LostConnection, IsToldAsSuchAndTheNextActionConnectsAgainWithSharedQueriesA
     nextAction();
     EXPECT_EQ(lookedUp("select count(*) from sDebug"), "0");
     EXPECT_FALSE(ConnectionLost());
+    for (const auto& l : kOneValueLookups) EXPECT_EQ(lookedUp(l.lookup), "0") << l.name;
     RunSave([](SqlTransaction& tx) { insertRow(tx, "back"); });
     for (int i = 0; i < 2; ++i) EXPECT_EQ(SqlLookup(count, {"back"}), "1");
     EXPECT_GT(FbPreparedCount(MainDatabase()), 0);
