@@ -14,14 +14,16 @@ bool ExecSqlPlain(const QString& sql);   // as it stands, outside any explicit t
 // A save that hands back the number it took (CodeResult.crNewNo, or crNewMateID).
 bool ExecSqlNo(const QString& sql);
 bool OpenSql(QSqlQuery& query, const QString& sql);
-void GetSqlValue(const QString& sql, QString& value);   // the first value, trimmed; empty on failure
+// One value: the first column of the first row, trimmed; empty when there is no row or the
+// statement fails, except on a lost link to the server, which found out nothing: that throws
+// SqlError, for the action to end and be told as such (an event handler's failure is told
+// where events are delivered).
+void GetSqlValue(const QString& sql, QString& value);
 void LookupValue(const QString& keyField, const QString& resultField, const QString& table,
                  const QString& keyValue, QString& value);
 void GetServerDate(QString& value);   // yyyy-MM-dd
-QString SqlValue(const QString& sql, const QVariantList& values = {});   // empty on any failure
-// The same where a failure reads as nothing found, except a lost link to the server, which
-// found out nothing: that throws SqlError, for the caller to tell as such.
-QString SqlLookup(const QString& sql, const QVariantList& values = {});
+QString SqlValue(const QString& sql, const QVariantList& values = {});
+QString SqlLookup(const QString& sql, const QVariantList& values = {});   // the same as SqlValue
 bool ExecBound(const QString& sql, const QVariantList& values = {});
 
 // The wrapper the dialects put around a change batch.
