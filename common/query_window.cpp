@@ -233,15 +233,16 @@ TQueryWindow::TQueryWindow(const QueryWindowSpec& spec, QWidget* parent) : QWidg
     });
     connect(bBack, &QPushButton::clicked, this, &TQueryWindow::bBackClick);
     connect(btnExit, &QPushButton::clicked, this, &TQueryWindow::CloseWindow);
-    connect(dxDBGrid1, &TResultGrid::Reopened, this, [this] {
-        // A paged list comes in key order from its statement: sorting it here would read
-        // every row first.
-        const int key = dxDBGrid1->Model()->FieldIndex(spec_.keyField);
-        if (key >= 0 && spec_.pageRows <= 0) dxDBGrid1->Model()->sort(key, Qt::AscendingOrder);
-    });
+    connect(dxDBGrid1, &TResultGrid::Reopened, this, [this] { SortReopenedRows(); });
     for (QWidget* w : std::initializer_list<QWidget*>{eField, eCondition, eCode, eInt, eFloat, eString, eRelation})
         w->installEventFilter(this);
     eSql->installEventFilter(this);
+}
+
+void TQueryWindow::SortReopenedRows() {
+    // A paged list comes in key order from its statement.
+    const int key = dxDBGrid1->Model()->FieldIndex(spec_.keyField);
+    if (key >= 0 && spec_.pageRows <= 0) dxDBGrid1->Model()->sort(key, Qt::AscendingOrder);
 }
 
 void TQueryWindow::FillFieldList() {

@@ -167,6 +167,9 @@ public:
     // What 查询 does once the condition line is gathered: the query, unless the copy sums,
     // refills a work table or adds conditions of its own first.
     virtual bool RunGatheredQuery() { return RunQuery(); }
+    // What follows each new reading of the grid's rows: sorted by the key field, unless the
+    // list is read in pages (sorting would read every row first).
+    virtual void SortReopenedRows();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1003,9 +1003,22 @@ void TResultGrid::buildMenu() {
     NViewAllRec = add("NViewAllRec", "显示所有记录", [this] { ShowAllRecords(); });
     NNotSelSearch = add("NNotSelSearch", "按不等于所选内容查找", [this] { FilterBySelected('~'); });
     pmdxGrid->addSeparator();
-    N_EXCEL = add("N_EXCEL", "存成 EXCEL 文件", [this] { SaveGridAsExcel(this, QStringLiteral("    表格结束")); });
-    NPrint = add("NPrint", "打印", [this] { PrintGridReport(this, ReportTitleText(), QStringLiteral("   表格结束")); });
+    N_EXCEL = add("N_EXCEL", "存成 EXCEL 文件", [this] { SaveAsExcel(); });
+    NPrint = add("NPrint", "打印", [this] { PrintRows(); });
     connect(pmdxGrid, &QMenu::aboutToShow, this, &TResultGrid::menuAboutToShow);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] {
+        if (rowOpener_) rowOpener_();
+    });
+}
+
+void TResultGrid::SaveAsExcel() {
+    if (excelSaver_) excelSaver_();
+    else SaveGridAsExcel(this, QStringLiteral("    表格结束"));
+}
+
+void TResultGrid::PrintRows() {
+    if (printer_) printer_();
+    else PrintGridReport(this, ReportTitleText(), QStringLiteral("   表格结束"));
 }
 
 QString TResultGrid::ReportTitleText() const { return ReportTitle.isEmpty() ? MVars->FuncCaption : ReportTitle; }

@@ -237,6 +237,14 @@ public:
             *NSearchBySelected = nullptr, *NHideAnRec = nullptr, *NViewAllRec = nullptr,
             *NNotSelSearch = nullptr, *N_EXCEL = nullptr, *NPrint = nullptr;
     void SetMenuEnabled(bool enabled) { menuEnabled_ = enabled; }
+    // What 存成 EXCEL 文件 and 打印 do: a window that exports or prints in its own way sets its
+    // own; unset, the grid's rows under its report title, closed by "表格结束".
+    void SetExcelSaver(std::function<void()> save) { excelSaver_ = std::move(save); }
+    void SetPrinter(std::function<void()> print) { printer_ = std::move(print); }
+    void SaveAsExcel();
+    void PrintRows();
+    // What a double click on a row does; unset, nothing.
+    void SetRowOpener(std::function<void()> open) { rowOpener_ = std::move(open); }
     // The title of this grid's export and print; empty: the function's caption.
     QString ReportTitle;
     QString ReportTitleText() const;
@@ -306,6 +314,7 @@ private:
     int fetchBatch_ = 0;
     bool keptStatements_ = false;
     bool menuEnabled_ = true;
+    std::function<void()> excelSaver_, printer_, rowOpener_;
     bool footerVisible_ = true;
     bool sumsConfigured_ = false;
     QStringList sumFields_;

@@ -238,10 +238,7 @@ TSupplyStat_F::TSupplyStat_F(QWidget* parent) : QWidget(parent) {
     });
     connect(btnBuyHis, &QPushButton::clicked, this, [this] { ShowClientBuyHistory(eClient_ID->text().trimmed(), eClient_Name->text()); });
     connect(btnOK, &QPushButton::clicked, this, &TSupplyStat_F::RunStatistics);
-    for (TResultGrid* g : {dxDBGrid1, dxDBGrid2}) {
-        disconnect(g->N_EXCEL, &QAction::triggered, nullptr, nullptr);
-        connect(g->N_EXCEL, &QAction::triggered, this, [this, g] { exportPage(g); });
-    }
+    for (TResultGrid* g : {dxDBGrid1, dxDBGrid2}) g->SetExcelSaver([this, g] { exportPage(g); });
     connect(btnSave, &QPushButton::clicked, this, [this] { exportPage(PageControl1->currentIndex() == 0 ? dxDBGrid1 : dxDBGrid2); });
     connect(btnExit, &QPushButton::clicked, this, [this] { CloseFunctionWindow(this); });
     eEnd_Date->installEventFilter(this);

@@ -171,7 +171,7 @@ TQryComeSum_F::TQryComeSum_F(QWidget* parent) : QWidget(parent) {
     });
     connect(eClientType_ID, &QLineEdit::textChanged, eClient_ID, &QLineEdit::clear);
     connect(btnOK, &QPushButton::clicked, this, &TQryComeSum_F::RunStatistics);
-    connect(btnSave, &QPushButton::clicked, dxDBGrid1->N_EXCEL, &QAction::trigger);
+    connect(btnSave, &QPushButton::clicked, this, [this] { SaveToExcel(); });
     connect(btnLink, &QPushButton::clicked, this, &TQryComeSum_F::OpenReceipts);
     connect(NLink, &QAction::triggered, this, &TQryComeSum_F::OpenReceipts);
     connect(btnExit, &QPushButton::clicked, this, [this] { CloseFunctionWindow(this); });
@@ -216,6 +216,8 @@ void TQryComeSum_F::OpenReceipts() {
                   ReceiptsWhere(filter()) + QStringLiteral(" and Get_ComName=") + QuotedStr(dxDBGrid1->FocusedText(QStringLiteral("Get_ComName"))),
                   this);
 }
+
+void TQryComeSum_F::SaveToExcel() { dxDBGrid1->N_EXCEL->trigger(); }
 
 QString TQryComeSum_F::StatisticsSql() const { return summarySql(ReceiptsWhere(filter())); }
 

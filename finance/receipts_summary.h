@@ -37,6 +37,8 @@ public:
     bool RunStatistics();
     // 关联收款明细: the receipt rows behind the focused client's sum.
     void OpenReceipts();
+    // 存成EXCEL: the grid's export; a window over other rows writes its own sheet.
+    virtual void SaveToExcel();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -94,10 +94,8 @@ TGspRecordGrid_F::TGspRecordGrid_F(int sheet, const QString& certificate, QWidge
     connect(btnSave, &QPushButton::clicked, this, &TGspRecordGrid_F::btnSaveClick);
     connect(btnPrint, &QPushButton::clicked, this, &TGspRecordGrid_F::btnPrintClick);
     // The grid menu's export and print are this window's, with its texts.
-    disconnect(dxDBGrid1->N_EXCEL, &QAction::triggered, nullptr, nullptr);
-    disconnect(dxDBGrid1->NPrint, &QAction::triggered, nullptr, nullptr);
-    connect(dxDBGrid1->N_EXCEL, &QAction::triggered, this, &TGspRecordGrid_F::btnSaveClick);
-    connect(dxDBGrid1->NPrint, &QAction::triggered, this, &TGspRecordGrid_F::btnPrintClick);
+    dxDBGrid1->SetExcelSaver([this] { btnSaveClick(); });
+    dxDBGrid1->SetPrinter([this] { btnPrintClick(); });
     connect(btnExit, &QPushButton::clicked, this, [this] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
         else close();

@@ -19,7 +19,7 @@ ReopenCommands AddReopenCommands(TQueryWindow* query, const QString& browseCapti
     QObject::connect(c.modifyButton, &QPushButton::clicked, query, [reopen] { reopen('E'); });
     QObject::connect(c.modify, &QAction::triggered, query, [reopen] { reopen('E'); });
     QObject::connect(c.browse, &QAction::triggered, query, [reopen] { reopen('0'); });
-    QObject::connect(query->dxDBGrid1, &QAbstractItemView::doubleClicked, query, [reopen] { reopen('E'); });
+    query->dxDBGrid1->SetRowOpener([reopen] { reopen('E'); });
     return c;
 }
 

@@ -82,13 +82,10 @@ TPresaleQry::TPresaleQry(const PresaleQueryKind& kind, QWidget* parent)
     dxDBGrid1->Menu()->removeAction(rowMenu.NInModify);
     QMenu* lower = dxDBGrid2->Menu();
     QAction* lowerFirst = lower->actions().value(0);
-    Goods = AddGoodsRowMenu(this, lower, lowerFirst, [this](const QString& f) { return focusedDetail(f); }, false);
     // A sale's history stands where a purchase's would.
+    Goods = AddGoodsRowMenu(this, lower, lowerFirst, [this](const QString& f) { return focusedDetail(f); }, false,
+                            ShowOutPriceHistory);
     Goods.NInDentHis->setText(QStringLiteral("报价历史"));
-    disconnect(Goods.NInDentHis, &QAction::triggered, nullptr, nullptr);
-    connect(Goods.NInDentHis, &QAction::triggered, this, [this] {
-        if (dxDBGrid2->RecordCount()) ShowOutPriceHistory(focusedDetail("Material_ID"), focusedDetail("Material_Name"));
-    });
     NShowAllCols = AddShowAllColumns(this, dxDBGrid2, lowerFirst);
 
     connect(btnUpdate, &QPushButton::clicked, this, [this] { Modify('E'); });

@@ -83,7 +83,8 @@ QAction* AddShowAllColumns(QObject* owner, TResultGrid* grid, QAction* before) {
 }
 
 GoodsRowMenu AddGoodsRowMenu(QObject* owner, QMenu* menu, QAction* before, std::function<QString(const QString&)> field,
-                             bool byStore) {
+                             bool byStore, GoodsHistory orderHistory) {
+    if (!orderHistory) orderHistory = ShowInDentHistory;
     GoodsRowMenu g;
     g.NRemainNum = new QAction(QStringLiteral("库存数量"), owner);
     g.NRemainNum->setShortcut(Qt::Key_F3);
@@ -108,7 +109,7 @@ GoodsRowMenu AddGoodsRowMenu(QObject* owner, QMenu* menu, QAction* before, std::
         EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(code()) + ' ',
                      code().startsWith(QLatin1String("FW")) ? 'F' : 'M');
     });
-    when(g.NInDentHis, [=] { ShowInDentHistory(code(), name()); });
+    when(g.NInDentHis, [=] { orderHistory(code(), name()); });
     when(g.NInOutHis, [=] { ShowInOutHistory(code(), name(), store()); });
     when(g.NInHis, [=] { ShowInHistory(code(), name(), store()); });
     when(g.NOutHis, [=] { ShowOutHistory(code(), name(), store()); });

@@ -15,9 +15,11 @@ struct GoodsRowMenu {
     QList<QAction*> All() const { return {NRemainNum, NMaterial, NInDentHis, NInOutHis, NInHis, NOutHis}; }
 };
 // Inserted into the menu before `before`; `field` gives the focused row's field text, "" when
-// the grid has no rows.
+// the grid has no rows.  `orderHistory` is what NInDentHis shows of the goods: unset, their
+// purchase orders (a window of other papers shows its own).
+using GoodsHistory = std::function<void(const QString& materialID, const QString& materialName)>;
 GoodsRowMenu AddGoodsRowMenu(QObject* owner, QMenu* menu, QAction* before, std::function<QString(const QString&)> field,
-                             bool byStore);
+                             bool byStore, GoodsHistory orderHistory = nullptr);
 // 显示所有列 of a detail grid, with a separator, inserted into its menu before `before`.
 QAction* AddShowAllColumns(QObject* owner, TResultGrid* grid, QAction* before);
 

@@ -268,17 +268,12 @@ QWidget* TCarSettle_F::buildFoot() {
     pClientOwe->NCollect->setText(QStringLiteral("收欠款（修改结算单实收金额）"));
     pClientOwe->NBrowse->setText(QStringLiteral("浏览结算单"));
     // The debts reopen in a second settlement window rather than the sales window.
-    for (QAction* a : {pClientOwe->NCollect, pClientOwe->NBrowse}) {
-        a->disconnect();
-        connect(a, &QAction::triggered, this, [this, a] {
-            if (a == pClientOwe->NCollect && windowTitle().contains(QStringLiteral("收欠款"))) return;
-            const QString no = pClientOwe->DBGridClientOwe->FocusedText(QStringLiteral("OutBase_No"));
-            if (no.isEmpty()) return;
-            DBVarObj->DataChanged = false;
-            if (ReopenDocument(QStringLiteral("ReopenCarSettle"), a == pClientOwe->NCollect ? 'Q' : '0', no, QStringLiteral("结算单")))
-                ShowClientDebts();
-        });
-    }
+    pClientOwe->SetDocumentReopener([this](char mode, const QString& no) {
+        if (mode == 'Q' && windowTitle().contains(QStringLiteral("收欠款"))) return false;
+        DBVarObj->DataChanged = false;
+        return ReopenDocument(QStringLiteral("ReopenCarSettle"), mode, no, QStringLiteral("结算单"));
+    });
+    connect(pClientOwe, &TClientDebtsPanel::DocumentChanged, this, &TCarSettle_F::ShowClientDebts);
     middle->addWidget(pClientOwe, 2);
     v->addLayout(middle, 1);
     initPartGrid();

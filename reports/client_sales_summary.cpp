@@ -30,7 +30,6 @@ QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 TQryClientSale_F::TQryClientSale_F(QWidget* parent) : TQryComeSum_F(parent) {
     setObjectName(QStringLiteral("QryClientSale_F"));
     setWindowTitle(QStringLiteral("客户销售汇总表"));
-    disconnect(btnSave, nullptr, nullptr, nullptr);
     btnLink->hide();
     NLink->setVisible(false);
     cbKuNone = new QCheckBox(QStringLiteral("不包含库间调拨"), this);
@@ -46,7 +45,6 @@ TQryClientSale_F::TQryClientSale_F(QWidget* parent) : TQryComeSum_F(parent) {
     dxDBGrid1->LoadGridLayout();
     ApplySellerColumn();
     showRows(false);
-    connect(btnSave, &QPushButton::clicked, this, &TQryClientSale_F::SaveToExcel);
 }
 
 void TQryClientSale_F::ApplySellerColumn() { dxDBGrid1->SetColVisible(QStringLiteral("Co_Seller"), SysPara.ViewSeller.on()); }

@@ -15,7 +15,7 @@ public:
     // " and ..." over V_aOutMemo, values quoted.
     QString BuildWhere() const;
     void ApplySellerColumn();
-    void SaveToExcel();
+    void SaveToExcel() override;
 
 protected:
     QString StatisticsSql() const override;

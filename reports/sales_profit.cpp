@@ -216,8 +216,7 @@ TQryProfit_F::TQryProfit_F(QWidget* parent) : QWidget(parent) {
         // The day grid keeps the layout of its columns as the program gives them.
         if (p != ByDate) grid->LoadGridLayout();
         for (QAction* a : {grid->N_EXCEL, grid->NPrint}) a->setEnabled(false);
-        disconnect(grid->N_EXCEL, &QAction::triggered, nullptr, nullptr);
-        connect(grid->N_EXCEL, &QAction::triggered, this, &TQryProfit_F::SaveToExcel);
+        grid->SetExcelSaver([this] { SaveToExcel(); });
     }
     // The salesperson's filter and page only where salespeople are shown; no client page where
     // clients are hidden.

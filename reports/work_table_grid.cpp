@@ -77,10 +77,8 @@ TWorkTableGrid_F::TWorkTableGrid_F(const TWorkTableGridSpec& spec, QWidget* pare
         a->setVisible(false);
     dxDBGrid1->NColunnSet->setVisible(spec.columnSetup);
     dxDBGrid1->NViewFixCol->setEnabled(false);
-    disconnect(dxDBGrid1->N_EXCEL, &QAction::triggered, nullptr, nullptr);
-    disconnect(dxDBGrid1->NPrint, &QAction::triggered, nullptr, nullptr);
-    connect(dxDBGrid1->N_EXCEL, &QAction::triggered, this, &TWorkTableGrid_F::btnSaveClick);
-    connect(dxDBGrid1->NPrint, &QAction::triggered, this, &TWorkTableGrid_F::NPrintClick);
+    dxDBGrid1->SetExcelSaver([this] { btnSaveClick(); });
+    dxDBGrid1->SetPrinter([this] { NPrintClick(); });
     if (btnLink) connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, &TWorkTableGrid_F::btnLinkClick);
     connect(btnSave, &QPushButton::clicked, this, &TWorkTableGrid_F::btnSaveClick);
     connect(btnExit, &QPushButton::clicked, this, [this] {

@@ -132,5 +132,6 @@ void TClientDebtsPanel::NXlSClick() {
 void TClientDebtsPanel::reopenFocused(char mode) {
     const QString no = DBGridClientOwe->FocusedText(QStringLiteral("OutBase_No"));
     if (no.isEmpty()) return;
-    if (ReopenDocument(QStringLiteral("ReopenOutMemo"), mode, no, QStringLiteral("出库单"))) emit DocumentChanged();
+    const bool changed = reopener_ ? reopener_(mode, no) : ReopenDocument(QStringLiteral("ReopenOutMemo"), mode, no, QStringLiteral("出库单"));
+    if (changed) emit DocumentChanged();
 }

@@ -1,6 +1,9 @@
 #pragma once
+#include "common/document_reopeners.h"
+
 #include <QGroupBox>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -38,6 +41,9 @@ public:
     void ShowClientDebts(const QString& clientID);
     // 导出客户欠款: the listed documents to a workbook the operator names.
     void NXlSClick();
+    // What NCollect ('Q') and NBrowse ('0') do with the focused document's number: true when a
+    // change was saved.  Unset, the document reopens in the sales window.
+    void SetDocumentReopener(std::function<ReopenerCommand> reopen) { reopener_ = std::move(reopen); }
 
 signals:
     // A reopened document was saved: what the client owes may have changed.
@@ -46,5 +52,6 @@ signals:
 private:
     void reopenFocused(char mode);
     QList<TDebtColumn> columns_;   // empty: the sales window's
+    std::function<ReopenerCommand> reopener_;
     QString dateField_ = QStringLiteral("PerOut_Date");
 };

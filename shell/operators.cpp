@@ -74,9 +74,8 @@ TOperator_F::TOperator_F(QWidget* parent) : TRecordWindow(kOperatorSpec, parent)
     // The list's own menu: fixing can be taken back, and its export and print have rights of their own.
     dxDBGrid1->NUnfixCol->setVisible(true);
     dxDBGrid1->NPrint->setText(QStringLiteral("列表格式打印"));
-    for (QAction* a : {dxDBGrid1->N_EXCEL, dxDBGrid1->NPrint}) disconnect(a, &QAction::triggered, dxDBGrid1, nullptr);
-    connect(dxDBGrid1->N_EXCEL, &QAction::triggered, this, &TOperator_F::ExportList);
-    connect(dxDBGrid1->NPrint, &QAction::triggered, this, &TOperator_F::PrintList);
+    dxDBGrid1->SetExcelSaver([this] { ExportList(); });
+    dxDBGrid1->SetPrinter([this] { PrintList(); });
 
     auto* id = static_cast<TComboSMEdit*>(Edit(QStringLiteral("eOperator_ID")));
     connect(id, &TComboSMEdit::ButtonClick, this, &TOperator_F::pickStaff);

@@ -113,12 +113,9 @@ TSqlFix_F::TSqlFix_F(QWidget* parent) : QDialog(parent) {
     menu->insertActions(dxDBGrid1->NPrint, {dxDBGrid1->N_EXCEL, N_TXT, N_HTML, dxDBGrid1->NSearchBySelected});
     for (QAction* a : {dxDBGrid1->N_EXCEL, N_TXT, N_HTML, dxDBGrid1->NSearchBySelected, dxDBGrid1->NPrint}) a->setVisible(true);
     // The workbook and the print close with the record count.
-    for (QAction* a : {dxDBGrid1->N_EXCEL, dxDBGrid1->NPrint}) disconnect(a, &QAction::triggered, dxDBGrid1, nullptr);
-    connect(dxDBGrid1->N_EXCEL, &QAction::triggered, this,
-            [this] { SaveGridAsExcel(dxDBGrid1, pRecordCount->text() + QStringLiteral("   表格结束")); });
-    connect(dxDBGrid1->NPrint, &QAction::triggered, this, [this] {
-        PrintGridReport(dxDBGrid1, MVars->FuncCaption, pRecordCount->text() + QStringLiteral("   表格结束"));
-    });
+    dxDBGrid1->SetExcelSaver([this] { SaveGridAsExcel(dxDBGrid1, pRecordCount->text() + QStringLiteral("   表格结束")); });
+    dxDBGrid1->SetPrinter(
+        [this] { PrintGridReport(dxDBGrid1, MVars->FuncCaption, pRecordCount->text() + QStringLiteral("   表格结束")); });
     connect(N_TXT, &QAction::triggered, this,
             [this] { saveGridAs(QStringLiteral("文本文件(*.Txt)"), QStringLiteral("Txt"), GridText() + '\n'); });
     connect(N_HTML, &QAction::triggered, this, [this] {

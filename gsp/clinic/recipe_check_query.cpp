@@ -133,8 +133,7 @@ TRecipeQry_F::TRecipeQry_F(QWidget* parent)
     NModiRecipe = AddMenuItem("NModiRecipe", QStringLiteral("修改处方"));
     NDelRecipe = AddMenuItem("NDelRecipe", QStringLiteral("删除处方"));
     AddMenuSeparator();
-    disconnect(dxDBGrid1->N_EXCEL, &QAction::triggered, nullptr, nullptr);
-    connect(dxDBGrid1->N_EXCEL, &QAction::triggered, this, &TRecipeQry_F::exportMaster);
+    dxDBGrid1->SetExcelSaver([this] { exportMaster(); });
 
     QStringList fields, captions;
     for (const auto& [field, caption] : kLineColumns) {
@@ -157,8 +156,7 @@ TRecipeQry_F::TRecipeQry_F(QWidget* parent)
     connect(btnQuit, &QPushButton::clicked, this, &TQueryWindow::CloseWindow);
     connect(NModiRecipe, &QAction::triggered, this, &TRecipeQry_F::NModiRecipeClick);
     connect(NDelRecipe, &QAction::triggered, this, &TRecipeQry_F::NDelRecipeClick);
-    disconnect(dxDBGrid1, &QAbstractItemView::doubleClicked, nullptr, nullptr);
-    connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, &TRecipeQry_F::NModiRecipeClick);
+    dxDBGrid1->SetRowOpener([this] { NModiRecipeClick(); });
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { LoadDetail(); });
     UpdateActions();
 }

@@ -322,22 +322,20 @@ void TRecRecipeQry_F::StartHistoryPick(const QString& name) {
     pClientSel->show();
     NDel->setVisible(false);
     // A double click brings the record back after asking, instead of opening it.
-    disconnect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, nullptr);
-    connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+    dxDBGrid1->SetRowOpener([this] {
         if (AskYesNo(QStringLiteral("确实要回带当前处方吗？")) == IDYES) ReturnRecord(QLatin1Char('A'));
     });
     // A keystroke shows the first rows at once, the rest as the list scrolls; the count follows.
-    // The rows come in record order from the statement: sorted here, every row would be read
-    // first.
     dxDBGrid1->SetFetchBatch(100);
     dxDBGrid1->SetWholeTotals(true);
-    disconnect(dxDBGrid1, &TResultGrid::Reopened, this, nullptr);
-    connect(dxDBGrid1, &TResultGrid::Reopened, this, [this] {
-        detailNo_.clear();
-        LoadDetail();
-    });
     eClient_Name->setText(name);
     filterByName(name);
+}
+
+void TRecRecipeQry_F::SortReopenedRows() {
+    // The picker's rows come in record order from the statement: sorted here, every row would
+    // be read first.
+    if (!picking_) TGspDocumentQuery::SortReopenedRows();
 }
 
 void TRecRecipeQry_F::filterByName(const QString& name) {

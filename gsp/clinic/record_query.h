@@ -42,6 +42,7 @@ protected:
     QString FocusedDocument() const override;
     void LocateDocument(const QString& no) override;
     QList<QObject*> RowCommands() const override;
+    void SortReopenedRows() override;
 
 private:
     void buildDetailMenu();

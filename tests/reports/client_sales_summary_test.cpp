@@ -1,8 +1,13 @@
 #include "reports/client_sales_summary.h"
 
 #include "common/result_grid.h"
+#include "tests/common/sheet_cells.h"
 #include "tests/reports/launcher_fixture.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -49,4 +54,29 @@ TEST_F(ClientSalesSummary, SumsTheRowsOfEachClient) {
     QTest::mouseClick(w.btnOK, Qt::LeftButton);
     EXPECT_EQ(Messages(), QStringList{u("起始日期不能大于截至日期！")});
     EXPECT_TRUE(w.btnOK->isEnabled());
+}
+
+// 存成EXCEL writes the window's own sheet, which names the period, and asks for its file once.
+TEST_F(ClientSalesSummary, SavesItsOwnSheetWithThePeriod) {
+    sale("01", "G1", 2, 10, "2024-05-03 10:00:00", "ADMIN", 1, "C1");
+    TQryClientSale_F w;
+    w.eStartDate->setDate(QDate(2024, 5, 1));
+    w.eEndDate->setDate(QDate(2024, 5, 31));
+    QTest::mouseClick(w.btnOK, Qt::LeftButton);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sales.xlsx"));
+    int asked = 0;
+    const std::function<void()> answer = [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        ++asked;
+        dlg->selectFile(file);
+        QMetaObject::invokeMethod(dlg, "accept");
+        QTimer::singleShot(0, answer);   // a second dialog, were there one
+    };
+    QTimer::singleShot(0, answer);
+    QTest::mouseClick(w.btnSave, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(sheetCells(file).values().contains(u("统计日期：2024-05-01 至 2024-05-31"))) << Messages().join('|').toStdString();
 }

@@ -424,3 +424,42 @@ TEST_F(OutMemoHeaderTest, AutomaticDiscountIsTheWindowsOwn) {
     EXPECT_FALSE(w->eTotalOut_Agio->isHidden());
     EXPECT_FALSE(SysPara.CacuAgio.on());
 }
+
+// 收欠款 and 浏览出库单 of the debts menu reopen the focused document in the sales window, unless
+// the panel's window reopens it its own way: then that alone, once, in the item's mode, and a
+// change it saved lists the debts again.
+TEST_F(OutMemoHeaderTest, TheDebtsMenuReopensInTheSalesWindowUnlessTheWindowReopensItsOwnWay) {
+    const QString owed = owedSale(3, 12);
+    TClientDebtsPanel p;
+    p.ShowClientDebts(QStringLiteral("m001"));
+    ASSERT_EQ(p.DBGridClientOwe->RecordCount(), 1);
+    p.DBGridClientOwe->setCurrentIndex(p.DBGridClientOwe->Model()->index(0, 0));
+    int changes = 0;
+    QObject::connect(&p, &TClientDebtsPanel::DocumentChanged, [&changes] { ++changes; });
+    const struct { QAction* item; char mode; } items[] = {{p.NCollect, 'Q'}, {p.NBrowse, '0'}};
+    for (const auto& i : items) {
+        SCOPED_TRACE(i.mode);
+        p.SetDocumentReopener(nullptr);
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                shown = QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            }
+        });
+        i.item->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown, "TOutMemo_F");
+        EXPECT_EQ(changes, 0);
+
+        QList<std::pair<char, QString>> asked;
+        p.SetDocumentReopener([&asked](char mode, const QString& no) {
+            asked << std::pair{mode, no};
+            return true;
+        });
+        i.item->trigger();
+        EXPECT_EQ(asked, (QList<std::pair<char, QString>>{{i.mode, owed}}));
+        EXPECT_EQ(changes, 1);
+        changes = 0;
+    }
+}

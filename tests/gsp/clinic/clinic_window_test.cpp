@@ -571,6 +571,34 @@ TEST_F(ClinicQueryTest, TheHistoryPickersNameFindsTheRecordsHoldingItInRecordOrd
     Screenshot(&picker, "clinic_history_picker_by_name");
 }
 
+// The picker's long list stays read in pages, in record order, as a name is typed; a double
+// click brings the focused record back with its prescriptions once the operator agrees.
+TEST_F(ClinicQueryTest, ThePickersListStaysPagedAndADoubleClickBringsTheRecordBack) {
+    for (int i = 1; i <= 150; ++i)
+        ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name) values(?,?,'2024-05-20',?)",
+                  {DBVarObj->CurComUnitID, QStringLiteral("20240520%1").arg(i, 3, 10, QLatin1Char('0')), u("张三")});
+    TRecRecipeQry_F picker;
+    picker.resize(1280, 560);
+    picker.StartHistoryPick(QString());
+    picker.show();
+    keys(picker.eClient_Name, u("张三"));
+    TResultGrid* g = picker.dxDBGrid1;
+    ASSERT_GT(g->RecordCount(), 0);
+    EXPECT_FALSE(g->Model()->AllFetched()) << "sorted, every row would have been read";
+
+    const QRect cell = g->visualRect(g->Model()->index(0, g->VisibleColumnsInOrder().value(0)));
+    const QString first = g->FocusedText(QStringLiteral("RecMedi_No"));
+    t.dialogs.shown.clear();
+    for (int answer : {IDNO, IDYES}) {
+        t.dialogs.answers = {answer};
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(picker.ChosenNo, answer == IDYES ? first : QString());
+    }
+    EXPECT_EQ(Messages(), QStringList(2, u("确实要回带当前处方吗？")));
+    EXPECT_EQ(picker.Choice, QLatin1Char('A'));
+}
+
 // Records saved before the name pieces were kept get theirs from the upgrade.
 TEST_F(ClinicQueryTest, TheUpgradeWritesTheNamePiecesOfRecordsSavedBefore) {
     const QString unit = DBVarObj->CurComUnitID;
