@@ -1,12 +1,14 @@
 // The whole sales-out save on a shop of realistic size (50,000 goods, 1,000,000 batches,
 // 1,000,000 sales rows, 200,000 receivables), against its floor: the same lines as the plain
-// statements of a sale, prepared once.  A distribution to a branch with its receiving side
+// statements of a sale, prepared once.  The same sale with the window's mark against a lost
+// answer and without.  A distribution to a branch with its receiving side
 // against the same sale without one.  And the text receipt of a 30-line sale.
 #include "bench/cached_shop.h"
 #include "bench/floor_growth.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/save_in_flight.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "sales/pos_devices.h"
@@ -262,6 +264,39 @@ static void BM_SaleSaveOf300Lines(benchmark::State& state) { saleAgainstPlainSta
 BENCHMARK(BM_SaleSaveOf300Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 static void BM_SaleSaveOf1000Lines(benchmark::State& state) { saleAgainstPlainStatements(state, 1000); }
 BENCHMARK(BM_SaleSaveOf1000Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+
+
+// The mark a sale window's save writes against a commit whose answer is lost: the same sales of
+// 1, 10 and 100 lines saved in turns through the window's SaveInFlight, kept from one save to
+// the next as the window keeps it, and without one.  Middle times of each.
+static void BM_SaleSaveWithTheMark(benchmark::State& state) {
+    ShopDatabase t;
+    Shop shop;
+    const int lines = int(state.range(0));
+    SaveInFlight window;
+    std::vector<double> marked, unmarked;
+    bool markedFirst = true;   // in turns, so neither side always finds the other's pages warm
+    for (auto _ : state) {
+        const TSaleDoc d = shop.sale(lines), plain = shop.sale(lines);
+        const auto save = [&](const TSaleDoc& doc, SaveInFlight* inFlight, std::vector<double>& times) {
+            QElapsedTimer timer;
+            timer.start();
+            if (SaveSale(t.t.db(), doc, inFlight).isEmpty()) state.SkipWithError("no number");
+            times.push_back(timer.nsecsElapsed() / 1e9);
+        };
+        if (markedFirst) save(d, &window, marked);
+        save(plain, nullptr, unmarked);
+        if (!markedFirst) save(d, &window, marked);
+        markedFirst = !markedFirst;
+        state.SetIterationTime(marked.back());
+    }
+    const double with = MedianSeconds(marked), without = MedianSeconds(unmarked);
+    state.counters["with mark ms"] = with * 1e3;
+    state.counters["without mark ms"] = without * 1e3;
+    state.counters["mark ms"] = (with - without) * 1e3;
+    state.counters["mark %"] = without > 0 ? (with / without - 1) * 100 : 0;
+}
+BENCHMARK(BM_SaleSaveWithTheMark)->Arg(1)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 
 // A distribution to a branch saved with its receiving side (the branch's stock-in, one row per

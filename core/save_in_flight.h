@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -8,14 +9,16 @@ class SqlTransaction;
 // a mark of its own with its change; when the answer to the commit is lost with the link, the
 // window cannot tell whether the change was saved, and the save is in doubt until the mark is
 // looked for: the change is never saved twice, nor given up when it never arrived.
+//  A mark outlives its commit: the window's next save removes it in its own transaction, so a
+// save commits once; the marks of windows closed since go at the next login.
 class SaveInFlight {
 public:
-    // In the run's transaction, before its change.
+    // In the run's transaction, before its change: the window's earlier mark goes, its own is written.
     void Mark(SqlTransaction& tx);
     // The run's commit gave no answer: whether it was saved is known only to the database.
     void CommitLost() { inDoubt_ = !token_.isEmpty(); }
-    // The run's commit answered: its mark is dropped (a failure to drop it leaves one small row).
-    void Committed(QSqlDatabase db);
+    // The run's commit answered: its mark stays for the next save to remove.
+    void Committed();
     bool InDoubt() const { return inDoubt_; }
     // Whether the run in doubt was saved, asked of the database; the doubt ends with the answer.
     // Throws SqlError while the database cannot be asked.
@@ -27,5 +30,13 @@ public:
 
 private:
     QString token_;
+    QString committed_;   // the mark of the window's last save, still in the table
     bool inDoubt_ = false;
 };
+
+// How long a mark is kept at most: far beyond any doubt a window still holds, since a doubt
+// ends at that window's next save or with the program.
+inline constexpr int kSaveMarkKeptDays = 7;
+// At login: the marks older than that, left by windows closed after their last save.  A failure
+// goes to the error log only: the rows wait for the next login.
+void ClearOldSaveMarks(QSqlDatabase db, const QDateTime& now = QDateTime::currentDateTime());

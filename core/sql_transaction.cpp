@@ -163,7 +163,7 @@ void commitRun(SqlTransaction& tx, SaveInFlight* inFlight) {
         if (inFlight && IsConnectionLost(e)) inFlight->CommitLost();
         throw;
     }
-    if (inFlight) inFlight->Committed(tx.Database());
+    if (inFlight) inFlight->Committed();
 }
 }  // namespace
 

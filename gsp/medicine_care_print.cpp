@@ -106,6 +106,7 @@ void PrintMediCare(const QString& baseSql, const QString& careNo, int style) {
         return;
     }
     const int n = layout.rows.count();
+    // A number without rows of this unit says so: an empty preview would look like a printing fault.
     if (n == 0) {
         ShowInfo(QStringLiteral("养护单 ") + careNo + QStringLiteral(" 没有可打印的记录！"));
         return;

@@ -118,6 +118,8 @@ QHash<QString, QString> LookupRow(const QString& sql, const QVariantList& values
     return row;
 }
 
+// A title typed with the unit's name in it (总店入库单) prints it once: the name twice reads as
+// a misprint.
 QString TitleWithUnit(const QString& title) {
     const QString unit = DBVarObj->CurComUnitName;
     return title.contains(unit) && !unit.isEmpty() ? title : unit + title;

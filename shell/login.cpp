@@ -19,6 +19,7 @@
 #include "core/database_errors.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
+#include "core/save_in_flight.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
@@ -397,6 +398,7 @@ void Tlog_F::btnOKClick() {
         if (stop) return;
         RunCommand<void()>(QStringLiteral("ReplaceClearSecrets"));
         RunCommand<bool()>(QStringLiteral("ExpireHolds"));
+        ClearOldSaveMarks(MainDatabase());
         AppSetup.MainCaption = ApplicationTitle();
     }
 

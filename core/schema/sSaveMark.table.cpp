@@ -1,6 +1,7 @@
 // One row a save writes with its change when its window may offer it again: the token of that
 // run.  When the answer to the commit is lost with the link to the server, the row tells, once
-// the database can be asked again, whether the change was saved; it goes once that is known.
+// the database can be asked again, whether the change was saved.  The window's next save removes
+// it in its own transaction; a login removes those that windows closed since left behind.
 #include "core/table_def.h"
 
 using namespace schema;

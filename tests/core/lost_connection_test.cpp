@@ -167,7 +167,8 @@ TEST(LostConnection, ASaveWhoseCommitLostItsAnswerIsLookedForAndSavedOnce) {
         EXPECT_FALSE(inFlight.InDoubt()) << c.what;
         if (c.commitArrives) EXPECT_EQ(inFlight.result, "XS0001") << c.what;
         else RunSave(MainDatabase(), [&](SqlTransaction& tx) { insertRow(tx, "sale"); }, SaveIsolation::Queue, &inFlight);
-        EXPECT_EQ(station.server.Query(kPassword, "select count(*) || '|' || (select count(*) from sSaveMark) from sDebug"), "1|0")
+        // One row, and the mark of the run that stands, left for the window's next save to remove.
+        EXPECT_EQ(station.server.Query(kPassword, "select count(*) || '|' || (select count(*) from sSaveMark) from sDebug"), "1|1")
             << c.what;
     }
 }

@@ -1,6 +1,6 @@
 // The care record print: the three styles' stock-quantity column and total, the wrapped style's
-// twenty lines a page with its filler lines, the title with the unit's name in front, and a
-// number the unit has no lines of.
+// twenty lines a page with its filler lines, the title with the unit's name in front, and the
+// message instead of a preview for a number the unit has no lines of.
 #include "common/value_format.h"
 #include "gsp/medicine_care_print.h"
 #include "core/fb_catalogue.h"
@@ -92,7 +92,7 @@ TEST_F(CarePrint, TheWrappedStylePrintsTwentyLinesAPageAndFillsTheLastPage) {
     }
 }
 
-TEST_F(CarePrint, ANumberWithoutLinesOfTheUnitSaysSoAndPrintsNothing) {
+TEST_F(CarePrint, ACareRecordWithoutRowsOfTheUnitShowsAMessageInsteadOfAnEmptyPreview) {
     bool shown = false;
     QTimer::singleShot(0, [&] {
         if (auto* p = qobject_cast<TPreview_F*>(QApplication::activeModalWidget())) {

@@ -146,6 +146,20 @@ TEST_F(PrintedIn, BankListPagesSixLinesAndPrintsAnEmptyDocument) {
     EXPECT_EQ(empty.pages[0].detailRows, 6);
 }
 
+// A stock-in title that already holds the unit's name prints the name once, not "总店总店入库单".
+TEST_F(PrintedIn, ATitleThatAlreadyHoldsTheUnitsNamePrintsTheNameOnce) {
+    shop.addInLines("RK001", 3);
+    linesAPage(u("入库单"), 14, u("总店入库单"));
+    for (const char* style : {"样式三(入库通知单)", "样式八(验收)", "样式十(进货单)", "样式五(页小计)"}) {
+        SCOPED_TRACE(style);
+        const TPageStore& pages = printIn(u(style));
+        ASSERT_GE(pages.pageCount(), 1);
+        const QStringList texts = pages.pageTexts(0);
+        EXPECT_TRUE(texts.contains(u("总店入库单"))) << texts.join('|').toStdString();
+        EXPECT_FALSE(texts.join('|').contains(u("总店总店"))) << texts.join('|').toStdString();
+    }
+}
+
 // Each style asks for its own right before anything is read.
 TEST_F(PrintedIn, EachStyleChecksItsRight) {
     shop.addInLines("RK001", 3);

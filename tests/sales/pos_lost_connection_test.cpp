@@ -37,7 +37,8 @@ const QString kShop = QStringLiteral(
     "values ('01', 1, '01020009', '1', 50, 0, 'RK1', 1, 1);\n"
     "insert into aClient (ComUnit_ID, Client_ID, Client_Name, ClientType_ID) values ('01', 'gr001', '普通个人客户', '01');\n");
 
-// The sales and their rows on the server, and the marks left of saves in doubt.
+// The sales and their rows on the server, and the save marks: the till's last one stays until
+// its next save.
 const char* const kStored = "select (select count(distinct OutBase_No) || '/' || count(*) || '/' || cast(sum(PerOut_Num) as "
                             "integer) from aOutMemo) || '|' || (select count(*) from sSaveMark) from rdb$database";
 
@@ -111,7 +112,7 @@ TEST(PosLostConnection, ASaleMetWithTheServerAwayIsToldAsALostConnectionKeptAndS
     ASSERT_EQ(till.station.server.Start(kPassword), "");
     EXPECT_EQ(till.Save(), "") << "saved without a word";
     EXPECT_EQ(till.FirstRow(), "") << "the till is ready for the next sale";
-    EXPECT_EQ(till.Stored(), "1/1/1|0");
+    EXPECT_EQ(till.Stored(), "1/1/1|1");
 }
 
 TEST(PosLostConnection, ASaleWhoseCommitLostItsAnswerIsLookedForAndSavedOnce) {
@@ -150,6 +151,6 @@ TEST(PosLostConnection, ASaleWhoseCommitLostItsAnswerIsLookedForAndSavedOnce) {
         EXPECT_TRUE(*c.secondSave ? second.startsWith(QString::fromUtf8(c.secondSave)) && !second.contains('|') : second.isEmpty())
             << c.what << ": " << second.toStdString();
         EXPECT_EQ(till.FirstRow(), "") << c.what;
-        EXPECT_EQ(till.Stored(), "1/1/1|0") << c.what;
+        EXPECT_EQ(till.Stored(), "1/1/1|1") << c.what;
     }
 }

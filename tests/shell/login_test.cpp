@@ -7,6 +7,7 @@
 #include "common/button_edit.h"
 #include "core/app_setup.h"
 #include "core/background_query.h"
+#include "core/save_in_flight.h"
 #include "core/sql_transaction.h"
 #include "common/secret_hash.h"
 #include "platform/app_control.h"
@@ -131,6 +132,30 @@ TEST_F(Login, MainWindowAfterLoginShowsOperatorUnitAndDate) {
     Main_F->resize(1280, 720);
     QApplication::processEvents();
     Screenshot(Main_F, "main_window");
+}
+
+// The marks that saves leave against a lost answer: those older than any doubt a window may
+// still hold go at login, left by windows closed since; recent ones stay for their windows.
+TEST_F(Login, ClearsTheSaveMarksOlderThanAnyDoubtAWindowMayHold) {
+    AddUnit("01", "澜舟大药房总店");
+    ASSERT_TRUE(SaveOperatorPassword("ADMIN", "abc"));
+    const struct {
+        const char* token;
+        int daysOld;
+        bool kept;
+    } marks[] = {
+        {"closed-last-month", 30, false},
+        {"closed-last-week", kSaveMarkKeptDays + 1, false},
+        {"closed-yesterday", 1, true},
+        {"another-till-in-doubt", 0, true},
+    };
+    for (const auto& m : marks)
+        ASSERT_TRUE(ExecBound("insert into sSaveMark(Token,Mark_Time) values(?,?)",
+                              {m.token, QDateTime::currentDateTime().addDays(-m.daysOld)}));
+    logIn(*NewLogin(), "ADMIN", "abc");
+    ASSERT_NE(Main_F, nullptr);
+    for (const auto& m : marks)
+        EXPECT_EQ(SqlValue("select count(*) from sSaveMark where Token=?", {m.token}), m.kept ? "1" : "0") << m.token;
 }
 
 TEST_F(Login, WrongPasswordsEndTheFirstLoginAtTheSixth) {
