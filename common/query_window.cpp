@@ -125,6 +125,8 @@ TQueryWindow::TQueryWindow(const QueryWindowSpec& spec, QWidget* parent) : QWidg
         eString->setText(text.toUpper());
         eString->setCursorPosition(at);
     });
+    // A narrow window squeezes the value before anything else: it keeps room for a name or a number.
+    for (QLineEdit* e : {eInt, eFloat, eString}) e->setMinimumWidth(120);
     for (QWidget* w : std::initializer_list<QWidget*>{eCode, pCode_Name, eDate, eInt, eFloat, eString}) {
         valueRow->addWidget(w);
         w->hide();

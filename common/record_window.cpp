@@ -413,7 +413,7 @@ void TRecordWindow::ToIdle() {
 }
 
 void TRecordWindow::btnCancelClick() {
-    if (btnOK->isEnabled() && !Text(keyField_).trimmed().isEmpty() && KeepChanges(ActionCode)) return;
+    if (HoldsUnsavedEntry() && KeepChanges(ActionCode)) return;
     ToIdle();
 }
 
@@ -472,9 +472,14 @@ bool TRecordWindow::ChangedSinceShown() const {
     return !asShown_ || !now || *now != *asShown_;
 }
 
+bool TRecordWindow::HoldsUnsavedEntry() const {
+    if (!btnOK->isEnabled() || Text(keyField_).trimmed().isEmpty()) return false;
+    // A record being modified holds nothing to lose until a value differs from how it was shown.
+    return ActionCode != 'E' || ChangedSinceShown();
+}
+
 bool TRecordWindow::CanClose() {
-    if (!(btnOK->isEnabled() && btnOK->isVisible() && !Text(keyField_).trimmed().isEmpty())) return true;
-    if (ActionCode == 'E' && !ChangedSinceShown()) return true;
+    if (!btnOK->isVisible() || !HoldsUnsavedEntry()) return true;
     if (!ClosesWithoutSaving([this] { btnOKClick(); })) return false;
     DBVarObj->DataChanged = false;
     return true;
@@ -487,7 +492,9 @@ void TRecordWindow::showEvent(QShowEvent* event) {
         shownOnce_ = true;
         KeepAsShown();
     }
-    UserPrompts().SetFunctionCaption(windowTitle());
+    // A window over the others names itself while it stands; the caption below comes back after.
+    if (isWindow() && !caption_) caption_.emplace(windowTitle());
+    else UserPrompts().SetFunctionCaption(windowTitle());
     // A window opened on a new record takes the keyboard at once, with or without a window
     // manager to hand it over.
     FocusEntry();
@@ -516,7 +523,12 @@ void TRecordWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     closing_ = true;
-    UserPrompts().ClearFunctionCaption();
+    if (!isWindow()) UserPrompts().ClearFunctionCaption();
     event->accept();
     QDialog::done(QDialog::Rejected);
+}
+
+void TRecordWindow::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    caption_.reset();
 }

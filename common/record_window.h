@@ -1,4 +1,6 @@
 #pragma once
+#include "core/function_caption_scope.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -132,6 +134,8 @@ protected:
     // being modified that is closed as it was shown asks nothing.
     void KeepAsShown();
     bool ChangedSinceShown() const;
+    // Typed input that 取消 or closing would throw away.
+    bool HoldsUnsavedEntry() const;
 
     // Runs the save of the current action in one transaction; false after a refusal or a
     // reported error.  A typed text too long for its column or limit is refused first, with
@@ -150,6 +154,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void reject() override;   // Esc: 取消
 
     QString keyField_;
@@ -175,5 +180,6 @@ private:
     QHash<const QLineEdit*, QWidget*> pageOf_;   // the page of an edit on one
     bool closing_ = false;
     bool shownOnce_ = false;
+    std::optional<TFunctionCaptionScope> caption_;   // while shown as a window of its own
     std::optional<QVariantList> asShown_;
 };

@@ -206,18 +206,22 @@ QString swapIn(const FbServiceLogin& login, const QString& database, const QStri
     return QString();
 }
 
-bool restoreFirebird(const QString& file) {
+// How a restore ends: told to the operator once its progress bar is gone.
+struct RestoreEnd {
+    void (*tell)(const QString&) = nullptr;
+    QString text;
+    bool restored = false;
+    bool startAgain = false;   // the program logs in again on the restored database
+};
+
+RestoreEnd restoreFirebird(const QString& file) {
     const auto fail = [&file](const QString& why) {
         WriteErrorLog(QStringLiteral("restore ") + file, QStringLiteral("  ") + why);
-        ShowWarning(QStringLiteral("操作失败！\r\n") + RestoreFailureWords(why) + QStringLiteral("\r\n当前数据库未作任何修改。"));
-        return false;
+        return RestoreEnd{&ShowWarning, QStringLiteral("操作失败！\r\n") + RestoreFailureWords(why) + QStringLiteral("\r\n当前数据库未作任何修改。")};
     };
     if (!QFileInfo(file).isFile()) return fail(QStringLiteral("备份文件不存在：") + file);
     if (!IsFirebirdBackupFile(file)) return fail(QStringLiteral("所选文件不是本软件的备份文件：") + file);
-    if (othersAttached()) {
-        ShowWarning(QStringLiteral("数据库正被使用，请先关闭连接数据库的程序！"));
-        return false;
-    }
+    if (othersAttached()) return {&ShowWarning, QStringLiteral("数据库正被使用，请先关闭连接数据库的程序！")};
     const FbServiceLogin login = FirebirdServiceLogin();
     const QString database = databaseFile();
     if (database.isEmpty()) return fail(QStringLiteral("数据库未连接"));
@@ -230,8 +234,7 @@ bool restoreFirebird(const QString& file) {
     if (!why.isEmpty()) return fail(why);
     if (CompareVersions(mark, AppSetup.Version) > 0) {
         QFile::remove(fresh);
-        ShowError(QStringLiteral("数据库版本不一致，高版本的不能恢复到低版本当中！"));
-        return false;
+        return {&ShowError, QStringLiteral("数据库版本不一致，高版本的不能恢复到低版本当中！")};
     }
     StepProgress(10);
     const auto reopen = [] {
@@ -253,11 +256,10 @@ bool restoreFirebird(const QString& file) {
         return fail(why);
     }
     const bool accountSet = QFileInfo(file).fileName().contains('.' + PrnInfor.ZtFileExt);
-    ShowInfo((accountSet ? QStringLiteral("切换成功，") : QStringLiteral("恢复成功，")) +
-             QStringLiteral("需要重新登录，请点击确定") + (note.isEmpty() ? QString() : QStringLiteral("\r\n") + note));
-    RestartApplication(AppSetup.AppPath);
-    TerminateApplication();
-    return false;
+    return {&ShowInfo,
+            (accountSet ? QStringLiteral("切换成功，") : QStringLiteral("恢复成功，")) + QStringLiteral("需要重新登录，请点击确定") +
+                (note.isEmpty() ? QString() : QStringLiteral("\r\n") + note),
+            false, true};
 }
 
 // SQL Server refuses backup and restore inside a transaction: each runs on its own.
@@ -339,29 +341,35 @@ bool BackupDatabase(const QString& fileName, bool report) {
     return true;
 }
 
+namespace {
+RestoreEnd restoreSqlServer(const QString& fileName, bool report) {
+    QString why = runOutsideTransaction(QStringLiteral(" use master "));
+    if (why.isEmpty()) why = runOutsideTransaction(SqlServerRestoreText(AppSetup.DBName), {fileName});
+    if (why.isEmpty()) why = runOutsideTransaction(QStringLiteral("use ") + sqlServerName(AppSetup.DBName));
+    if (why.contains(QLatin1String("Database in use")) || why.contains(QStringLiteral("使用")))
+        return {&ShowWarning, QStringLiteral("数据库正被使用，请先关闭连接数据库的程序！")};
+    if (why.contains(QLatin1String("upgraddb.cpp:214")))
+        return {&ShowError, QStringLiteral("数据库版本不一致，高版本的不能恢复到低版本当中！")};
+    if (!why.isEmpty()) return {&ShowError, QStringLiteral("恢复失败！") + why};
+    if (CheckVersion() != 0) return {};
+    if (!(DM_F && DM_F->CheckDBStruct()))
+        return {&ShowError, QStringLiteral("升级数据库结构出错，请运行系统菜单下升级数据库结构重试")};
+    return {report ? &ShowInfo : nullptr, QStringLiteral("恢复成功！"), true};
+}
+}  // namespace
+
 bool RestoreDatabase(const QString& fileName, bool report) {
     StepProgress(10);
-    bool restored = false;
-    if (AppSetup.IsFirebird()) {
-        restored = restoreFirebird(fileName);
-    } else {
-        QString why = runOutsideTransaction(QStringLiteral(" use master "));
-        if (why.isEmpty()) why = runOutsideTransaction(SqlServerRestoreText(AppSetup.DBName), {fileName});
-        if (why.isEmpty()) why = runOutsideTransaction(QStringLiteral("use ") + sqlServerName(AppSetup.DBName));
-        if (why.contains(QLatin1String("Database in use")) || why.contains(QStringLiteral("使用")))
-            ShowWarning(QStringLiteral("数据库正被使用，请先关闭连接数据库的程序！"));
-        else if (why.contains(QLatin1String("upgraddb.cpp:214")))
-            ShowError(QStringLiteral("数据库版本不一致，高版本的不能恢复到低版本当中！"));
-        else if (!why.isEmpty())
-            ShowError(QStringLiteral("恢复失败！") + why);
-        else if (CheckVersion() == 0) {
-            restored = DM_F && DM_F->CheckDBStruct();
-            if (!restored) ShowError(QStringLiteral("升级数据库结构出错，请运行系统菜单下升级数据库结构重试"));
-            else if (report) ShowInfo(QStringLiteral("恢复成功！"));
-        }
-    }
+    const RestoreEnd end = AppSetup.IsFirebird() ? restoreFirebird(fileName) : restoreSqlServer(fileName, report);
+    // The bar stands for the work: it is gone before the operator reads how the work ended.
     HideProgress();
-    return restored;
+    if (end.tell) end.tell(end.text);
+    if (end.startAgain) {
+        RestartApplication(AppSetup.AppPath);
+        TerminateApplication();
+        return false;
+    }
+    return end.restored;
 }
 
 QString BackupFileName(const QDate& date) {

@@ -662,6 +662,7 @@ void TsPara_F::runRules(QAbstractButton* source) {
         ShowWarning(QStringLiteral("隐含客户管理时，会员积分管理必须隐含！"));
         tickSilently(Box(QStringLiteral("HideScore")), true);
     } else if (name == QLatin1String("cbPermitOut") && !checked) {
+        negativeStockAgreed_ = false;
         if (!confirmNoNegativeStock()) tickSilently(Box(QStringLiteral("PermitOut")), true);
     } else if (name == QLatin1String("cbSelfDef")) {
         ApplySelfDef();
@@ -749,13 +750,14 @@ bool TsPara_F::validate() {
         return false;
     }
     QCheckBox* permit = Box(QStringLiteral("PermitOut"));
-    if (!permit->isHidden() && permit->isChecked() &&
+    if (!permit->isHidden() && permit->isChecked() && !negativeStockAgreed_ &&
         !IsYes(SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='PermitOut'")))) {
         PageControl1->setCurrentIndex(5);
         if (AskWarning(QStringLiteral("确实要允许负库存吗？\r\n注：允许负库存时库存容易乱，建议慎用！！！")) != IDYES) {
             permit->setFocus();
             return false;
         }
+        negativeStockAgreed_ = true;
     }
     const struct {
         const char* key;

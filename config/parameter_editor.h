@@ -67,6 +67,7 @@ private:
     QHash<QString, QCheckBox*> boxes_;
     QHash<QString, QWidget*> fields_;
     bool fourDirLoaded_ = false;
+    bool negativeStockAgreed_ = false;   // asked once while the box stays ticked
     bool loading_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "config/company_units.h"
 #include "config/record_queries.h"
 #include "core/dbvar.h"
+#include "core/function_caption_scope.h"
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/sql_exec.h"
@@ -129,6 +130,7 @@ void OpenWareIni(char kind) {
     role.kind = kind == 'F' ? 'F' : 'M';
     std::unique_ptr<QWidget> form(MakeWindow(QStringLiteral("TWareIni_F"), role));
     if (auto* dialog = qobject_cast<QDialog*>(form.get())) {
+        const TFunctionCaptionScope shown(caption);
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->exec();
     }

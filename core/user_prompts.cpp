@@ -22,6 +22,7 @@ public:
     void ShowLoginHint(const QString&) override {}
     void SetFunctionCaption(const QString&) override {}
     void ClearFunctionCaption() override {}
+    QString FunctionCaption() override { return QString(); }
 };
 
 TUserPrompts*& current() {

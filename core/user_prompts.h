@@ -20,6 +20,7 @@ public:
     // The caption of the function window at work, on the main window.
     virtual void SetFunctionCaption(const QString& title) = 0;
     virtual void ClearFunctionCaption() = 0;
+    virtual QString FunctionCaption() = 0;   // the one shown now, empty when none
 };
 
 // The prompts in use; before the shell has set any, messages go to the error output and

@@ -41,6 +41,12 @@ qint64 BookShiftHandover(SqlTransaction& tx, const TShiftHandover& h) {
 }
 
 namespace {
+// Money with its two decimals, as the till counts it; nothing where no amount was ever kept.
+QString drawerShown(const QString& kept) {
+    const QString amount = QString(kept).remove(',').trimmed();
+    return amount.isEmpty() ? QString() : FormatAmt(amount);
+}
+
 QLineEdit* amountEdit(bool readOnly) {
     auto* e = new QLineEdit;
     e->setAlignment(Qt::AlignRight);
@@ -121,7 +127,7 @@ TChangeCasher_F::TChangeCasher_F(QWidget* parent) : QDialog(parent) {
         ResultFlag = false;
         reject();
     });
-    eNowAmt->setText(DrawerCashText());
+    eNowAmt->setText(drawerShown(DrawerCashText()));
     ShowRemainder();
     eRidAmt->setFocus();
 }
@@ -206,7 +212,7 @@ void TChangeCasher_F::btnChangeAmtClick() {
         ShowError(QString::fromStdString(e.what()));
         return;
     }
-    eNowAmt->setText(eChangedAmt->text().trimmed());
+    eNowAmt->setText(drawerShown(eChangedAmt->text()));
     ShowInfo(QStringLiteral("调整成功"));
 }
 

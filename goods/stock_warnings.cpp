@@ -335,21 +335,21 @@ using RowsMaker = std::function<TRowSet()>;
 // The rows, then the report or, on request, the word that there is nothing to show.
 void showWarning(char mode, const QString& busyText, const QString& nothing, const RowsMaker& rows,
                  const std::function<void(TRowSet&)>& report) {
-    Busy busy(busyText);
-    if (mode == 'Y') StepProgress(20);
     TRowSet found;
-    try {
-        found = rows();
-    } catch (const SqlError& e) {
-        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+    {
+        // Busy while the rows are made; the report or the word that there is none comes after.
+        const Busy busy(busyText);
+        if (mode == 'Y') StepProgress(20);
+        try {
+            found = rows();
+        } catch (const SqlError& e) {
+            ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        }
+        if (mode == 'Y') StepProgress(30);
+        found.first();
     }
-    if (mode == 'Y') StepProgress(30);
-    found.first();
     if (!found.eof()) report(found);
-    else if (mode != 'N') {
-        HideProgress();
-        ShowInfo(nothing);
-    }
+    else if (mode != 'N') ShowInfo(nothing);
 }
 
 QString storeText(const QString& storeName) {

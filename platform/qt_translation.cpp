@@ -30,6 +30,11 @@ public:
         default: return QIdentityProxyModel::data(index, role);
         }
     }
+    // Qt's own Chinese heads the size column "体积" (a volume); a Chinese desktop says "大小".
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section == 1) return QStringLiteral("大小");
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
 };
 
 // Gives every file dialog that list as it first shows, however it was made.

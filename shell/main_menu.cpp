@@ -31,19 +31,22 @@
 #include <QMenuBar>
 #include <stdexcept>
 
+QString FunctionTitle(const QAction* item) {
+    QString caption = item->text();
+    caption.remove('&');
+    if (const int tab = caption.indexOf('\t'); tab >= 0) caption.truncate(tab);
+    caption = caption.trimmed();
+    // The ellipsis tells that a menu item opens a window; the window's title goes without it.
+    for (const QString& ellipsis : {QStringLiteral("..."), QStringLiteral("…")})
+        if (caption.endsWith(ellipsis)) caption.chop(ellipsis.size());
+    return caption.trimmed();
+}
+
 namespace {
 bool isAdmin() { return CurOperator.OperatorID == QLatin1String("ADMIN"); }
 
-QString plainCaption(const QAction* item) {
-    QString caption = item->text();
-    caption.remove('&');
-    caption.remove(QStringLiteral("..."));
-    const int tab = caption.indexOf('\t');
-    return (tab < 0 ? caption : caption.left(tab)).trimmed();
-}
-
 // An item whose function is not built: one box, nothing changed.
-void notBuilt(QAction* item) { ShowNotProvided(plainCaption(item) + QStringLiteral("功能")); }
+void notBuilt(QAction* item) { ShowNotProvided(FunctionTitle(item) + QStringLiteral("功能")); }
 
 bool noOtherChildren() { return !OtherChildrenOpen(); }
 
@@ -414,7 +417,7 @@ const MenuItemDef kItems[] = {
      .window = "TsGroupPower_F", .regName = "sGroupPower_F"},
     {.name = "N3", .parent = "NSys", .caption = nullptr, .shown = Shown::Admin},
     {.name = "NClearDB", .parent = "NSys", .caption = "数据清理(清库)", .admin = true, .shown = Shown::Admin,
-     .run = [](QAction* a) { OpenClearDB(plainCaption(a), 'M'); }},
+     .run = [](QAction* a) { OpenClearDB(FunctionTitle(a), 'M'); }},
     {.name = "NRestore", .parent = "NSys", .caption = "恢复数据库", .admin = true, .shown = Shown::Admin,
      .run = [](QAction*) { Main_F->NRestoreClick(); }},
     {.name = "NDBStruct", .parent = "NSys", .caption = "升级数据库结构", .admin = true, .shown = Shown::Admin,
@@ -509,7 +512,7 @@ void openWindow(const MenuItemDef& d, QAction* item) {
         return;
     }
     if (d.precondition && !d.precondition()) return;
-    const QString title = plainCaption(item);
+    const QString title = FunctionTitle(item);
     const FunctionEntry entry{code, QString::fromLatin1(d.regName), item,
                               [&d, &title](QWidget*) { return makeWindow(d, title); }, {}};
     switch (d.opens) {

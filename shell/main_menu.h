@@ -61,6 +61,8 @@ std::span<const MenuItemDef> MainMenuItems();
 const MenuItemDef* FindMenuItem(const QString& name);
 // The caption as the operator sees it, with the goods word.
 QString MenuCaption(const MenuItemDef& item);
+// An item's caption as its window's title: no accelerator, shortcut text or ellipsis.
+QString FunctionTitle(const QAction* item);
 // Builds the menus of the main window from the table.
 void BuildMainMenu(TMain_F* main);
 // Runs an item as if chosen (what its QAction does).

@@ -328,7 +328,7 @@ bool TMain_F::eventFilter(QObject* watched, QEvent* event) {
 bool TMain_F::CheckComUnit(QAction* item) {
     const bool unitMenu = item && item->objectName() == QLatin1String("NAA0");
     if (!DBVarObj->CurComUnitID.isEmpty() || unitMenu) {
-        MVars->FormCaption = item ? item->text().remove('&').trimmed() : QString();
+        MVars->FormCaption = item ? FunctionTitle(item) : QString();
         return true;
     }
     if (!isStandAloneLetter()) {

@@ -2,7 +2,9 @@
 // bars of the login form and the main window.
 #include "common/message_boxes.h"
 #include "core/dbvar.h"
+#include "core/mvars.h"
 #include "core/user_prompts.h"
+#include "shell/main_window.h"
 #include "shell/shell_services.h"
 
 namespace {
@@ -19,6 +21,12 @@ public:
     void ShowLoginHint(const QString& text) override { ::ShowLoginHint(text); }
     void SetFunctionCaption(const QString& title) override { ::SetFunctionCaption(title); }
     void ClearFunctionCaption() override { ::ClearFunctionCaption(); }
+    QString FunctionCaption() override {
+        if (!Main_F) return QString();
+        const QString shown = Main_F->pFunction->text();
+        // The panel drops the spaces of a title; the title kept beside it has them.
+        return !shown.isEmpty() && QString(MVars->FuncCaption).remove(' ') == shown ? MVars->FuncCaption : shown;
+    }
 };
 
 const bool registered = [] {

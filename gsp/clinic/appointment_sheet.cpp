@@ -173,6 +173,8 @@ void TPreBook_F::ShowWeek() {
     const QDate monday = IsoWeekMonday(asked.year, asked.week);
     if (!monday.isValid()) {
         ShowWarning(QStringLiteral("年或周超出有效范围！"));
+        // The year and week go back to the week the dates and the lines still show.
+        if (shown_.year > 0) setHeader(shown_);
         return;
     }
     // Lines not saved are not dropped without a word: saved first, or kept by going back.

@@ -167,7 +167,7 @@ void TRecRecipe_F::buildTabs() {
     StringGrid1->horizontalHeader()->viewport()->installEventFilter(this);
     for (QWidget* w : QList<QWidget*>{StringGrid2, StringGrid3}) w->installEventFilter(this);
     entries_ << StringGrid1 << eClient_Name << btnFromClient << eIsFirst << eSex << eAge << eFolk_Name << eWed_State << eWork_Unit << eTel << ePost_Addr
-             << ePostNo << eCertifiType_ID << eIDcard << eMetier_ID << eEduDegree_ID << eLeaguer_Card << eClient_Abbr << Memos
+             << ePostNo << eCertifiType_ID << eIDcard << eMetier_ID << eEduDegree_ID << eRecMedi_No << eLeaguer_Card << eClient_Abbr << Memos
              << eSee_Date << eDoctor_Name << TreeView1 << btnSaveRec << btnRecModal << eJi_Num << eInit_Diag << eDocSaid << btnUsage1
              << btnDocSaid << StringGrid2 << ewInit_Diag << ewDocSaid << btnUsage2 << btnwDocSaid << StringGrid3;
 }

@@ -53,6 +53,39 @@ protected:
 };
 }  // namespace
 
+// Allowing negative stock is asked once: a save that a later check stops does not ask again,
+// while unticking the box and ticking it anew does.
+TEST_F(ParameterEditor, AllowingNegativeStockIsAskedOnce) {
+    const QString question = "确实要允许负库存吗？\r\n注：允许负库存时库存容易乱，建议慎用！！！";
+    const QString batchNeeded = "入库时录入批号必须选中";
+    ParaSave("ViewBatch_No", "N");
+    LoadSysParams();
+    open();
+    QCheckBox* permit = form->Box("PermitOut");
+    QCheckBox* batch = form->Box("ViewBatch_No");
+    const auto save = [&](QList<int> answers) {
+        t.dialogs.shown.clear();
+        t.dialogs.answers = answers;
+        ok();
+        return Messages();
+    };
+    click(permit);
+    ASSERT_TRUE(permit->isChecked());
+    EXPECT_EQ(save({IDYES}), QStringList({question, batchNeeded}));
+    // Ticked anew, the box is asked about anew.
+    click(permit);
+    click(permit);
+    ASSERT_TRUE(permit->isChecked());
+    EXPECT_EQ(save({IDNO}), QStringList{question});
+    click(batch);
+    ASSERT_FALSE(batch->isChecked());
+    EXPECT_EQ(save({IDYES}), QStringList({question, batchNeeded}));
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_EQ(save({}), QStringList()) << "agreed once, not asked again";
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(para("PermitOut"), "Y");
+}
+
 TEST_F(ParameterEditor, StockOutByBatchHidesNegativeStockAndSavesItsTies) {
     ExecBound("delete from sPaEx where Para_ID='ListByBatNo'");   // an absent key is created
     LoadSysParams();

@@ -134,6 +134,31 @@ TEST_F(StaffForm, CancelAsksBeforeDroppingTypedData) {
     EXPECT_EQ(Messages(), QStringList(2, "确实要放弃当前录入的数据吗？"));
 }
 
+// A record being modified is let go at 取消 or Esc without a question until a value differs.
+TEST_F(StaffForm, CancellingAModificationAsksOnlyAfterAChange) {
+    ExecBound("insert into aStuff(Stuff_ID,Stuff_Name,Stuff_Abbr) values (1,'张三','ZS')");
+    const struct { const char* typed; bool escape; QStringList asked; } cases[] = {
+        {"", false, {}},
+        {"", true, {}},
+        {"0571", false, {"确实要放弃当前所作的修改吗？"}},
+        {"0571", true, {"确实要放弃当前所作的修改吗？"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.escape ? " Esc" : " 取消"));
+        t.dialogs.shown.clear();
+        PickRow("1");
+        form->btnModify->click();
+        ASSERT_EQ(form->ActionCode, 'E');
+        type(e("eTel"), c.typed);
+        t.dialogs.answers = {IDYES};
+        if (c.escape) key(form.get(), Qt::Key_Escape);
+        else form->btnCancel->click();
+        EXPECT_EQ(Messages(), c.asked);
+        EXPECT_EQ(form->ActionCode, '0');
+    }
+    EXPECT_EQ(value("select coalesce(Tel, '') from aStuff"), "");
+}
+
 TEST(StaffSqlServer, InsertTextQuotesEveryValue) {
     EXPECT_EQ(StaffInsertSqlServerText({"O'Neil", "ON", "", "", "", "", ""}).section(" values(", 1),
               "@List_No,'O''Neil','ON','','','','','')");

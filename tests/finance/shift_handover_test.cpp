@@ -57,7 +57,7 @@ TEST(ShiftHandover, CorrectedDrawerThenHandoverBooksOneRowAndKeepsTheRemainder) 
     QTest::mouseClick(d.btnChangeAmt, Qt::LeftButton);
     EXPECT_EQ(t.dialogs.texts(), QStringList{"调整成功"});
     EXPECT_EQ(DrawerCashText(), "800");
-    EXPECT_EQ(d.eNowAmt->text(), "800");
+    EXPECT_EQ(d.eNowAmt->text(), "800.00");
     EXPECT_EQ(SqlValue("select count(*) from aCashFlow"), "0") << "an adjustment books nothing";
 
     till.type(d.eRidAmt, "350");
@@ -70,6 +70,24 @@ TEST(ShiftHandover, CorrectedDrawerThenHandoverBooksOneRowAndKeepsTheRemainder) 
     EXPECT_TRUE(d.ResultFlag);
     EXPECT_EQ(journal(), "1|1|零售营业额|350|0|350|王收银|交班前钱箱金额450.00元");
     EXPECT_EQ(DrawerCashText(), "450.00");
+}
+
+// The drawer's cash shows as money, whatever the till kept it as.
+TEST(ShiftHandover, TheDrawerCashShowsWithTwoDecimals) {
+    TestDatabase t;
+    const struct { const char* kept; const char* shown; } cases[] = {
+        {"700", "700.00"}, {"450.5", "450.50"}, {"1,200", "1200.00"}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        SetDrawerCash(c.kept);
+        Till till;
+        EXPECT_EQ(till.d.eNowAmt->text(), c.shown) << c.kept;
+    }
+    SetDrawerCash("");
+    AddShiftCash(700);   // a sale paid in cash
+    Till till;
+    EXPECT_EQ(till.d.eNowAmt->text(), "700.00");
+    till.d.grab().save("/tmp/windows-drawer.png");
 }
 
 // What stops a handover leaves the drawer cash and the journal as they were: a remainder below

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -73,6 +74,9 @@ TEST(QtChinese, TheFileListShowsSizesKindsAndDatesWithoutEnglish) {
     files.grab().save(QDir::tempPath() + QStringLiteral("/qt_chinese_file_list.png"));
     QStringList shown;
     for (int c = 0; c < m->columnCount(list->rootIndex()); ++c) shown << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(shown.mid(0, 2), QStringList({"名称", "大小"}));
+    auto* header = list->header();
+    EXPECT_EQ(header->model()->headerData(1, Qt::Horizontal).toString(), "大小") << "as the list's head shows it";
     for (int r = 0; r < m->rowCount(list->rootIndex()); ++r) {
         QStringList row;
         for (int c = 0; c < 4; ++c) row << m->index(r, c, list->rootIndex()).data().toString();

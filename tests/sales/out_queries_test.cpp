@@ -286,6 +286,25 @@ TEST_F(OutQueriesTest, EscClosesThePosQuery) {
     EXPECT_TRUE(closed);
 }
 
+// The POS query's value box keeps room to type a number or a name in, as the window first
+// shows and on a 1024×768 screen.
+TEST_F(OutQueriesTest, ThePosQueryKeepsRoomForTheValue) {
+    QList<int> widths;
+    OnNextModal([&](QWidget* w) {
+        auto* q = qobject_cast<TQryBillOut_F*>(w);
+        ASSERT_NE(q, nullptr);
+        widths << q->eString->width();
+        w->resize(1024, 768);
+        QApplication::processEvents();
+        widths << q->eString->width();
+        w->grab().save("/tmp/windows-pos-query.png");
+        w->close();
+    });
+    OpenPosBillQry();
+    ASSERT_EQ(widths.size(), 2);
+    for (const int width : widths) EXPECT_GE(width, 100);
+}
+
 // A long row list is read a page at a time in row-key order; the footer counts and sums every
 // row before they are read.
 TEST_F(OutQueriesTest, TheRowQueryReadsALongListAPageAtATime) {

@@ -6,6 +6,7 @@
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/error_log_text.h"
 #include "tests/support/small_disk.h"
+#include "tests/support/watched_dialogs.h"
 
 #include "config/backup.h"
 #include "core/app_setup.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace {
 // A value read from a database file on a connection of its own.
@@ -53,11 +55,16 @@ protected:
         ASSERT_TRUE(ExecSqlPlain("create table tMark (Id integer, Word varchar(20))"));
         ASSERT_TRUE(ExecSqlPlain("insert into tMark values (1, '商品')"));
         database = SqlValue("select mon$database_name from mon$database");
+        watched.emplace(t.dialogs, [this](const MessageRequest& box) {
+            if (Main_F->SMProgressBar1->isVisible()) overProgress << box.text;
+        });
     }
     void TearDown() override { SetRestartHandler(nullptr); }
     QString marks() { return SqlValue("select list(Id) from (select Id from tMark order by Id)"); }
     QString database;
     QTemporaryDir scratch;
+    QStringList overProgress;   // messages shown with the progress bar still standing behind them
+    std::optional<WatchedDialogs> watched;
 };
 
 TEST_F(BackupRestore, MenuBackupWritesAFileThatRestoresAndNotesItOnlyOnSuccess) {
@@ -188,6 +195,7 @@ TEST_F(BackupRestore, RestoreRefusesWhatCannotTakeTheDatabasesPlaceAndLeavesAllA
         EXPECT_FALSE(restarted);
         EXPECT_FALSE(ApplicationTerminated());
         EXPECT_EQ(marks(), "1,2") << "the working database is untouched and still open";
+        EXPECT_EQ(overProgress, QStringList()) << "the work has ended when its end is told";
         EXPECT_EQ(QDir(QFileInfo(database).path()).entryList({"*.fdb"}), QStringList{QFileInfo(database).fileName()});
     }
 
@@ -225,6 +233,7 @@ TEST_F(BackupRestore, AGoodBackupTakesThePlaceOfTheOldFileAndTheProgramStartsAga
     Main_F->Item("NRestore")->trigger();
     EXPECT_EQ(Messages(), QStringList({"警告！此操作将会替换当前数据库中的数据，当前数据库中的数据将丢失！继续吗？",
                                        "恢复成功，需要重新登录，请点击确定"}));
+    EXPECT_EQ(overProgress, QStringList()) << "the work has ended when its end is told";
     EXPECT_EQ(restartedIn, AppSetup.AppPath);
     EXPECT_TRUE(ApplicationTerminated());
     ResetApplicationTerminated();

@@ -1,5 +1,6 @@
 // Every menu item, tool-bar button and picker button either does its work or says that its
 // function is not provided yet; none does nothing.
+#include "config/config_services.h"
 #include "core/local_files.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -9,17 +10,20 @@
 #include "core/app_setup.h"
 #include "core/sys_para.h"
 #include "core/sql_transaction.h"
+#include "goods/goods_dictionary.h"
 #include "goods/stock_warnings.h"
 #include "shell/login.h"
 #include "printing/preview.h"
 #include "tests/common/desktop_recorder.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/watched_dialogs.h"
 #include "shell/shell_services.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -288,4 +292,53 @@ TEST_F(Commands, OpeningTheUserFolderWithoutAFileManagerSaysSoAndNamesTheFolder)
     Main_F->Item("N21")->trigger();
     EXPECT_TRUE(Messages().isEmpty());
     EXPECT_EQ(desktop.opened, QStringList{AppSetup.WorkPath});
+}
+
+// The function caption names the work in hand only while it lasts: the dictionary names itself, its card over it names the card; saving the card gives the
+// dictionary its caption back, closing the dictionary the one before it.
+TEST_F(Commands, TheDictionaryAndItsCardAreNamedOnlyWhileTheyStand) {
+    SysPara.GoodsTitle = "药品";
+    SysPara.FourDir = "N";
+    for (const char* sql : {
+             "insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('01','西药')",
+             "insert into cMaterialTinyType(MaterialBigType_ID,MidType_ID,MaterialTinyType_ID,MaterialTinyType_Name) "
+             "values('01','-','02','感冒药')",
+             "insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values('1','支')",
+             "insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,Material_TinyType,"
+             "Material_Unit,Lowest_Num,Top_Num,Material_Pattern,Create_Addr,Use_Flag) "
+             "values('01020001','板蓝根颗粒','BLGKL','01','-','02','1',3,30,'10g','广州','Y')",
+         })
+        ASSERT_TRUE(ExecBound(QString::fromUtf8(sql)));
+    QStringList seen;
+    OnNextModal([&](QWidget* w) {
+        auto* dictionary = qobject_cast<TWareIni_F*>(w);
+        ASSERT_NE(dictionary, nullptr);
+        seen << Main_F->pFunction->text();
+        ASSERT_TRUE(dictionary->Locate("01020001"));
+        OnNextModal([&](QWidget* card) {
+            ASSERT_NE(card, nullptr);
+            seen << Main_F->pFunction->text();
+            card->grab().save("/tmp/windows-goods-card.png");
+            QTest::keyClick(card, Qt::Key_F5);   // saved: the card closes itself
+            if (card->isVisible()) card->close();
+        });
+        dictionary->btnModify->click();
+        seen << Main_F->pFunction->text();
+        dictionary->close();
+    });
+    OpenWareIni('M');
+    seen << Main_F->pFunction->text();
+    EXPECT_EQ(seen, QStringList({"药品字典", "药品字典－修改", "药品字典", ""})) << Messages().join('|').toStdString();
+    Main_F->grab().save("/tmp/windows-main-after-dictionary.png");
+}
+
+// The busy text of a warning stands while its rows are made, not behind its answer.
+TEST_F(Commands, TheWarningsBusyTextIsGoneWhenItsAnswerShows) {
+    QStringList behind;
+    const WatchedDialogs watched(t.dialogs, [&](const MessageRequest&) { behind << Main_F->pFunction->text(); });
+    Main_F->Item("NWarn")->trigger();
+    EXPECT_EQ(Messages(), QStringList{"当前没有库存预警信息！"});
+    ASSERT_EQ(behind.size(), 1);
+    EXPECT_FALSE(behind[0].contains("正在计算")) << behind[0].toStdString();
+    EXPECT_FALSE(Main_F->SMProgressBar1->isVisible());
 }

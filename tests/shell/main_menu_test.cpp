@@ -117,6 +117,9 @@ TEST_F(MainMenu, EachWindowItemOpensItsWindowInItsRoleOnceAndTheToolBarRunsTheIt
         }
         ASSERT_EQ(Children(), 1) << Messages().join('|').toStdString();
         QWidget* opened = Main_F->MdiArea->subWindowList().first()->widget();
+        // The menu's ellipsis stays in the menu: the window and the main title go without it.
+        for (const QString& title : {opened->windowTitle(), Main_F->windowTitle()})
+            EXPECT_FALSE(title.contains("...") || title.contains("…")) << title.toStdString();
         if (auto* w = dynamic_cast<StandIn*>(opened)) {   // a subsystem's own window has its own title
             EXPECT_EQ(w->role.regName, d.regName);
             EXPECT_EQ(w->windowTitle(), MenuCaption(d).remove("..."));

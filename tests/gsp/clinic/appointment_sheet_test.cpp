@@ -60,11 +60,32 @@ TEST_F(AppointmentSheets, TheSheetOpensOnTheIsoWeekOfTheBusinessDay) {
         EXPECT_EQ(w.eEnd_Date->date(), w.eBegin_Date->date().addDays(6));
         EXPECT_EQ(w.StringGrid1->Cells(1, 0) + w.StringGrid1->Cells(7, 0), u(c.firstTitle) + u(c.lastTitle));
     }
-    // A week the year does not have is refused and the shown week stays.
-    W w;
-    w.eWeek->setValue(53);
-    EXPECT_EQ(Messages(), QStringList{u("年或周超出有效范围！")});
-    EXPECT_EQ(w.eBegin_Date->date(), QDate(2024, 3, 4));
+    // A week the year does not have is refused: the shown week stays, and the year and week
+    // read that week again, not the refused one.
+    const struct {
+        QDate login;
+        int year, week;
+        const char* monday;
+    } refused[] = {
+        {QDate(2024, 3, 6), 2024, 53, "2024-03-04"},
+        {QDate(2021, 2, 3), 2021, 53, "2021-02-01"},
+        {QDate(2021, 1, 3), 2021, 53, "2020-12-28"},   // the year turned to one without week 53
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.monday);
+        MVars->LogDate = c.login;
+        t.dialogs.shown.clear();
+        W w;
+        w.eYear->setValue(c.year);
+        w.eWeek->setValue(c.week);
+        EXPECT_EQ(Messages(), QStringList{u("年或周超出有效范围！")});
+        const QDate monday = QDate::fromString(QLatin1String(c.monday), Qt::ISODate);
+        EXPECT_EQ(w.eBegin_Date->date(), monday);
+        int isoYear = 0;
+        const int week = monday.weekNumber(&isoYear);
+        EXPECT_EQ(w.eYear->value() * 100 + w.eWeek->value(), isoYear * 100 + week);
+        if (c.login.month() == 2) w.grab().save("/tmp/windows-appointment-refused.png");
+    }
     EXPECT_FALSE(IsoWeekMonday(2025, 53).isValid());
     EXPECT_EQ(IsoWeekMonday(2026, 53), QDate(2026, 12, 28));
 }

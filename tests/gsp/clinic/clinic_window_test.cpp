@@ -645,6 +645,22 @@ TEST_F(ClinicWindowTest, F5SavesFromTheFeeGridAndCancelKeepsTheSavedRecordPrinta
     EXPECT_EQ(w->eClient_Name->text(), u("李四"));
 }
 
+// 病历号 goes on and off with the record's other entries: off before 新建 and again after 取消.
+TEST_F(ClinicWindowTest, TheRecordNumberIsOffWhileNoRecordIsEntered) {
+    std::unique_ptr<TRecRecipe_F> fresh(static_cast<TRecRecipe_F*>(MakeWindow(QStringLiteral("TRecRecipe_F"), {})));
+    EXPECT_FALSE(fresh->eRecMedi_No->isEnabled());
+    TRecRecipe_F* w = open();
+    const struct { const char* step; QPushButton* button; bool on; } steps[] = {
+        {"新建", nullptr, true}, {"取消", w->btnCancel, false}, {"新建 again", w->btnAdd, true}, {"取消 again", w->btnCancel, false},
+    };
+    for (const auto& s : steps) {
+        if (s.button) s.button->click();
+        EXPECT_EQ(w->eClient_Name->isEnabled(), s.on) << s.step;
+        EXPECT_EQ(w->eRecMedi_No->isEnabled(), s.on) << s.step;
+    }
+    w->grab().save("/tmp/windows-clinic-cancelled.png");
+}
+
 // After 取消 the two prints and 直接出库 act on the record just saved, under the number the save
 // kept: the print dialog is given it, 直接打印 prints it, and the direct sale sells its patient's
 // prescriptions and stores the sale under it.
