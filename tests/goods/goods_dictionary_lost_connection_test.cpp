@@ -82,6 +82,7 @@ TEST(GoodsDictionaryLostConnection, ALookupBehindAButtonTellsALostConnectionNotA
     form.resize(1000, 600);
     form.show();
     ASSERT_EQ(form.dxDBGrid1->RecordCount(), 1);
+    const int classes = form.TreeView1->topLevelItem(0)->childCount();
     w.station.server.Stop();
     for (int action = 0; action < 2; ++action) {
         QApplication::processEvents();
@@ -91,7 +92,7 @@ TEST(GoodsDictionaryLostConnection, ALookupBehindAButtonTellsALostConnectionNotA
         EXPECT_EQ(w.Told(), kConnectionLostMessage.toStdString()) << action;
     }
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.TreeView1->topLevelItem(0)->childCount(), 1) << "the tree stays as it was";
+    EXPECT_EQ(form.TreeView1->topLevelItem(0)->childCount(), classes) << "the tree stays as it was";
     EXPECT_EQ(form.dxDBGrid1->RecordCount(), 1) << "the goods stay as they were";
     form.grab().save(QStringLiteral("/tmp/crash-goods_dictionary_lost_connection.png"));
 }

@@ -61,7 +61,7 @@ TEST(Application, AFailureThrownOutOfAButtonsHandlerIsLoggedAndToldAndTheWindowS
             c.fail();
         });
         window.show();
-        QTest::keyClicks(typed, QStringLiteral("板蓝根颗粒"));
+        QTest::keyClicks(typed, QStringLiteral("BLGKL 12"));
         dialogs.shown.clear();
 
         for (int click = 1; click <= 2; ++click) {   // the window goes on working after the failure
@@ -75,7 +75,7 @@ TEST(Application, AFailureThrownOutOfAButtonsHandlerIsLoggedAndToldAndTheWindowS
             EXPECT_TRUE(ReadErrorLog().contains(QString::fromUtf8(c.logged))) << c.what << ": " << ReadErrorLog().toStdString();
         }
         EXPECT_TRUE(window.isVisible()) << c.what;
-        EXPECT_EQ(typed->text(), QStringLiteral("板蓝根颗粒")) << c.what;
+        EXPECT_EQ(typed->text(), QStringLiteral("BLGKL 12")) << c.what;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.what << ": the busy cursor ended with the action";
     }
 }
