@@ -6,6 +6,7 @@
 #include "common/entry_grid_rows.h"
 #include "common/message_boxes.h"
 #include "common/picker_services.h"
+#include "common/screen_fit.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "common/window_registry.h"
@@ -100,6 +101,7 @@ bool reopenOutMemo(const ReopenRequest& request) {
     DBVarObj->OutBillKind = kindOfBillType(text(rows.first(), "oBillType_ID"));
     auto* w = new TOutMemo_F(DBVarObj->OutBillKind);
     w->ShowReopened(request.mode, text(rows.first(), "oBillType_Name"), rows);
+    FitReopenedWindow(w, ReopenedFit::FullWidth);
     ShowModalWindow(w);
     return true;
 }
