@@ -1,6 +1,28 @@
 #include "common/button_edit.h"
 
+#include <QKeyEvent>
 #include <QStyle>
+
+namespace {
+// F2 opens the picker, as the button does.
+class PickerKey : public QObject {
+public:
+    explicit PickerKey(TComboSMEdit* edit) : QObject(edit), edit_(edit) { edit->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != edit_ || event->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() != Qt::Key_F2 || k->modifiers() != Qt::NoModifier || !edit_->Button->isVisibleTo(edit_) || !edit_->Button->isEnabled())
+            return false;
+        emit edit_->ButtonClick();
+        return true;
+    }
+
+private:
+    TComboSMEdit* edit_;
+};
+}  // namespace
 
 TComboSMEdit::TComboSMEdit(QWidget* parent) : QLineEdit(parent) {
     Button = new QToolButton(this);
@@ -10,6 +32,7 @@ TComboSMEdit::TComboSMEdit(QWidget* parent) : QLineEdit(parent) {
     Button->setAutoRaise(true);
     connect(Button, &QToolButton::clicked, this, &TComboSMEdit::ButtonClick);
     connect(this, &QLineEdit::textChanged, this, [this] { updateGeometry(); });
+    new PickerKey(this);
 }
 
 // The button is square, as high as the box inside its frame, with a gap before the text.

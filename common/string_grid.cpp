@@ -1,12 +1,11 @@
 #include "common/string_grid.h"
 
+#include "common/screen_fit.h"
 #include "core/gbk_text.h"
 #include "core/operator.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QScreen>
 #include <QStyledItemDelegate>
 
 TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent) : QTableWidget(parent) {
@@ -181,10 +180,7 @@ void fitColumns(TStringGrid* grid, int target, bool showHidden) {
     for (int c = 1; c < grid->ColCount(); ++c)
         if (grid->ColWidths(c) != -1) grid->SetColWidths(c, grid->ColWidths(c) + extra);
 }
-int screenWidth() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry().width() : 1024;
-}
+int screenWidth() { return ScreenArea().width(); }
 }  // namespace
 
 void FitGridColumns(TStringGrid* grid) { fitColumns(grid, screenWidth() - 70, false); }

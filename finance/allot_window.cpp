@@ -8,6 +8,7 @@
 #include "common/entry_grid.h"
 #include "common/form_preparation.h"
 #include "common/message_boxes.h"
+#include "common/screen_fit.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "common/window_registry.h"
@@ -603,6 +604,7 @@ void RegisterAllotmentReopener(const QString& name, const MoneySide& s, const st
         if (r.mode != 'E') w->ToBrowse();
         DBVarObj->DataChanged = false;
         PrepareForm(w.get());
+        FitReopenedWindow(w.get(), ReopenedFit::WidthLessOne);
         w->ShowModal();
         return true;
     });

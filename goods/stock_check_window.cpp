@@ -8,6 +8,7 @@
 #include "common/button_edit.h"
 #include "common/entry_grid_rows.h"
 #include "common/message_boxes.h"
+#include "common/screen_fit.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "common/window_registry.h"
@@ -994,6 +995,7 @@ bool ReopenChkIn(char mode, const QString& chkNo) {
         ShowInfo(QStringLiteral("此盘点单不存在！"));
         return false;
     }
+    FitReopenedWindow(w, ReopenedFit::WidthOnly);
     DBVarObj->DataChanged = false;
     ShowModalWindow(w);
     return DBVarObj->DataChanged;

@@ -6,6 +6,7 @@
 #include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/result_grid.h"
+#include "common/screen_fit.h"
 #include "common/window_registry.h"
 #include "config/config_services.h"
 #include "core/dbvar.h"
@@ -119,6 +120,7 @@ const bool registered = [] {
         if (!month.isValid()) return false;
         TMateFlow_F w;
         if (!w.OpenMonth(month, r.mode)) return false;
+        FitReopenedWindow(&w, ReopenedFit::WidthOnly);
         w.setWindowModality(Qt::ApplicationModal);
         w.exec();
         DBVarObj->DataChanged = w.DataChanged;

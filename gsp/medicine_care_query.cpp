@@ -4,6 +4,7 @@
 
 #include "common/document_reopeners.h"
 #include "common/picker_services.h"
+#include "common/screen_fit.h"
 #include "common/window_registry.h"
 #include "config/config_services.h"
 #include "core/dbvar.h"
@@ -80,6 +81,7 @@ const bool registered = [] {
     RegisterReopener(QStringLiteral("ReopenMediCare"), [](const ReopenRequest& r) {
         TMediCare_F w;
         if (!w.OpenDocument(r.documentNo, r.mode)) return false;
+        FitReopenedWindow(&w, ReopenedFit::WidthOnly);
         w.setWindowModality(Qt::ApplicationModal);
         w.exec();
         DBVarObj->DataChanged = w.DataChanged;

@@ -7,6 +7,7 @@
 #include "common/entry_grid_rows.h"
 #include "common/form_preparation.h"
 #include "common/message_boxes.h"
+#include "common/screen_fit.h"
 #include "common/value_format.h"
 #include "core/command_registry.h"
 #include "common/document_reopeners.h"
@@ -33,14 +34,12 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -1037,9 +1036,7 @@ void TPresaleDocWindow::ShowPresale(char mode, const QString& number) {
         return;
     }
     // As wide as the screen, so that every column of the grid shows without scrolling.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int width = screen ? screen->geometry().width() : 1024;
-    resize(width - 1, width == 1024 ? 604 : 490);
+    FitReopenedWindow(this, ReopenedFit::WidthLessOne);
     ShowModalWindow(this);
 }
 

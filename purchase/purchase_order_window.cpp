@@ -7,6 +7,7 @@
 #include "common/button_edit.h"
 #include "common/entry_grid_rows.h"
 #include "common/message_boxes.h"
+#include "common/screen_fit.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "common/window_registry.h"
@@ -530,6 +531,7 @@ void TInDent_F::ShowPaper(char mode, const QString& number) {
         delete this;
         return;
     }
+    FitReopenedWindow(this, ReopenedFit::WidthLessOne);
     ShowModalWindow(this);
 }
 

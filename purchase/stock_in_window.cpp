@@ -10,6 +10,7 @@
 #include "common/entry_grid_rows.h"
 #include "common/form_preparation.h"
 #include "common/message_boxes.h"
+#include "common/screen_fit.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "common/window_registry.h"
@@ -1335,6 +1336,7 @@ void ReopenInMemo(char mode, const QString& inWareNo) {
         ShowInfo(QStringLiteral("此入库单不存在！"));
         return;
     }
+    FitReopenedWindow(w, ReopenedFit::FullWidth);
     ShowModalWindow(w);
 }
 

@@ -11,6 +11,7 @@
 #include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/result_grid.h"
+#include "common/screen_fit.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "common/window_registry.h"
@@ -38,8 +39,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1318,8 +1317,7 @@ const bool registered = [] {
         }
         auto* w = new TCarSettle_F;
         w->Reopen(r.documentNo, r.mode);
-        const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
-        w->resize(screen - 1, screen >= 1024 ? 604 : 490);
+        FitReopenedWindow(w, ReopenedFit::WidthLessOne);
         DBVarObj->DataChanged = false;
         ShowModalWindow(w);
         return DBVarObj->DataChanged;

@@ -6,6 +6,7 @@
 #include "common/entry_grid_rows.h"
 #include "common/message_boxes.h"
 #include "common/picker_services.h"
+#include "common/screen_fit.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "common/window_registry.h"
@@ -102,6 +103,7 @@ bool reopenOutMemo(const ReopenRequest& request) {
     // Shown only once loaded whole: a failure on the way opens nothing.
     auto w = std::make_unique<TOutMemo_F>(DBVarObj->OutBillKind);
     w->ShowReopened(request.mode, text(rows.first(), "oBillType_Name"), rows);
+    FitReopenedWindow(w.get(), ReopenedFit::FullWidth);
     ShowModalWindow(w.release());
     return true;
 }

@@ -78,8 +78,15 @@ void TClinicEntryGrid::Init(int width) {
     Grid->SetColWidths(1, -1);   // the saved row's key
     if (!SysPara.ScanBar.on()) Grid->SetColWidths(2, -1);
     else Grid->SetColWidths(2, 8 * GbkLength(Grid->Cells(2, 0)));
+    ShowWholeCodes(Grid, 3);   // the goods code
     Grid->SetRow(1);
     Grid->SetCol(SysPara.ScanBar.on() ? 2 : 3);
+}
+
+void TClinicEntryGrid::ShowWholeCodes(TStringGrid* grid, int column) {
+    if (grid->ColWidths(column) == -1) return;
+    const int code = grid->fontMetrics().horizontalAdvance(QString(SysPara.FourDir.on() ? 10 : 8, QLatin1Char('0'))) + 12;
+    if (grid->ColWidths(column) < code) grid->SetColWidths(column, code);
 }
 
 void TClinicEntryGrid::EnableTools(bool enabled) {

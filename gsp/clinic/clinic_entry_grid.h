@@ -41,6 +41,9 @@ public:
     void Init(int width);
     // Empty cells under the titles, 64 wide, and numbered rows: where Init starts.
     void Reset();
+    // Widens a goods code column of `grid` to a whole code (8 characters, 10 with four-level
+    // classes) where its title's share is narrower.
+    static void ShowWholeCodes(TStringGrid* grid, int column);
     // A printable key or Backspace into the current cell, unless the cell or its column's
     // entry refuses it; arrows and Tab move.  True when the key was taken.
     bool TypeKey(QKeyEvent* e);

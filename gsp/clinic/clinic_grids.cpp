@@ -13,6 +13,7 @@
 #include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/record_pickers.h"
+#include "common/screen_fit.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "core/code_result.h"
@@ -25,7 +26,6 @@
 #include "platform/dialog_host.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,7 +36,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -381,7 +380,7 @@ QWidget* TRecRecipe_F::buildFeeTab() {
 }
 
 void TRecRecipe_F::InitGrid() {
-    const int width = QGuiApplication::primaryScreen()->availableGeometry().width() - 300;
+    const int width = ScreenArea().width() - 300;
     const bool scan = SysPara.ScanBar.on(), concise = SysPara.SysModel == 1;
     Cn->Reset();
     if (SysPara.SelfNoOnScan.on()) StringGrid1->SetCells(cnBar, 0, QStringLiteral("自设编号"));
@@ -394,6 +393,7 @@ void TRecRecipe_F::InitGrid() {
     StringGrid1->SetCol(concise ? cnName : scan ? cnBar : cnID);
     FitGridColumnsTo(StringGrid1, width);
     if (SysPara.FourDir.on()) StringGrid1->SetColWidths(cnID, 75);
+    TClinicEntryGrid::ShowWholeCodes(StringGrid1, cnID);
     Cn->LoadColWidths(kWidthsSection);
     West->Init(width);
     Fee->Init(width);

@@ -22,14 +22,17 @@
 #include "platform/dialog_host.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QVBoxLayout>
 
 namespace {
 QString unit() { return DBVarObj->CurComUnitID; }
@@ -64,12 +67,6 @@ QString lineSelect() {
     for (const auto& [field, caption] : kLineColumns) fields << QLatin1String(field);
     return QStringLiteral("select ") + fields.join(',') + QStringLiteral(" from V_aOutMemo where 1=1 ");
 }
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 }  // namespace
 
 TRecipeQry_F::TRecipeQry_F(QWidget* parent)
@@ -77,56 +74,55 @@ TRecipeQry_F::TRecipeQry_F(QWidget* parent)
                     .fields = registrationFields(),
                     .keyField = QStringLiteral("List_No"),
                     .countField = QStringLiteral("OutBase_No"),
+                    .dateField = QStringLiteral("Recipe_Date"),
                     .unitCondition = true,
                     .detailGrid = true},
                    parent) {
     setObjectName(QStringLiteral("RecipeQry_F"));
     setWindowTitle(QStringLiteral("验方查询"));
 
-    // The fixed filters in place of the condition panel.
-    Panel1->hide();
-    auto* filters = new QWidget(this);
-    filters->setObjectName(QStringLiteral("pFilter"));
-    auto* row = new QHBoxLayout(filters);
-    eStartDate = new QDateEdit(MVars->LogDate.addDays(1 - MVars->LogDate.day()), filters);
-    eEndDate = new QDateEdit(MVars->LogDate, filters);
-    for (QDateEdit* d : {eStartDate, eEndDate}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    row->addWidget(new QLabel(QStringLiteral("处方日期"), filters));
-    row->addWidget(eStartDate);
-    row->addWidget(new QLabel(QStringLiteral("至"), filters));
-    row->addWidget(eEndDate);
+    // The fixed filters on the condition panel's two rows: the names where the condition line
+    // stood, below them the prescription dates (always applied), the buttons and 返回.
+    for (QWidget* w : std::initializer_list<QWidget*>{lField, eField, lTypeHInt, lCondition, eCondition, lValue, eString->parentWidget(),
+                                                      lRelation, eRelation, bAppend, bBack, eSql})
+        w->hide();
+    auto* line = static_cast<QGridLayout*>(Panel1->layout());
+    auto* names = new QHBoxLayout;
+    line->addLayout(names, 0, 0, 1, line->columnCount());
+    cbDate->hide();
+    if (auto* dates = qobject_cast<QBoxLayout*>(line->itemAtPosition(1, 0)->layout()))
+        dates->insertWidget(0, new QLabel(QStringLiteral("处方日期"), Panel1));
+    eBeginDate->setDate(MVars->LogDate.addDays(1 - MVars->LogDate.day()));
+    eEndDate->setDate(MVars->LogDate);
+    lEndDate->setText(QStringLiteral("至"));
     const struct {
         TComboSMEdit** edit;
         const char* name;
         const char* caption;
         NamePicker pick;
-    } names[] = {{&eDr_Man, "eDr_Man", "医生姓名", PickDoctor},
+    } boxes[] = {{&eDr_Man, "eDr_Man", "医生姓名", PickDoctor},
                  {&eSick_Name, "eSick_Name", "病人姓名", PickSickName},
                  {&eAudit_Man, "eAudit_Man", "审方人", PickRecipeAuditMan},
                  {&eSend_Man, "eSend_Man", "发药员", PickRecipeSendMan}};
-    for (const auto& n : names) {
-        auto* e = new TComboSMEdit(filters);
+    for (const auto& n : boxes) {
+        auto* e = new TComboSMEdit(Panel1);
         e->setObjectName(QLatin1String(n.name));
         e->setMaxLength(20);
         e->setMinimumWidth(90);
         *n.edit = e;
-        row->addWidget(new QLabel(QString::fromUtf8(n.caption), filters));
-        row->addWidget(e);
+        names->addWidget(new QLabel(QString::fromUtf8(n.caption), Panel1));
+        names->addWidget(e);
         const NamePicker pick = n.pick;
         connect(e, &TComboSMEdit::ButtonClick, this, [e, pick] { pickName(e, pick); });
     }
-    btnOK = button(filters, "btnOK", QStringLiteral("查询&Q"));
-    btnTotalRecipe = button(filters, "btnTotalRecipe", QStringLiteral("全部验方&T"));
-    btnViewAllMemo = button(filters, "btnViewAllMemo", QStringLiteral("显示所有验方明细&M"));
-    btnSave = button(filters, "btnSave", QStringLiteral("存成EXCEL &A"));
-    btnQuit = button(filters, "btnExit", QStringLiteral("返回&X"));
-    for (QPushButton* b : {btnOK, btnTotalRecipe, btnViewAllMemo, btnSave, btnQuit}) row->addWidget(b);
-    row->addWidget(new QLabel(QStringLiteral("注：在销售出库的下拉框中可登记新处方"), filters));
-    row->addStretch();
-    if (auto* column = qobject_cast<QBoxLayout*>(layout())) column->insertWidget(0, filters);
+    names->addWidget(new QLabel(QStringLiteral("注：在销售出库的下拉框中可登记新处方"), Panel1));
+    names->addStretch();
+    btnOK = AddActionButton("btnOK", QStringLiteral("查询&Q"), true);
+    btnOK->setAutoDefault(true);   // Enter on the focused button runs the query
+    btnTotalRecipe = AddActionButton("btnTotalRecipe", QStringLiteral("全部验方&T"), true);
+    btnViewAllMemo = AddActionButton("btnViewAllMemo", QStringLiteral("显示所有验方明细&M"), true);
+    btnSave = AddActionButton("btnSave", QStringLiteral("存成EXCEL &A"), true);
+    btnExit->setText(QStringLiteral("返回&X"));
 
     dxDBGrid1->setToolTip(QStringLiteral("点击右键可弹出菜单 双击可修改选中的记录"));
     for (QAction* a : {dxDBGrid1->NHideAnRec, dxDBGrid1->NViewAllRec}) a->setVisible(false);
@@ -153,7 +149,6 @@ TRecipeQry_F::TRecipeQry_F(QWidget* parent)
     connect(btnTotalRecipe, &QPushButton::clicked, this, [this] { RunQuery('A'); });
     connect(btnViewAllMemo, &QPushButton::clicked, this, &TRecipeQry_F::btnViewAllMemoClick);
     connect(btnSave, &QPushButton::clicked, this, &TRecipeQry_F::exportMaster);
-    connect(btnQuit, &QPushButton::clicked, this, &TQueryWindow::CloseWindow);
     connect(NModiRecipe, &QAction::triggered, this, &TRecipeQry_F::NModiRecipeClick);
     connect(NDelRecipe, &QAction::triggered, this, &TRecipeQry_F::NDelRecipeClick);
     dxDBGrid1->SetRowOpener([this] { NModiRecipeClick(); });
@@ -163,7 +158,7 @@ TRecipeQry_F::TRecipeQry_F(QWidget* parent)
 
 SqlPart TRecipeQry_F::buildFilter() const {
     // Whole days: the registrations carry their date without a time.
-    SqlPart f{QStringLiteral(" and Recipe_Date between ? and ? "), {eStartDate->date(), eEndDate->date()}};
+    SqlPart f{QStringLiteral(" and Recipe_Date between ? and ? "), {eBeginDate->date(), eEndDate->date()}};
     for (const auto& [edit, column] : {std::pair{eDr_Man, "Dr_Man"}, {eSick_Name, "Sick_Name"}, {eAudit_Man, "Audit_Man"}, {eSend_Man, "Send_Man"}}) {
         const QString t = edit->text().trimmed();
         if (t.isEmpty()) continue;
@@ -175,7 +170,7 @@ SqlPart TRecipeQry_F::buildFilter() const {
 
 void TRecipeQry_F::RunQuery(char mode) {
     if (!btnOK->isEnabled()) return;
-    if (DateToYMD(eStartDate->date()) > DateToYMD(eEndDate->date())) {
+    if (DateToYMD(eBeginDate->date()) > DateToYMD(eEndDate->date())) {
         eEndDate->setFocus();
         ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
         return;
@@ -263,7 +258,7 @@ void TRecipeQry_F::exportMaster() {
     const QString file = AskExportFile(this, title + MVars->LogDateText, false);
     if (file.isEmpty()) return;
     ExportGridToExcel(dxDBGrid1, file, title,
-                      QStringLiteral("处方日期：") + DateToYMD(eStartDate->date()) + QStringLiteral(" 至 ") + DateToYMD(eEndDate->date()),
+                      QStringLiteral("处方日期：") + DateToYMD(eBeginDate->date()) + QStringLiteral(" 至 ") + DateToYMD(eEndDate->date()),
                       QString(), QStringLiteral("    表格结束"));
 }
 

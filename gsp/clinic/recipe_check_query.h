@@ -1,22 +1,21 @@
 #pragma once
 #include "common/query_window.h"
 
-class QDateEdit;
 class QPushButton;
 class TComboSMEdit;
 
 // 验方查询: the unit's prescription check registrations over a prescription-date range, narrowed
 // by doctor, patient, reviewer and dispensing clerk, with the goods lines of the focused
 // registration's sale below.  Registrations are changed (修改处方) and deleted (删除处方) here;
-// new ones come only from the sales window.  Fixed filters in place of the condition panel.
+// new ones come only from the sales window.  Fixed filters in place of the condition line.
 class TRecipeQry_F : public TQueryWindow {
     Q_OBJECT
 public:
     explicit TRecipeQry_F(QWidget* parent = nullptr);
 
-    QDateEdit *eStartDate, *eEndDate;
+    // The prescription dates are the design's range, eBeginDate to eEndDate.
     TComboSMEdit *eDr_Man, *eSick_Name, *eAudit_Man, *eSend_Man;
-    QPushButton *btnOK, *btnTotalRecipe, *btnViewAllMemo, *btnSave, *btnQuit;
+    QPushButton *btnOK, *btnTotalRecipe, *btnViewAllMemo, *btnSave;
     QAction *NModiRecipe, *NDelRecipe;
     QAction *NRemainNum, *NGoodsInfo, *NInOutHis, *NInHis, *NOutHis;
 

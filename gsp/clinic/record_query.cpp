@@ -12,6 +12,7 @@
 #include "common/goods_text_search.h"
 #include "common/picker_services.h"
 #include "common/result_grid.h"
+#include "common/screen_fit.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/code_result.h"
@@ -402,6 +403,7 @@ const bool registered = [] {
         TRecRecipe_F w;
         if (!w.OpenRecord(r.documentNo, r.mode)) return false;
         DBVarObj->DataChanged = false;
+        FitReopenedWindow(&w, ReopenedFit::WidthLessOne);
         RunModalUntilClosed(&w);
         UserPrompts().SetFunctionCaption(QString());
         return DBVarObj->DataChanged;

@@ -9,6 +9,7 @@
 
 #include "common/button_edit.h"
 #include "common/result_grid.h"
+#include "common/screen_fit.h"
 #include "printing/preview.h"
 #include "tests/common/modal_driver.h"
 #include "tests/presales/presale_shop.h"
@@ -16,8 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QTimer>
 #include <QListWidget>
@@ -205,7 +204,7 @@ TEST_F(QuotationQuery, ASaleBringingBackMayStartANewDocument) {
 }
 
 // 修改 in each query reopens the document as wide as the screen less one pixel (its grid's columns
-// are spread over the screen's width), 490 high on a screen that is not 1024 wide.
+// are spread over the screen's width), 604 high on a screen 1024 wide and 490 on any other.
 TEST_F(QuotationQuery, AReopenedDocumentIsAsWideAsTheScreen) {
     const struct {
         PresaleKind kind;
@@ -214,8 +213,10 @@ TEST_F(QuotationQuery, AReopenedDocumentIsAsWideAsTheScreen) {
     } queries[] = {{PresaleKind::Price, "I", [] { return new TOutPriceQry_F; }},
                    {PresaleKind::Pact, "N", [] { return new TaPactQry_F; }},
                    {PresaleKind::Hold, "N", [] { return new TaHoldQry_F; }}};
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize expected(screen->geometry().width() - 1, screen->geometry().width() == 1024 ? 604 : 490);
+    const struct {
+        QRect screen;
+        QSize size;
+    } screens[] = {{{0, 0, 800, 600}, {799, 490}}, {{0, 0, 1024, 768}, {1023, 604}}, {{0, 0, 1280, 900}, {1279, 490}}};
     for (const auto& q : queries) {
         const PresaleTable& table = TableOf(q.kind);
         SCOPED_TRACE(table.table.toStdString());
@@ -227,18 +228,22 @@ TEST_F(QuotationQuery, AReopenedDocumentIsAsWideAsTheScreen) {
         query->show();
         emit query->bAppend->clicked();
         ASSERT_EQ(query->dxDBGrid1->RecordCount(), 1);
-        QSize shown;
-        QTimer::singleShot(0, [&] {
-            auto* w = qobject_cast<TPresaleDocWindow*>(QApplication::activeModalWidget());
-            ASSERT_NE(w, nullptr);
-            EXPECT_EQ(w->windowTitle().left(2), "修改");
-            shown = w->size();
-            Screenshot(w, "reopened_" + table.table);
-            w->btnOK->setEnabled(false);   // closed without the question
-            w->close();
-        });
-        query->btnUpdate->click();
-        EXPECT_EQ(shown, expected);
+        for (const auto& screen : screens) {
+            SCOPED_TRACE(screen.screen.width());
+            SetScreenArea(screen.screen);
+            QSize shown;
+            QTimer::singleShot(0, [&] {
+                auto* w = qobject_cast<TPresaleDocWindow*>(QApplication::activeModalWidget());
+                ASSERT_NE(w, nullptr);
+                EXPECT_EQ(w->windowTitle().left(2), "修改");
+                shown = w->size();
+                Screenshot(w, QStringLiteral("reopened_%1_%2").arg(table.table).arg(screen.screen.width()));
+                w->btnOK->setEnabled(false);   // closed without the question
+                w->close();
+            });
+            query->btnUpdate->click();
+            EXPECT_EQ(shown, screen.size);
+        }
         EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
     }
 }

@@ -2,6 +2,7 @@
 // modify's stock, a save over another station's, and zeroing, on a fresh embedded database.
 #include "common/button_edit.h"
 #include "common/document_reopeners.h"
+#include "common/screen_fit.h"
 #include "common/string_grid.h"
 #include "core/dbvar.h"
 #include "core/operator.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +48,7 @@ protected:
             auto* w = qobject_cast<TOutMemo_F*>(QApplication::activeModalWidget());
             shown = w != nullptr;
             if (!w) return;
+            shownSize = w->size();
             w->resize(1024, 700);
             if (act) act(w);
             if (!w->isVisible()) return;
@@ -83,6 +86,7 @@ protected:
     TestDatabase t;
     Shop shop;
     bool shown = false;
+    QSize shownSize;   // the window's size as its reopener showed it
 };
 }  // namespace
 
@@ -125,6 +129,30 @@ TEST_F(OutMemoReopenTest, EachModeShowsItsCaptionButtonsAndEnterableCells) {
 
 // A modify raising a line takes the rest first in first out, as a fresh sale of the whole
 // quantity would; lowering one gives the difference back to the batch the line drew on.
+// Reopened to modify or to browse, a sale takes the whole width of the screen, 604 high on a
+// screen 1024 wide and 490 on any other, and its grid shows every column without scrolling.
+TEST_F(OutMemoReopenTest, AReopenedSaleTakesTheScreensWidthAndShowsEveryColumn) {
+    const QString no = SaveSale(t.db(), Sale({Line(kG, 3, 9.5)}));
+    const struct {
+        QRect screen;
+        QSize size;
+    } cases[] = {{{0, 0, 1024, 768}, {1024, 604}}, {{0, 0, 1280, 900}, {1280, 490}}};
+    for (const auto& c : cases)
+        for (const char mode : {'E', '0'}) {
+            SCOPED_TRACE(std::to_string(c.screen.width()) + mode);
+            SetScreenArea(c.screen);
+            int scroll = -1;
+            reopen(mode, no, [&](TOutMemo_F* w) {
+                w->resize(shownSize);
+                QApplication::processEvents();
+                scroll = w->StringGrid1->horizontalScrollBar()->maximum();
+                w->grab().save(QStringLiteral("/tmp/clinic-reopened-sale-%1%2.png").arg(c.screen.width()).arg(mode));
+            });
+            EXPECT_EQ(shownSize, c.size);
+            EXPECT_EQ(scroll, 0);
+        }
+}
+
 TEST_F(OutMemoReopenTest, ModifyTakesMoreFifoOrGivesBackToItsBatch) {
     // Each step: a new sale of 3, modified to the new quantity; then the two batches' outs.
     const struct {

@@ -7,6 +7,7 @@
 #include "tests/shell/shell_fixture.h"
 
 #include "common/button_edit.h"
+#include "common/query_window.h"
 #include "common/record_window.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
@@ -19,6 +20,7 @@
 #include "shell/navigator.h"
 #include "tests/common/modal_driver.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/filter_row.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -112,9 +114,7 @@ QString unreachableButton(QWidget* window) {
         if (b->inherits("QMdiSubWindow") || b->parentWidget()->inherits("QAbstractScrollArea") ||
             b->parentWidget()->inherits("QScrollBar"))
             continue;   // the frame's own controls
-        if (auto* p = qobject_cast<QPushButton*>(b);
-            p && p->width() < p->fontMetrics().size(Qt::TextShowMnemonic, p->text()).width() + (p->menu() ? 20 : 6))
-            return QStringLiteral("按钮文字被截断：") + b->text();
+        if (auto* p = qobject_cast<QPushButton*>(b); p && ButtonTextCut(p)) return QStringLiteral("按钮文字被截断：") + b->text();
         QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
         bool scrolls = false;
         for (QWidget* a = b->parentWidget(); a && !scrolls; a = a->parentWidget()) {
@@ -299,6 +299,13 @@ protected:
             fault(what, title, QStringLiteral("窗口大于屏幕：%1×%2").arg(w->width()).arg(w->height()));
         for (const QString& text : ownTexts(w))
             if (const QString word = englishWord(text); !word.isEmpty()) fault(what, title, QStringLiteral("英文：") + text);
+        // A query window's filter rows fit the room it stands in: no label over a box, every
+        // caption and date whole.
+        const QWidget* room = child ? Main_F->MdiArea->viewport() : w;
+        QList<TQueryWindow*> queries = w->findChildren<TQueryWindow*>();
+        if (auto* q = qobject_cast<TQueryWindow*>(w)) queries << q;
+        for (const TQueryWindow* q : queries)
+            for (const QString& f : FilterRowFaults(q, QRect(room->mapToGlobal(QPoint(0, 0)), room->size()))) fault(what, title, f);
         if (auto* r = dynamic_cast<TRecordWindow*>(w); r && !newRecordTakesTyping(r))
             fault(what, title, QStringLiteral("新记录的光标不在可录入的栏内"));
         for (TResultGrid* g : w->findChildren<TResultGrid*>())

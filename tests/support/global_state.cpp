@@ -1,6 +1,7 @@
 #include "tests/support/global_state.h"
 
 #include "common/code_maintenance.h"
+#include "common/screen_fit.h"
 #include "common/window_registry.h"
 #include "config/clear_secrets.h"
 #include "core/code_result.h"
@@ -38,6 +39,7 @@ void ResetGlobalState() {
     ForgetLostConnection();
     TakeClearSecretReplaced();
     SetPosDeviceRoot(QString());
+    SetScreenArea(QRect());
     SetFileWriteFailureHook(TellFileWriteFailure);
     ForgetToldFileWriteFailures();
     // The registrations the program makes as it loads; the first call sees them untouched.

@@ -15,6 +15,7 @@
 #include "common/button_edit.h"
 #include "common/document_reopeners.h"
 #include "common/result_grid.h"
+#include "common/screen_fit.h"
 #include "common/entry_grid.h"
 #include "common/string_grid.h"
 #include "common/window_registry.h"
@@ -338,20 +339,59 @@ TEST_F(ClinicQueryTest, TheHistoryPickerBringsARecordBackAsANewOneWithItsRows) {
     EXPECT_EQ(value("select count(*) from gReciCn"), "2");
 }
 
+// Reopened to modify or to browse, a record is as wide as the screen less a pixel, 604 high on
+// a screen 1024 wide and 490 on any other (or what its fields need, when that is more).
 TEST_F(ClinicQueryTest, AReopenedRecordOpensInTheRecordWindowToBeModified) {
     saveVisits();
     w_.reset();
-    bool shown = false;
-    OnNextModal([&](QWidget* top) {
-        auto* w = qobject_cast<TRecRecipe_F*>(top);
-        ASSERT_NE(w, nullptr);
-        shown = true;
-        EXPECT_EQ(w->windowTitle(), u("修改病历处方"));
-        t.dialogs.answers = {IDNO};   // leaves without saving
-        w->close();
-    });
-    EXPECT_FALSE(ReopenDocument(QStringLiteral("ReopenRecRecipe"), 'E', QStringLiteral("20240520001"), u("病历处方")));
-    EXPECT_TRUE(shown);
+    const struct {
+        QRect screen;
+        char mode;
+        const char* caption;
+        QSize size;
+    } cases[] = {{{0, 0, 1024, 768}, 'E', "修改病历处方", {1023, 604}},
+                 {{0, 0, 1024, 768}, '0', "浏览病历处方", {1023, 604}},
+                 {{0, 0, 1280, 900}, 'E', "修改病历处方", {1279, 490}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption + std::to_string(c.screen.width()));
+        SetScreenArea(c.screen);
+        bool shown = false;
+        OnNextModal([&](QWidget* top) {
+            auto* w = qobject_cast<TRecRecipe_F*>(top);
+            ASSERT_NE(w, nullptr);
+            shown = true;
+            EXPECT_EQ(w->windowTitle(), u(c.caption));
+            // Never lower than the record's fields need.
+            EXPECT_EQ(w->size(), c.size.expandedTo(QSize(0, w->minimumSizeHint().height())));
+            w->grab().save(QStringLiteral("/tmp/clinic-reopened-record-%1%2.png").arg(c.screen.width()).arg(c.mode));
+            t.dialogs.answers = {IDNO};   // leaves without saving
+            w->close();
+        });
+        EXPECT_FALSE(ReopenDocument(QStringLiteral("ReopenRecRecipe"), c.mode, QStringLiteral("20240520001"), u("病历处方")));
+        EXPECT_TRUE(shown);
+    }
+}
+
+// The goods code of each prescription's and the fees' rows shows whole, on a small screen too.
+TEST_F(ClinicWindowTest, TheGoodsCodesShowWholeInEveryGrid) {
+    for (const int screen : {800, 1024}) {
+        SCOPED_TRACE(screen);
+        SetScreenArea(QRect(0, 0, screen, 768));
+        TRecRecipe_F* w = open();
+        w->resize(screen - 1, 604);
+        typeVisit();
+        const struct {
+            TStringGrid* grid;
+            int code;
+        } grids[] = {{w->StringGrid1, TRecRecipe_F::cnID}, {w->StringGrid2, TRecRecipe_F::wID}, {w->StringGrid3, TRecRecipe_F::fID}};
+        for (const auto& g : grids) {
+            const QString code = g.grid->Cells(g.code, 1).trimmed();
+            ASSERT_FALSE(code.isEmpty());
+            EXPECT_GE(g.grid->ColWidths(g.code), g.grid->fontMetrics().horizontalAdvance(code) + 8) << code.toStdString();
+        }
+        w->PageControl1->setCurrentIndex(2);
+        w->grab().save(QStringLiteral("/tmp/clinic-west-%1.png").arg(screen));
+    }
 }
 
 // 登记验方 of a sale: the check is written with the sale, under the sale's number, its content

@@ -14,6 +14,7 @@
 #include "tests/gsp/clinic/clinic_views.h"
 #include "tests/sales/sale_fixture.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/filter_row.h"
 #include "tests/support/global_state.h"
 #include "tests/support/utf8_text.h"
 
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 using namespace sale_fixture;
@@ -66,7 +68,7 @@ TEST_F(RecipeCheckQueryTest, TheFiltersListTheUnitsRegistrationsWithTheirSalesLi
     q.resize(1280, 700);
     q.show();
     EXPECT_FALSE(q.dxDBGrid1->IsOpen() && q.dxDBGrid1->RecordCount() > 0);   // nothing runs at opening
-    EXPECT_EQ(q.eStartDate->date(), QDate(2024, 5, 1));
+    EXPECT_EQ(q.eBeginDate->date(), QDate(2024, 5, 1));
 
     // Each filter alone and together: the unit's rows only, in number order.
     const struct {
@@ -84,16 +86,16 @@ TEST_F(RecipeCheckQueryTest, TheFiltersListTheUnitsRegistrationsWithTheirSalesLi
     for (const auto& c : cases) {
         q.eDr_Man->setText(u(c.doctor));
         q.eSick_Name->setText(u(c.patient));
-        q.eStartDate->setDate(c.start);
+        q.eBeginDate->setDate(c.start);
         q.eEndDate->setDate(c.end);
         QTest::mouseClick(q.btnOK, Qt::LeftButton);
         EXPECT_EQ(column(q.dxDBGrid1, "List_No"), c.listed) << c.doctor << c.patient;
         EXPECT_EQ(q.NModiRecipe->isEnabled(), !c.listed.isEmpty());
     }
-    q.eStartDate->setDate(QDate(2024, 5, 21));
+    q.eBeginDate->setDate(QDate(2024, 5, 21));
     QTest::mouseClick(q.btnOK, Qt::LeftButton);
     EXPECT_EQ(Messages().last(), u("起始日期不能大于截至日期！"));
-    q.eStartDate->setDate(QDate(2024, 5, 20));
+    q.eBeginDate->setDate(QDate(2024, 5, 20));
 
     // 全部验方 drops the filters (the dates too) but keeps the unit; the first registration's sale shows its two lines.
     QTest::mouseClick(q.btnTotalRecipe, Qt::LeftButton);
@@ -108,16 +110,21 @@ TEST_F(RecipeCheckQueryTest, TheFiltersListTheUnitsRegistrationsWithTheirSalesLi
     Screenshot(&q, "recipe_check_query");
 }
 
-// 医生姓名, 病人姓名, 审方人 and 发药员 each open the code picker on the names the unit's
+// On a 1024 × 768 screen the filters stand whole on two rows, and 医生姓名, 病人姓名, 审方人 and
+// 发药员 each open the code picker, by their button and by F2, on the names the unit's
 // registrations hold, under the field's caption, searched by that column: the first character
 // of a name finds it and Enter puts it into the field.
-TEST_F(RecipeCheckQueryTest, TheNameFieldsPickTheUnitsNamesInTheCodePicker) {
+TEST_F(RecipeCheckQueryTest, TheFiltersFitA1024ScreenAndEachNameFieldPicksTheUnitsNames) {
     ExecBound("update gRecipe set Audit_Man=?, Send_Man=? where ComUnit_ID='1' and List_No=1", {u("周审"), u("吴发")});
     ExecBound("update gRecipe set Audit_Man=?, Send_Man=? where ComUnit_ID='1' and List_No=2", {u("郑审"), u("钱发")});
     ExecBound("update gRecipe set Dr_Man=?, Sick_Name=?, Audit_Man=?, Send_Man=? where ComUnit_ID='2'", {u("外医"), u("外人"), u("外审"), u("外发")});
     TRecipeQry_F q;
-    q.resize(1280, 700);
+    q.resize(1022, 600);   // the work area of a 1024 × 768 screen
     q.show();
+    EXPECT_EQ(FilterRowFaults(&q, QRect(q.mapToGlobal(QPoint(0, 0)), q.size())), QStringList());
+    EXPECT_EQ(q.eDr_Man->y(), q.eSend_Man->y());
+    EXPECT_LT(q.eDr_Man->mapTo(&q, QPoint(0, 0)).y(), q.eBeginDate->mapTo(&q, QPoint(0, 0)).y());
+    Screenshot(&q, "recipe_check_query_1024");
     const struct {
         TComboSMEdit* field;
         const char* caption;
@@ -128,29 +135,39 @@ TEST_F(RecipeCheckQueryTest, TheNameFieldsPickTheUnitsNamesInTheCodePicker) {
                  {q.eSick_Name, "病人姓名", "Sick_Name", {u("王五"), u("赵六")}, "赵"},
                  {q.eAudit_Man, "审方人", "Recipe_Auditor", {u("周审"), u("郑审")}, "郑"},
                  {q.eSend_Man, "发药员", "Send_Man", {u("吴发"), u("钱发")}, "钱"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.caption);
-        QString title;
-        QStringList captions, listed;
-        QTimer::singleShot(0, [&] {
-            QWidget* shown = QApplication::activeModalWidget();
-            auto* f = qobject_cast<TPopCode_F*>(shown);
-            if (!f) {
-                if (shown) shown->close();
-                return;
-            }
-            title = f->windowTitle();
-            for (int col : f->DBGrid_Code->VisibleColumnsInOrder()) captions << f->DBGrid_Code->Model()->Caption(col);
-            listed = column(f->DBGrid_Code, c.column);
-            f->Edit_Code->insert(u(c.typed));
-            QTest::keyClick(f->Edit_Code, Qt::Key_Return);
-        });
-        QTest::mouseClick(c.field->Button, Qt::LeftButton);
-        EXPECT_EQ(title, u("请选择记录后双击，输入") + u(c.caption) + u("可快速查找"));
-        EXPECT_EQ(captions, QStringList{u(c.caption)});
-        EXPECT_EQ(listed, c.names);
-        EXPECT_EQ(c.field->text(), c.names.last());
-    }
+    // A click lands on whatever stands at the box's end, as the operator's would.
+    const auto clickEnd = [&q](TComboSMEdit* e) {
+        const QPoint end = e->Button->mapTo(&q, e->Button->rect().center());
+        QWidget* at = q.childAt(end);
+        ASSERT_NE(at, nullptr);
+        QTest::mouseClick(at, Qt::LeftButton, {}, at->mapFrom(&q, end));
+    };
+    const std::function<void(TComboSMEdit*)> opens[] = {clickEnd, [](TComboSMEdit* e) { QTest::keyClick(e, Qt::Key_F2); }};
+    for (const auto& c : cases)
+        for (const auto& open : opens) {
+            SCOPED_TRACE(c.caption);
+            c.field->clear();
+            QString title;
+            QStringList captions, listed;
+            QTimer::singleShot(0, [&] {
+                QWidget* shown = QApplication::activeModalWidget();
+                auto* f = qobject_cast<TPopCode_F*>(shown);
+                if (!f) {
+                    if (shown) shown->close();
+                    return;
+                }
+                title = f->windowTitle();
+                for (int col : f->DBGrid_Code->VisibleColumnsInOrder()) captions << f->DBGrid_Code->Model()->Caption(col);
+                listed = column(f->DBGrid_Code, c.column);
+                f->Edit_Code->insert(u(c.typed));
+                QTest::keyClick(f->Edit_Code, Qt::Key_Return);
+            });
+            open(c.field);
+            EXPECT_EQ(title, u("请选择记录后双击，输入") + u(c.caption) + u("可快速查找"));
+            EXPECT_EQ(captions, QStringList{u(c.caption)});
+            EXPECT_EQ(listed, c.names);
+            EXPECT_EQ(c.field->text(), c.names.last());
+        }
 }
 
 TEST_F(RecipeCheckQueryTest, ARegistrationIsChangedInItsWindowAndDeletedFromTheList) {
