@@ -50,7 +50,13 @@ void ExchangeFile::Finish(const QString& kind, const QString& fromUnit) {
     EndLine();
     const QByteArray end = ExchangeEndLine({kind, fromUnit, rows_, hash_.result().toHex()});
     if (file_.write(end) != end.size()) failed(FailedWrite(file_));
+    Commit();
+}
+
+bool ExchangeFile::Commit() {
+    if (!Written()) return false;
     if (const FileWriteResult committed = CommitWholeFile(file_); !committed.ok) failed(committed);
+    return true;
 }
 
 void WriteTableStatements(ExchangeFile& file, QSqlDatabase db, const ExportStep& step, const QString& unit,

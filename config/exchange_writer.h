@@ -10,8 +10,8 @@
 #include <QString>
 #include <functional>
 
-// The lines of a file in UTF-8 ending in CR LF, the header before the first of them; a file
-// that got no line is never created.  It counts the rows written and the checksum of every
+// The lines of a file in UTF-8 ending in CR LF, the header (if any) before the first of them;
+// a file that got no line is never created.  It counts the rows written and the checksum of every
 // byte for its end line.  The file appears only once it is written whole: one that cannot be
 // (a full disk) is never left behind, and std::runtime_error says why in Chinese.
 class ExchangeFile {
@@ -20,8 +20,10 @@ public:
     void Write(const QString& piece);   // part of the current line
     void EndLine();
     void CountRow() { ++rows_; }
-    // The end line (ExchangeEndLine) of a file that got lines.
+    // The end line (ExchangeEndLine) of a file that got lines, then Commit.
     void Finish(const QString& kind, const QString& fromUnit);
+    // Puts the file written in its place; false when it got no line (no file).
+    bool Commit();
     bool Written() const { return file_.isOpen(); }
     QString Path() const { return file_.fileName(); }
 

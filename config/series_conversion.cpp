@@ -11,7 +11,6 @@
 #include "config/exchange_format.h"
 #include "config/exchange_import.h"
 #include "platform/dialog_host.h"
-#include "platform/owner_files.h"
 #include "core/command_registry.h"
 #include "shell/shell_services.h"
 
@@ -57,33 +56,22 @@ QStringList SeriesFileNames(const QString& chosen) {
     return files;
 }
 
-void WriteTableScript(QSqlDatabase db, const QString& table, const QString& fileName) {
-    QFile file(fileName);
-    QByteArray block;
+void WriteTableScript(QSqlDatabase db, const QString& table, ExchangeFile& file) {
+    QString block;
     int rows = 0;
-    const auto flush = [&] {
-        if (!file.isOpen() && !(file.open(QIODevice::WriteOnly | QIODevice::Append) && KeepToOwner(fileName)))
-            throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(fileName).toStdString());
-        if (file.write(block) != block.size())
-            throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(fileName).toStdString());
-        block.clear();
-    };
     ReadTableRows(db, table, QString(), QString(), [&](const TableText& t, const QStringList& values) {
-        if (rows == 0) block += QStringLiteral("delete from %1;\r\n").arg(table).toUtf8();
+        if (rows == 0) block += QStringLiteral("delete from %1;\r\n").arg(table);
         QString line = InsertStatement(table, t.columns, values).trimmed().replace(QStringLiteral(") Values("),
                                                                                    QStringLiteral(")Values("));
         line.remove('\r');
         line.remove('\n');
-        block += line.toUtf8() + ";\r\n";
+        block += line + QStringLiteral(";\r\n");
         if (++rows % kBlockRows == 0) {
-            block += "\r\n";
-            flush();
+            file.Write(block + QStringLiteral("\r\n"));
+            block.clear();
         }
     });
-    if (rows % kBlockRows != 0) {
-        block += "\r\n";
-        flush();
-    }
+    if (rows % kBlockRows != 0) file.Write(block + QStringLiteral("\r\n"));
 }
 
 bool RunSqlLinesFile(const QString& fileName) {
@@ -156,8 +144,10 @@ void TselVxvt_F::btnExportClick() {
             written << QString();
             if (!wanted[i]) continue;
             QFile::remove(files[i]);
-            for (const QString& table : groups[i].tables) WriteTableScript(MainDatabase(), table, files[i]);
-            written.last() = files[i];
+            // Whole or absent, as the exchange files: a full disk leaves no file cut mid-statement.
+            ExchangeFile file(files[i], QString());
+            for (const QString& table : groups[i].tables) WriteTableScript(MainDatabase(), table, file);
+            if (file.Commit()) written.last() = files[i];   // tables all empty: no file to name
             StepProgress(5);
         }
     } catch (const std::exception& e) {

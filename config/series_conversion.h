@@ -2,6 +2,8 @@
 // Moving the whole data into an installation of another product series: up to four script
 // files (base data, purchasing, sales, finance) that empty and refill each table, and their
 // import, which runs a file in one transaction.
+#include "config/exchange_writer.h"
+
 #include <QDialog>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -20,7 +22,7 @@ QStringList SeriesFileNames(const QString& chosen);
 
 // Appends the table's block: "delete from <table>;", one insert a row, an empty line after
 // every 300 rows and after the last.  Nothing for an empty table.  Throws.
-void WriteTableScript(QSqlDatabase db, const QString& table, const QString& file);
+void WriteTableScript(QSqlDatabase db, const QString& table, ExchangeFile& file);
 // Runs a series file in one transaction; only the deletes and inserts of the series tables
 // pass.  False (reported) when anything is refused or fails: then nothing changed.
 bool RunSqlLinesFile(const QString& fileName);

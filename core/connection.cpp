@@ -278,10 +278,12 @@ void ConnectDatabase(const QString& dbName) {
     if (AppSetup.IsFirebird()) {
         const bool embedded = IsLocalServer() || onThisComputer();
         bool ok;
+        bool made = true;   // false: a new database could not be made
+        const QString file = AppSetup.AppPath + QStringLiteral("Data/") + dbName + QStringLiteral(".fdb");
         if (embedded) {
-            const QString file = AppSetup.AppPath + QStringLiteral("Data/") + dbName + QStringLiteral(".fdb");
             // A new installation has no database yet: make it, as the installer's copy would be.
-            ok = QFile::exists(file) || CreateFreshDatabase(file, &error);
+            made = QFile::exists(file) || CreateFreshDatabase(file, &error);
+            ok = made;
             // A cut or foreign file is never attached: the engine would write to it at once.
             if (const FbFileShape shape = InspectFirebirdFile(file); ok && shape.result != FbFileShape::Whole) {
                 ok = false;
@@ -295,7 +297,13 @@ void ConnectDatabase(const QString& dbName) {
         if (!ok) {
             AppSetup.ConnError = QStringLiteral("SVR");
             AppSetup.ConnFault = error;
-            ReportDatabaseFault(QStringLiteral("无法打开数据库："), QString(), error);
+            // No room for a new database: nothing is damaged or lost, and no repair can help.
+            if (!made && EngineErrorKindOf(error) == EngineErrorKind::DiskFull) {
+                WriteErrorLog(QString(), QStringLiteral("  ") + error);
+                UserPrompts().ShowError(NoRoomForFreshDatabaseText(file));
+            } else {
+                ReportDatabaseFault(QStringLiteral("无法打开数据库："), QString(), error);
+            }
         }
         return;
     }

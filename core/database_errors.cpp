@@ -162,6 +162,23 @@ QString wordsOf(EngineErrorKind kind, const QString& engineText) {
 
 QString EngineErrorWords(const QString& engineText) { return wordsOf(EngineErrorKindOf(engineText), engineText); }
 
+bool HoldsEngineErrorWords(const QString& text) {
+    // Each kind's words up to their first pause: what stays the same whatever field or length
+    // they name.
+    static const QStringList heads = [] {
+        QStringList list;
+        for (int k = int(EngineErrorKind::Other) + 1; k <= int(EngineErrorKind::ConnectionLost); ++k) {
+            const QString words = wordsOf(EngineErrorKind(k), QString());
+            const qsizetype pause = words.indexOf(QRegularExpression(QStringLiteral("[，！]")));
+            list << (pause < 0 ? words : words.left(pause));
+        }
+        return list;
+    }();
+    for (const QString& head : heads)
+        if (text.contains(head)) return true;
+    return false;
+}
+
 QString FailureWords(const QString& why) {
     const QString words = EngineErrorWords(why);
     return words.isEmpty() ? why : words;

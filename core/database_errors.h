@@ -32,6 +32,9 @@ enum class EngineErrorKind {
 EngineErrorKind EngineErrorKindOf(const QString& engineText);
 // The person's words for the engine's text; empty for a kind without words of its own.
 QString EngineErrorWords(const QString& engineText);
+// True when the text holds the person's words for an engine error (those of some kind, or of
+// a lost connection) rather than the engine's own text: a message that needs no marking as raw.
+bool HoldsEngineErrorWords(const QString& text);
 // What a failed action of the engine or its backup tool tells a person: the words of its
 // kind, or the text as it stands (the program's own reason) when its kind has none.
 QString FailureWords(const QString& why);

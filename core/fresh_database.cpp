@@ -9,7 +9,9 @@
 #include "core/view_text.h"
 #include "platform/db_connection.h"
 #include "platform/fb_script.h"
+#include "platform/whole_file.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -100,7 +102,8 @@ bool runStage(QSqlDatabase db, const QStringList& statements, QString* error) {
         tx.Commit();
         return true;
     } catch (const SqlError& e) {
-        if (error) *error = e.message + QStringLiteral("\n") + e.sql;
+        // The engine's own words: the caller tells a full disk from a fault of the schema by them.
+        if (error) *error = e.EngineText() + QStringLiteral("\n") + e.sql;
         return false;
     }
 }
@@ -141,6 +144,12 @@ bool CreateFreshDatabase(const QString& file, QString* error) {
     // its pages need not reach the disk one by one until then.
     const QString building = file + QStringLiteral(".building");
     QFile::remove(building);
+    // Refused at once rather than half built: the engine meets a full disk only page by page.
+    if (const qint64 room = FreeDiskBytes(file); room >= 0 && room < kFreshDatabaseBytes) {
+        if (error)
+            *error = QStringLiteral("No space left on device: %1 bytes free, a new database takes %2").arg(room).arg(kFreshDatabaseBytes);
+        return false;
+    }
     bool ok = CreateFirebirdDatabase(building, error) && SetFirebirdForcedWrites(building, false, error);
     if (ok) {
         TConnection c(QStringLiteral("fresh_database"));
@@ -153,4 +162,13 @@ bool CreateFreshDatabase(const QString& file, QString* error) {
     }
     if (!ok) QFile::remove(building);
     return ok;
+}
+
+QString NoRoomForFreshDatabaseText(const QString& file) {
+    const qint64 mb = 1024 * 1024;
+    const QString needed = QString::number((kFreshDatabaseBytes + mb - 1) / mb);
+    const QString left = QString::number(double(std::max<qint64>(FreeDiskBytes(file), 0)) / mb, 'f', 1);
+    return QStringLiteral("无法建立新的数据库文件 %1：磁盘空间不足。\r\n新数据库约需 %2 MB 磁盘空间，该磁盘现在只有 %3 MB 可用。"
+                          "没有任何数据丢失，也没有留下未建成的文件。\r\n请清理该磁盘（或将本软件的主目录移到空间足够的磁盘）后再启动本软件。")
+        .arg(QDir::toNativeSeparators(file), needed, left);
 }

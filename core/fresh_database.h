@@ -21,8 +21,14 @@ QString SchemaText(const QString& resourcePath);
 // Builds the base schema in a new, empty Firebird database.  Stands in for the shipped
 // database: the upgrade then runs on it as on any older one.
 bool BuildFreshDatabase(QSqlDatabase db, QString* error);
-// Makes the database file with the base schema.  It appears under its name only once complete.
+// Makes the database file with the base schema.  It appears under its name only once complete;
+// a disk with less room than it takes is refused before anything is made.
 bool CreateFreshDatabase(const QString& file, QString* error);
+// The room a fresh database takes on the disk, with some to spare for its first use.
+constexpr qint64 kFreshDatabaseBytes = 24 * 1024 * 1024;
+// What a person reads when the disk of file had no room for a new database: nothing was lost,
+// the room it takes and the room there is.
+QString NoRoomForFreshDatabaseText(const QString& file);
 // The Firebird statements of the fresh database in its stages, each run in one transaction:
 // tables with their indexes, the triggers, the fixed rows, the views, the procedures.
 QList<QStringList> FreshDatabaseStages();

@@ -20,6 +20,10 @@ void stopForMissingSetting(const QString& file, const QString& section, const QS
     TerminateApplication();
 }
 
+// The settings object whose start took its settings whole: only its exit writes them back, so
+// that a start refused for its settings leaves the files as it found them.
+const TDBVar* startupConfigLoadedBy = nullptr;
+
 void stopForUnreadable(const QString& file) {
     UserPrompts().ShowError(QStringLiteral("无法读取文件 %1，其中的设置不能使用。\r\n请检查该文件（或从备份中取回），然后重新启动本软件。")
                                 .arg(QDir::toNativeSeparators(file)));
@@ -58,6 +62,7 @@ bool TDBVar::SaveServerName() {
 }
 
 void TDBVar::LoadStartupConfig() {
+    startupConfigLoadedBy = nullptr;
     if (QFile::exists(AParaPath())) {
         TIniFile ini(AParaPath());
         if (ini.ReadFailed()) return stopForUnreadable(AParaPath());
@@ -99,6 +104,12 @@ void TDBVar::LoadStartupConfig() {
     const QString letter = AppSetup.SeriesLetter;
     const bool onThisComputer = letter == QLatin1String("S") || letter == QLatin1String("J") || letter == QLatin1String("G");
     AppSetup.ServerName = onThisComputer ? localServer : exeIni.ReadString("Connect", "DS", "");
+    AppSetup.DBName = exeIni.ReadString("Connect", "DN", "");
+    // Without it the embedded engine would make a new empty database beside the shop's.
+    if (AppSetup.DBName.isEmpty())
+        return stopForMissingSetting(ExeIniPath(), QStringLiteral("Connect"), QStringLiteral("DN"), QStringLiteral("数据库名称"),
+                                     QStringLiteral("DN=") + AppSetup.ExeName.toLower() +
+                                         QStringLiteral("（数据库名称：本机数据库文件为主目录下 Data/名称.fdb）"));
     if (!firebird && AppSetup.ServerName == QLatin1String("127.0.0.1")) AppSetup.ServerName = QStringLiteral("(local)");
     if (firebird && AppSetup.ServerName == QLatin1String("(local)")) AppSetup.ServerName = QStringLiteral("127.0.0.1");
     SaveServerName();
@@ -106,12 +117,6 @@ void TDBVar::LoadStartupConfig() {
         UserPrompts().ShowWarning(QStringLiteral("配置文件的服务器名称为空，默认以本机运行！"));
         AppSetup.ServerName = localServer;
     }
-    AppSetup.DBName = TIniFile(ExeIniPath()).ReadString("Connect", "DN", "");
-    // Without it the embedded engine would make a new empty database beside the shop's.
-    if (AppSetup.DBName.isEmpty())
-        return stopForMissingSetting(ExeIniPath(), QStringLiteral("Connect"), QStringLiteral("DN"), QStringLiteral("数据库名称"),
-                                     QStringLiteral("DN=") + AppSetup.ExeName.toLower() +
-                                         QStringLiteral("（数据库名称：本机数据库文件为主目录下 Data/名称.fdb）"));
     if (firebird) {
         AppSetup.DBUser.clear();
         AppSetup.DBPassword.clear();
@@ -119,9 +124,11 @@ void TDBVar::LoadStartupConfig() {
         AppSetup.DBUser = QStringLiteral("sa");
         AppSetup.DBPassword = ReadPasswordFile(AppSetup.AppPath + QStringLiteral("kes.dll"));
     }
+    startupConfigLoadedBy = this;
 }
 
 void TDBVar::SaveStartupConfig() {
+    if (startupConfigLoadedBy != this) return;
     if (!QFile::exists(AParaPath())) {
         UserPrompts().ShowInfo(QStringLiteral("初始化文件") + AParaPath() + QStringLiteral("不存在"));
         return;

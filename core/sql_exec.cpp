@@ -160,6 +160,8 @@ void ReportSqlError(const QString& sql, const QString& msg) {
     const QString words = ConnectionLost() ? kConnectionLostMessage : EngineErrorWords(msg);
     if (!words.isEmpty()) UserPrompts().ShowError(words);
     else if (msg.contains(QStringLiteral("超时"))) UserPrompts().ShowError(QStringLiteral("操作超时！数据量大或计算机速度慢"));
+    // The mark tells the engine's own text from the program's words, which stand as they are.
+    else if (HoldsEngineErrorWords(msg)) UserPrompts().ShowError(msg.trimmed());
     else UserPrompts().ShowError(QStringLiteral("1:") + msg);
 }
 

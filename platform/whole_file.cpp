@@ -10,17 +10,6 @@ FileWriteFailureHook& failureHook() {
     static FileWriteFailureHook hook;
     return hook;
 }
-
-// Why the write failed; the disk counts as full also when the creation or the rename failed
-// for want of room without the system naming it.
-FileWriteResult failure(const QString& path, const QFileDevice& file) {
-    FileWriteResult result = FailedWrite(file);
-    if (!result.diskFull) {
-        const QStorageInfo disk(QFileInfo(path).absolutePath());
-        result.diskFull = disk.isValid() && disk.bytesAvailable() == 0;
-    }
-    return result;
-}
 }  // namespace
 
 FileWriteResult FailedWrite(const QFileDevice& file) {
@@ -28,7 +17,19 @@ FileWriteResult FailedWrite(const QFileDevice& file) {
     result.ok = false;
     result.reason = file.errorString();
     result.diskFull = result.reason == qt_error_string(ENOSPC) || result.reason == qt_error_string(EDQUOT);
+    // A write cut short when the disk filled up, a creation or a rename that found no room, may
+    // leave the system's reason unsaid: the disk's free room tells it.
+    if (!result.diskFull) result.diskFull = FreeDiskBytes(file.fileName()) == 0;
     return result;
+}
+
+qint64 FreeDiskBytes(const QString& path) {
+    // The nearest folder that exists: a new file's folder may be made only with it.
+    QFileInfo at(path);
+    while (!at.exists() && !at.isRoot() && at.absolutePath() != at.absoluteFilePath()) at = QFileInfo(at.absolutePath());
+    QStorageInfo disk(at.absoluteFilePath());
+    disk.refresh();
+    return disk.isValid() ? disk.bytesAvailable() : -1;
 }
 
 QString FileWriteWords(const FileWriteResult& result) {
@@ -37,12 +38,12 @@ QString FileWriteWords(const FileWriteResult& result) {
 
 FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes, FileAccess access) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return failure(path, file);
+    if (!file.open(QIODevice::WriteOnly)) return FailedWrite(file);
     if (access == FileAccess::OwnerOnly &&
         !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return failure(path, file);
+        return FailedWrite(file);
     if (file.write(bytes) != bytes.size()) {
-        const FileWriteResult result = failure(path, file);
+        const FileWriteResult result = FailedWrite(file);
         file.cancelWriting();   // the new file goes with the object
         return result;
     }
@@ -51,11 +52,11 @@ FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes, Fil
 
 FileWriteResult CommitWholeFile(QSaveFile& file) {
     if (!file.flush()) {
-        const FileWriteResult result = failure(file.fileName(), file);
+        const FileWriteResult result = FailedWrite(file);
         file.cancelWriting();
         return result;
     }
-    if (!file.commit()) return failure(file.fileName(), file);
+    if (!file.commit()) return FailedWrite(file);
     return {};
 }
 

@@ -31,7 +31,11 @@ FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes, Fil
 // file over the old one when its own flush fails.
 FileWriteResult CommitWholeFile(QSaveFile& file);
 
-// The failure of the last write or flush on an open file.
+// The room left on the disk that holds path (a file or folder, which need not exist yet), in
+// bytes; -1 when the disk cannot be looked at.
+qint64 FreeDiskBytes(const QString& path);
+
+// The failure of a file's opening, or of the last write, flush or commit on it.
 FileWriteResult FailedWrite(const QFileDevice& file);
 
 // Hears the failed saves of writers whose callers look at no result (the settings files):

@@ -19,9 +19,12 @@ void ChooseSkinStyle(bool xp) {
     Main_F->Item("NXPStyle")->setChecked(SysPara.SoftSkinStyle == QLatin1String("0"));
     Main_F->Item("NWindowsStyle")->setChecked(SysPara.SoftSkinStyle != QLatin1String("0"));
     if (!MVars->SkinData || MVars->SkinData->Active() == xp) return;
-    SysPara.SoftSkinStyle = xp ? QStringLiteral("0") : QStringLiteral("1");
-    TIniFile(AppSetup.AppPath + QStringLiteral("APara.ini"))
-        .WriteString(QStringLiteral("Hold"), QStringLiteral("SoftSkinStyle"), SysPara.SoftSkinStyle);
+    const QString style = xp ? QStringLiteral("0") : QStringLiteral("1");
+    // A choice the file did not keep (told by its writer) would be lost by the restart.
+    if (!TIniFile(AppSetup.AppPath + QStringLiteral("APara.ini"))
+             .WriteString(QStringLiteral("Hold"), QStringLiteral("SoftSkinStyle"), style))
+        return;
+    SysPara.SoftSkinStyle = style;
     Main_F->Item("NXPStyle")->setChecked(xp);
     Main_F->Item("NWindowsStyle")->setChecked(!xp);
     const QString question = xp ? QStringLiteral("设置完毕，[XP风格] 需要重新启动才生效，重新启动吗？")

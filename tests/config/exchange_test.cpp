@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -408,19 +409,30 @@ TEST_F(ExchangeTest, TextInAnotherEncodingOrWithControlCharactersOrTooLongIsRefu
     EXPECT_EQ(value("select Client_Name from aClient where ComUnit_ID='5'"), "甲\t客\r\n户");
 }
 
+// A disk full from the start or filling up while the file is written: either way the export
+// says the disk is full and leaves nothing on it; with room again it is written.
 TEST_F(ExchangeTest, AnExportThatDoesNotFitOnTheDiskLeavesNoFileAndSaysTheDiskIsFull) {
     SmallDisk disk;
     if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
+    // Many times the room left below: the disk fills in the middle of the clients' line.
+    RunSave([](SqlTransaction& tx) {
+        for (int i = 0; i < 3000; ++i)
+            tx.Exec("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID) values('5',?,?,'01')",
+                    {QString("C%1").arg(i), QString("五号店的第%1位客户").arg(i)});
+    });
     const QString file = disk.Path() + "五号店数据.eptf";
-    ASSERT_TRUE(disk.Fill());
-    try {
-        exportBranchClients(file);
-        ADD_FAILURE() << "the export reported no failure on a full disk";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), "无法写入文件：" + file + "\r\n磁盘已满，未写完的文件已删除。");
+    for (const qint64 room : {qint64(0), qint64(64 * 1024)}) {
+        SCOPED_TRACE(room);
+        ASSERT_TRUE(disk.Fill(room));
+        try {
+            exportBranchClients(file);
+            ADD_FAILURE() << "the export reported no failure on a full disk";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), "无法写入文件：" + file + "\r\n磁盘已满，未写完的文件已删除。");
+        }
+        EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{".filler"});
+        disk.Free();
     }
-    EXPECT_FALSE(QFile::exists(file));
-    disk.Free();
     EXPECT_TRUE(exportBranchClients(file));
-    EXPECT_TRUE(text(file).contains("五号店"));
+    EXPECT_TRUE(text(file).contains("五号店的第2999位客户"));
 }

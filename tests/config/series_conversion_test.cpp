@@ -3,8 +3,10 @@
 #include "tests/config/exchange_fixture.h"
 
 #include "config/series_conversion.h"
+#include "tests/support/small_disk.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -15,7 +17,9 @@ TEST_F(ExchangeTest, SeriesFilesAreNamedAfterTheChoiceAndWriteBlocksOf300Rows) {
     for (int i = 1; i <= 600; ++i)
         exec("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values(?,?)", {QString::number(i), "盒\r\n" + QString::number(i)});
     const QString file = t.home() + "units.vxvt";
-    WriteTableScript(MainDatabase(), "cMaterialUnit", file);
+    ExchangeFile units(file, QString());
+    WriteTableScript(MainDatabase(), "cMaterialUnit", units);
+    ASSERT_TRUE(units.Commit());
     const QStringList lines = text(file).split("\r\n");
     ASSERT_EQ(lines.size(), 604);   // the delete, two blocks each closed by an empty line, and the end
     EXPECT_EQ(lines[0], "delete from cMaterialUnit;");
@@ -50,6 +54,37 @@ TEST_F(ExchangeTest, SeriesFilesAreNamedAfterTheChoiceAndWriteBlocksOf300Rows) {
     EXPECT_EQ(value("select count(*) from cMaterialUnit"), "600");
     EXPECT_EQ(value("select Material_Name from aMaterial where Material_ID='XY010001'"), "儿童'感冒; 颗粒");
     EXPECT_EQ(value("select Pwd from sOperator where Operator_ID='ADMIN'"), "hash$of$admin");
+}
+
+// A file is written whole or not at all: a ticked group whose tables are all empty gets no file
+// and no name in the message, and a disk that fills up leaves no file cut mid-statement.
+TEST_F(ExchangeTest, SeriesFilesAreWholeOrAbsentAndOnlyThoseWrittenAreNamed) {
+    const auto exportTo = [&](const QString& chosen, bool sales) {
+        t.dialogs.shown.clear();
+        TselVxvt_F form;
+        form.show();
+        if (!sales) QTest::mouseClick(form.cbOut, Qt::LeftButton, {}, QPoint(8, form.cbOut->height() / 2));
+        t.dialogs.files = {chosen};
+        QTest::mouseClick(form.btnExport, Qt::LeftButton);
+    };
+    exec("insert into aHold(ComUnit_ID,List_No,Hold_No,RowNo,Material_ID,Hold_Num) values('5',1,'H1',1,'XY010001',3)");
+    exportTo(t.home() + "y.vxvt", true);   // every box ticked; the purchase and finance tables are empty
+    EXPECT_EQ(Messages(), QStringList{"转换文件已保存到" + t.home() + "y基础.vxvt\r\n\r\n" + t.home() + "y销售.vxvt\r\n"})
+        << Messages().join("|").toStdString();
+    EXPECT_EQ(QDir(t.home()).entryList({"y*"}, QDir::Files), QStringList({"y基础.vxvt", "y销售.vxvt"}));
+    EXPECT_TRUE(text(t.home() + "y销售.vxvt").startsWith("delete from aHold;\r\ninsert into aHold("));
+
+    SmallDisk disk;
+    if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
+    RunSave([](SqlTransaction& tx) {
+        for (int i = 0; i < 3000; ++i)
+            tx.Exec("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values(?,?)", {QString("U%1").arg(i), "盒"});
+    });
+    ASSERT_TRUE(disk.Fill(64 * 1024));
+    exportTo(disk.Path() + "x.vxvt", false);
+    EXPECT_EQ(Messages(), QStringList{"导出失败！\r\n无法写入文件：" + disk.Path() + "x基础.vxvt\r\n磁盘已满，未写完的文件已删除。"})
+        << Messages().join("|").toStdString();
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{".filler"});
 }
 
 TEST_F(ExchangeTest, ASeriesImportIsAllOrNothingAndForTheSuperAdministratorOnly) {

@@ -116,14 +116,33 @@ TEST(EngineErrors, ASaveOnAFullDiskSaysSoAndSavesNothing) {
         EXPECT_TRUE(e.EngineText().contains("No space left on device")) << e.EngineText().toStdString();
         ReportSaveError(e, "保存失败：");
     }
-    ASSERT_EQ(t.dialogs.texts().size(), 1);
-    EXPECT_TRUE(t.dialogs.texts()[0].contains("磁盘空间已满")) << t.dialogs.texts()[0].toStdString();
-    EXPECT_FALSE(t.dialogs.texts()[0].contains("I/O error")) << t.dialogs.texts()[0].toStdString();
+    EXPECT_EQ(t.dialogs.texts(),
+              QStringList{"保存失败：磁盘空间已满，未能写入（本次操作未作任何修改）！请清理磁盘空间或换用其他磁盘后再试。"});
     EXPECT_TRUE(ReadErrorLog().contains("No space left on device")) << ReadErrorLog().toStdString();
 
     disk.Free();
     EXPECT_EQ(SqlRows(t.db(), "select count(*) from Notes", {}).value(0).value(0).toInt(), 0);
     SharedDb.Connection->Close();
+}
+
+// The "1:" mark stands before the engine's own text only: a message in the program's words,
+// after the lead of the action that failed, is shown as it is worded.
+TEST(EngineErrors, OnlyTheEnginesOwnTextIsMarkedAsSuch) {
+    TestDatabase t;
+    const QString full = "磁盘空间已满，未能写入（本次操作未作任何修改）！请清理磁盘空间或换用其他磁盘后再试。";
+    const QString raw = "Dynamic SQL Error\nSQL error code = -204\nTable unknown\nSNOSUCHTABLE";
+    const struct { QString msg, shown; } cases[] = {
+        {"  保存出库单失败：" + full, "保存出库单失败：" + full},
+        {"  " + kSaveConflictMessage, kSaveConflictMessage},
+        {"  保存失败：录入的文字超长，最长20位，未作修改！请缩短后再保存。", "保存失败：录入的文字超长，最长20位，未作修改！请缩短后再保存。"},
+        {"  " + raw, "1:  " + raw},
+        {"  保存出库单失败：" + raw, "1:  保存出库单失败：" + raw},
+    };
+    for (const auto& c : cases) {
+        t.dialogs.shown.clear();
+        ReportSqlError("insert into aOutMemo values(?)", c.msg);
+        EXPECT_EQ(t.dialogs.texts(), QStringList{c.shown}) << c.msg.toStdString();
+    }
 }
 
 // A text too long for its column is named as the window saving it names the field; a column

@@ -102,12 +102,12 @@ TEST(StartupConfig, MissingSettingsFileIsReportedAndNeverCreated) {
     DBVarObj->WriteAPara("LocalPara", "OutGetDays", "7");
     DBVarObj->LoadStartupConfig();
     DBVarObj->SaveStartupConfig();
-    // Without the file the database mode is unknown: the start says so and stops.
+    // Without the file the database mode is unknown: the start says so and stops, and its exit
+    // writes back no settings, nor tells the missing file again.
     const QStringList texts = s.u.dialogs.texts();
-    ASSERT_EQ(texts.size(), 3);
+    ASSERT_EQ(texts.size(), 2);
     EXPECT_EQ(texts[0], "初始化文件" + path + "不存在");
     EXPECT_TRUE(texts[1].contains("Hd5=FB")) << texts[1].toStdString();
-    EXPECT_EQ(texts[2], "初始化文件" + path + "不存在");
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(ApplicationTerminated());
 }

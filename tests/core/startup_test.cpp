@@ -1,6 +1,7 @@
 #include "core/app_setup.h"
 #include "core/connection.h"
 #include "core/data_module.h"
+#include "core/fresh_database.h"
 #include "core/sql_exec.h"
 #include "core/swap_files.h"
 #include "platform/app_control.h"
@@ -8,6 +9,7 @@
 #include "platform/home_folder_claim.h"
 #include "shell/program.h"
 #include "shell/splash.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/recording_dialog_host.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/test_database.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
@@ -52,6 +55,8 @@ TEST(Startup, FreshHomeCreatesTheDatabaseOnceAndReopensIt) {
     }
     EXPECT_EQ(QDir(home + "Data").entryList(QDir::Files), QStringList{"orvomedi.fdb"}) << "nothing half built left";
     EXPECT_EQ(QFile(home + "Data/orvomedi.fdb").permissions() & 0x00FF, 0) << "no group or other access";
+    // The room a new installation asks of its disk is enough for what is built.
+    EXPECT_LE(QFileInfo(home + "Data/orvomedi.fdb").size(), kFreshDatabaseBytes);
     ASSERT_TRUE(QFile::exists(home + "Data/orvomedi.fdb"));
     Start again(home);
     ASSERT_TRUE(SharedDb.Connection->Connected());
@@ -231,24 +236,56 @@ TEST(Startup, AHomeFolderWhoseLockCannotBeMadeIsNotStartedOn) {
     }
 }
 
-// A settings file that lost its database mode ends the start before the login, saying which
-// key to put back, and the program takes no other product's name meanwhile.
-TEST(Startup, ALostDatabaseModeEndsBeforeTheLoginUnderNoOtherName) {
-    QTemporaryDir dir;
-    const QString home = dir.path() + '/';
+// A new installation on a disk too small for its database: the start says the disk has no
+// room and how much the database takes, offers no repair (nothing is damaged or lost), and
+// leaves no half-made database behind; the login stays without a database.
+TEST(Startup, ANewInstallationOnADiskTooSmallForItsDatabaseSaysSoAndLeavesNothing) {
+    SmallDisk disk(4 * 1024 * 1024);
+    if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
+    const QString home = disk.Path();
     TestDatabase::WriteInstallerFiles(home, "orvomedi", "orvomedi");
-    QFile apara(home + "APara.ini");
-    ASSERT_TRUE(apara.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    apara.write("[Prn]\nLastOutAmt=20\n");
-    apara.close();
     const ProgramRun run("/opt/orvo/orvomedi", home);
-    EXPECT_TRUE(run.loginClass.isEmpty());
+    EXPECT_EQ(run.loginClass, "Tlog_F");
+    EXPECT_FALSE(run.connectedAtLogin);
     ASSERT_EQ(run.messages.size(), 1) << run.messages.join('|').toStdString();
-    EXPECT_TRUE(run.messages[0].contains(home + "APara.ini")) << run.messages[0].toStdString();
-    EXPECT_TRUE(run.messages[0].contains("Hd5=FB"));
-    EXPECT_FALSE(run.messages[0].contains("SQL Server]")) << "no attempt on a SQL Server";
-    EXPECT_FALSE(ApplicationTitle().startsWith("朗泽林")) << ApplicationTitle().toStdString();
-    EXPECT_FALSE(QFile::exists(home + "Data/orvomedi.fdb"));
+    const QString told = run.messages[0];
+    EXPECT_TRUE(told.startsWith("无法建立新的数据库文件 " + home + "Data/orvomedi.fdb：磁盘空间不足。")) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString("新数据库约需 %1 MB").arg(kFreshDatabaseBytes / (1024 * 1024)))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QRegularExpression("该磁盘现在只有 [0-4]\\.\\d MB 可用"))) << told.toStdString();
+    EXPECT_EQ(QDir(home + "Data").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A settings file that lost its database mode or its database name ends the start before the
+// login, saying which key to put back; the program takes no other product's name meanwhile,
+// and leaves both settings files byte for byte as it found them.
+TEST(Startup, ALostConnectionSettingEndsBeforeTheLoginAndLeavesTheSettingsFilesAsTheyWere) {
+    const struct {
+        const char* what;
+        QByteArray apara, exeIni;
+        const char* file;
+        const char* told;
+    } cases[] = {
+        {"mode lost", "[Prn]\r\nLastOutAmt=20\r\n", "[Connect]\r\nDS=127.0.0.1\r\nDN=orvomedi\r\n", "APara.ini", "Hd5=FB"},
+        {"database name lost", "[Hold]\r\nHd5=FB\r\n", "[Connect]\r\nDS=10.0.0.9\r\n", "orvomedi.ini", "DN=orvomedi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString home = dir.path() + '/';
+        TestDatabase::WriteInstallerFiles(home, "orvomedi", "orvomedi");
+        PutFile(home + "APara.ini", c.apara);
+        PutFile(home + "orvomedi.ini", c.exeIni);
+        const ProgramRun run("/opt/orvo/orvomedi", home);
+        EXPECT_TRUE(run.loginClass.isEmpty());
+        ASSERT_EQ(run.messages.size(), 1) << run.messages.join('|').toStdString();
+        EXPECT_TRUE(run.messages[0].contains(home + c.file)) << run.messages[0].toStdString();
+        EXPECT_TRUE(run.messages[0].contains(c.told));
+        EXPECT_FALSE(run.messages[0].contains("SQL Server]")) << "no attempt on a SQL Server";
+        EXPECT_FALSE(ApplicationTitle().startsWith("朗泽林")) << ApplicationTitle().toStdString();
+        EXPECT_FALSE(QFile::exists(home + "Data/orvomedi.fdb"));
+        EXPECT_EQ(BytesOfFile(home + "APara.ini"), c.apara);
+        EXPECT_EQ(BytesOfFile(home + "orvomedi.ini"), c.exeIni);
+    }
 }
 
 TEST(Startup, SeriesLinksStartUnderTheirOwnName) {

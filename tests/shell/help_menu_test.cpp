@@ -9,6 +9,8 @@
 #include "shell/help_menu.h"
 #include "tests/common/desktop_recorder.h"
 #include "tests/common/modal_driver.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/small_disk.h"
 #include "shell/shell_services.h"
 
 #include <QAction>
@@ -75,6 +77,41 @@ TEST_F(HelpMenu, EachSkinStyleActsOnlyFromTheOtherAndOffersTheRestart) {
     EXPECT_EQ(restartedIn, AppSetup.AppPath);
     EXPECT_TRUE(ApplicationTerminated());
     Screenshot(Main_F, "classic_style");
+}
+
+// A style the settings file cannot keep (a full disk) is told by the failed write alone: no
+// "设置完毕", no restart, the menu and the setting as they were; with room again it is kept.
+TEST_F(HelpMenu, AStyleTheDiskCannotKeepIsNeitherReportedDoneNorRestartedFor) {
+    SmallDisk disk;
+    if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
+    const QString home = AppSetup.AppPath;
+    AppSetup.AppPath = disk.Path();
+    const QByteArray apara = "[Hold]\r\nHd5=FB\r\n";
+    PutFile(disk.Path() + "APara.ini", apara);
+    ASSERT_TRUE(disk.Fill());
+    QAction* xp = Main_F->Item("NXPStyle");
+    QAction* classic = Main_F->Item("NWindowsStyle");
+    const QString before = SysPara.SoftSkinStyle;
+
+    t.dialogs.answers = {IDYES};
+    classic->trigger();
+    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Messages()[0].startsWith("磁盘已满，无法保存文件 " + disk.Path() + "APara.ini")) << Messages()[0].toStdString();
+    EXPECT_EQ(BytesOfFile(disk.Path() + "APara.ini"), apara);
+    EXPECT_EQ(SysPara.SoftSkinStyle, before);
+    EXPECT_TRUE(xp->isChecked());
+    EXPECT_FALSE(classic->isChecked());
+    EXPECT_TRUE(restartedIn.isEmpty());
+    EXPECT_FALSE(ApplicationTerminated());
+
+    disk.Free();
+    t.dialogs.shown.clear();
+    t.dialogs.answers = {IDNO};
+    classic->trigger();
+    EXPECT_EQ(Messages(), QStringList{"设置完毕，[Windows经典风格] 需要重新启动才生效，重新启动吗？"});
+    EXPECT_EQ(storedStyle(), "1");
+    EXPECT_TRUE(classic->isChecked());
+    AppSetup.AppPath = home;
 }
 
 TEST_F(HelpMenu, TheHomePageLinkIsAskedKeptAndOpened) {
