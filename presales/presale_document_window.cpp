@@ -107,9 +107,9 @@ TPresaleDocWindow::TPresaleDocWindow(const GridDocSpec& spec, const PresaleWindo
              << eoBizType_ID << cbCacuAgio << eHandle_Man << eRemark;
     AddGridTool(btnHisPrice);
     Entry->allowRowDrag([this] { return ActionCode == 'A' || ActionCode == 'E'; });
-    // A click leaves a cell too.
-    connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int, int, int prevRow, int prevCol) {
-        if (prevRow >= 0) cellLeft(prevCol + 1, prevRow + 1);
+    // A click leaves a cell too, even one on a cell that cannot be entered, where the cursor stays.
+    connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int col, int prevRow, int prevCol) {
+        if (prevRow >= 0 && (row != prevRow || col != prevCol)) cellLeft(prevCol + 1, prevRow + 1);
     });
     enableEntries(false);
 }
@@ -653,7 +653,9 @@ void TPresaleDocWindow::gridEnter() {
         focusCell(c, r);
         stepRight();
     } else if (at(iOut_Agio) || at(iUnitPrice)) {
-        if (!text.isEmpty()) GotoNextRow();
+        // Enter leaves an emptied discount with the default, as any other way out does.
+        if (at(iOut_Agio)) cellLeft(c, r);
+        if (!StringGrid1->Cells(c, r).trimmed().isEmpty()) GotoNextRow();
     } else if (at(iUnit)) {
         focusCell(Visible(iColor) ? col(iColor) : col(iNum), r);
     } else if (at(iColor)) {
@@ -681,12 +683,14 @@ void TPresaleDocWindow::gridKeyUp(QKeyEvent* e) {
 void TPresaleDocWindow::gridKeyPress(QKeyEvent* e) {
     const int c = StringGrid1->Col(), r = StringGrid1->Row();
     TGridDocWindow::gridKeyPress(e);
-    cellLeft(c, r);
+    // Tab leaves the cell even where the cursor finds no cell further on.
+    const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+    if (tab || c != StringGrid1->Col() || r != StringGrid1->Row()) cellLeft(c, r);
 }
 
 // A discount cleared and left empty takes the default again: an empty one would quote the row for nothing.
 void TPresaleDocWindow::cellLeft(int c, int r) {
-    if (ActionCode == '0' || c != col(iOut_Agio) || (c == StringGrid1->Col() && r == StringGrid1->Row())) return;
+    if (ActionCode == '0' || c != col(iOut_Agio)) return;
     if (DefaultRowDiscount(r)) CalcTotals();
 }
 

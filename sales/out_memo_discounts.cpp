@@ -80,7 +80,8 @@ void TOutMemo_F::cbCacuAgioClick() {
 }
 
 void TOutMemo_F::SaveCacuAgio() {
-    if (!shown(cbCacuAgio)) return;
+    // A browsed document changes nothing: its closed box is not the shop's choice.
+    if (!shown(cbCacuAgio) || !cbCacuAgio->isEnabled()) return;
     // The next window opens with the choice this one closed with.
     SysPara.CacuAgio = CacuAgio ? QStringLiteral("Y") : QStringLiteral("N");
     ParaSave(QStringLiteral("CacuAgio"), SysPara.CacuAgio.text);

@@ -182,6 +182,7 @@ void TOutMemo_F::CalcTotals(bool recalcRows) {
     btnLoc->setEnabled(true);
     const bool tax = SysPara.ViewOutTax.on() || SysPara.OutMemoTax.on();
     double total = 0, points = 0, qty = 0, fit = 0, profit = 0;
+    QList<int> unscored;
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iName, r).trimmed().isEmpty()) continue;
         if (!quantityValid(r)) return;
@@ -203,13 +204,18 @@ void TOutMemo_F::CalcTotals(bool recalcRows) {
         const double amount = cellNum(iOutPrice, r) * q;
         setCell(iAmt, r, FormatAmt(amount));
         total += amount;
-        points += cellNum(iScore, r);
+        if (recalcRows && cell(iScore, r).trimmed().isEmpty()) unscored << r;
+        else points += cellNum(iScore, r);
         qty += q;
         if (Visible(iProfit)) {
             setCell(iProfit, r, FormatAmt(cellNum(iAmt, r) - cellNum(iCost_Price, r) * q));
             profit += cellNum(iProfit, r);
         }
     }
+    // However a row came into the grid (typed, picked, brought from a contract, quotation or
+    // reservation), it has its points before they are added up and saved.
+    writePoints(unscored);
+    for (int r : unscored) points += cellNum(iScore, r);
     eIndividual_Integral->setText(FormatAmt(points));
     eOShould_Amt->setText(FormatAmt(total));
     eNumSum->setText(FormatQty(qty));

@@ -291,8 +291,9 @@ void TOutMemo_F::applyReopenMode(char mode, const QString& billTypeName) {
         break;
     default:
         setWindowTitle(QStringLiteral("浏览") + billTypeName);
-        hide({btnCancel, btnOK, btnHelp, btnAgio, btnLoc});
-        enable({eLeaguer_Card, eRemark}, false);
+        hide({btnCancel, btnOK, btnHelp, btnAgio, btnLoc, findChild<QLabel*>(QStringLiteral("lKeyHint"))});
+        // Nothing is taken at the till, printed as a new receipt or ticked for the whole shop.
+        enable({eLeaguer_Card, eRemark, eAmt, eChange, btnPrintPos, cbCacuAgio}, false);
         // The boxes that only show a figure stand grey like every other field; a link keeps its button.
         for (QLineEdit* e : findChildren<QLineEdit*>())
             if (e->isReadOnly() && !qobject_cast<TComboSMEdit*>(e) && !StringGrid1->isAncestorOf(e)) e->setEnabled(false);

@@ -18,6 +18,7 @@ bool GetLastSalePrice(const QString& clientID, const QString& goodsID, QString& 
     values << DBVarObj->CurComUnitID;
     QVariant v;
     if (!ReadValueReported(sql, values, v)) return false;
-    price = FormatAmt(v);
+    // Never sold (to this client) is no price: empty, so that the goods keep their own.
+    price = v.isNull() ? QString() : FormatAmt(v);
     return true;
 }

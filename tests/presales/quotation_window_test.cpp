@@ -88,7 +88,8 @@ TEST_F(QuotationWindow, DiscountsAreTypedOverTheCell) {
     again->btnOK->setEnabled(false);   // closed without the question
 }
 
-// A discount cleared with BackSpace and left empty, by an arrow key or by F5 in the cell, takes
+// A discount cleared with BackSpace and left empty, however it is left (an arrow key, Tab, Enter,
+// a click on another cell, even one that cannot be entered) or by F5 in the cell, takes
 // the header's discount again, and the unit price and the amount follow it: the quotation and
 // the contract store the rows as priced, never as free ones.
 TEST_F(QuotationWindow, AClearedDiscountLeftEmptyTakesTheHeadersDiscount) {
@@ -111,11 +112,27 @@ TEST_F(QuotationWindow, AClearedDiscountLeftEmptyTakesTheHeadersDiscount) {
             for (int i = 0; i < 3; ++i) QTest::keyClick(w->StringGrid1, Qt::Key_Backspace);
             ASSERT_EQ(at(iOut_Agio, row), "");
         };
-        clearDiscount(1);
-        QTest::keyClick(w->StringGrid1, Qt::Key_Down);
-        EXPECT_EQ(at(iOut_Agio, 1), "0.9");
-        EXPECT_EQ(at(iUnitPrice, 1), "14.22");
-        EXPECT_EQ(w->eSum_Amt->text(), "40.44");
+        const struct {
+            const char* way;
+            std::function<void()> leave;
+        } ways[] = {
+            {"down", [&] { QTest::keyClick(w->StringGrid1, Qt::Key_Down); }},
+            {"tab", [&] { QTest::keyClick(w->StringGrid1, Qt::Key_Tab); }},
+            {"enter", [&] { QTest::keyClick(w->StringGrid1, Qt::Key_Return); }},
+            {"click on the name", [&] {
+                 const QModelIndex name = w->StringGrid1->model()->index(0, w->col(iName) - 1);
+                 QTest::mouseClick(w->StringGrid1->viewport(), Qt::LeftButton, {}, w->StringGrid1->visualRect(name).center());
+             }},
+        };
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.way);
+            clearDiscount(1);
+            ASSERT_EQ(w->eSum_Amt->text(), "12.00");
+            way.leave();
+            EXPECT_EQ(at(iOut_Agio, 1), "0.9");
+            EXPECT_EQ(at(iUnitPrice, 1), "14.22");
+            EXPECT_EQ(w->eSum_Amt->text(), "40.44");
+        }
         clearDiscount(2);
         save();
         EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();

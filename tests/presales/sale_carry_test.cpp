@@ -144,6 +144,34 @@ TEST_F(SaleCarry, AContractBringsWhatIsLeftAndItsDeliveryCompletesIt) {
     EXPECT_FALSE(w->pPactHold->isVisible());
 }
 
+// However a member's rows come into the sale (from a quotation, a contract or a reservation),
+// each is stored with the points of its amount, and the sale's shopping points are their sum.
+TEST_F(SaleCarry, BroughtBackRowsAreStoredWithThePointsOfTheirAmounts) {
+    SysPara.PermitOut = QStringLiteral("Y");
+    SysPara.ScoreRate = QStringLiteral("2");
+    const struct {
+        const char *table, *field, *number;
+        QAction* TOutMemo_F::*item;
+    } papers[] = {{"aOutPrice", "Price_No", "BJ1", &TOutMemo_F::NInforOutPrice},
+                  {"aPact", "Pact_No", "HT1", &TOutMemo_F::NInforPact},
+                  {"aHold", "Hold_No", "YL1", &TOutMemo_F::NInforHold}};
+    for (const auto& p : papers) {
+        SCOPED_TRACE(p.table);
+        paper(p.table, p.number, {{kG, 1, 0}, {kV, 3, 0}});
+        TOutMemo_F* w = open();
+        bringBack(w->*p.item, p.field, p.number);
+        ASSERT_EQ(rows(2), QStringList({kG + "|1|10.00|0.9|9.00", kV + "|3|10.00|0.9|9.00"}));
+        EXPECT_EQ(at(iScore, 1) + '/' + at(iScore, 2), "4.50/13.50");
+        EXPECT_EQ(w->eIndividual_Integral->text(), "18.00");
+        save();
+        ASSERT_FALSE(w->SavedNo.isEmpty()) << Messages().join('|').toStdString();
+        for (const auto& [goods, points] : {std::pair{kG, 4.5}, {kV, 13.5}})
+            EXPECT_DOUBLE_EQ(Value("select sum(Score_Amt) from aOutMemo where OutBase_No=? and Material_ID=?", {w->SavedNo, goods}).toDouble(),
+                             points);
+        EXPECT_DOUBLE_EQ(Value("select Individual_Integral from aOutMemo where OutBase_No=? and RowNo=1", {w->SavedNo}).toDouble(), 18);
+    }
+}
+
 // A reservation fixes the sale's warehouse; the reserved column leaves the reservation itself
 // out; the delivery counts against it.
 TEST_F(SaleCarry, AReservationFixesTheWarehouseAndCountsOnlyOtherReservations) {

@@ -336,12 +336,17 @@ TEST_F(OutMemoReopenTest, TheLinkedContractReopensAndItsSaveKeepsCountingAgainst
     EXPECT_EQ(linkShown, "浏览报价单") << "the link opens the quotation to browse";
 }
 
-// A browsed sale looks and acts read-only: its totals stand grey like every other field and
-// 积分清零 is closed, which a modify of the same sale offers.  Modifying or browsing, every code
-// field shows its whole code, the client's eight digits too, however small the window is made.
+// A browsed sale looks and acts read-only: its totals, cash and change stand grey like every
+// other field, 积分清零, 打印小票 and 自动算折扣 are closed and the till's key hint is gone, which a
+// modify of the same sale offers; and the browsed sale's 自动算折扣 never becomes the shop's.
+// Modifying or browsing, every code field shows its whole code, the client's eight digits too,
+// however small the window is made.
 TEST_F(OutMemoReopenTest, BrowsingShowsEveryFieldReadOnlyAndEveryCodeWhole) {
     AddClient(QStringLiteral("01000001"), QStringLiteral("张三"));
-    const QString no = SaveSale(t.db(), Sale({Line(kG, 3, 9.5)}, QStringLiteral("01000001")));
+    SysPara.OutViewAgio = QStringLiteral("Y");
+    TSaleDoc sale = Sale({Line(kG, 3, 9.5)}, QStringLiteral("01000001"));
+    sale.autoAgio = true;
+    const QString no = SaveSale(t.db(), sale);
     const auto wholeCode = [](const QLineEdit* e) {
         const QMargins m = e->textMargins();
         const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
@@ -350,9 +355,10 @@ TEST_F(OutMemoReopenTest, BrowsingShowsEveryFieldReadOnlyAndEveryCodeWhole) {
     const struct {
         char mode;
         bool editable;
-    } cases[] = {{'E', true}, {'0', false}};
+    } cases[] = {{'0', false}, {'E', true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
+        const QString shopsChoice = SysPara.CacuAgio.text;
         reopen(c.mode, no, [&](TOutMemo_F* w) {
             w->resize(w->minimumSize());   // as small as its layout lets it be
             QApplication::processEvents();
@@ -362,10 +368,22 @@ TEST_F(OutMemoReopenTest, BrowsingShowsEveryFieldReadOnlyAndEveryCodeWhole) {
                 if (!e->isVisible() || e->text().isEmpty()) continue;
                 EXPECT_TRUE(wholeCode(e)) << e->objectName().toStdString() << ' ' << e->text().toStdString() << " in " << e->width();
             }
-            for (const QLineEdit* total : {w->eNumSum, w->eOShould_Amt, w->eOwe_Amt, w->eChange, w->eAmtSum})
+            for (const QLineEdit* total : {w->eNumSum, w->eOShould_Amt, w->eOwe_Amt, w->eChange, w->eAmtSum, w->eAmt})
                 EXPECT_EQ(total->isEnabled(), c.editable) << total->text().toStdString();
-            EXPECT_EQ(w->btnScoreClear->isEnabled(), c.editable);
+            for (const QWidget* closed : std::initializer_list<const QWidget*>{w->btnScoreClear, w->btnPrintPos, w->cbCacuAgio})
+                EXPECT_EQ(closed->isEnabled(), c.editable) << closed->metaObject()->className();
+            EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lKeyHint"))->isVisible(), c.editable);
+            if (c.mode != '0') return;
+            ASSERT_TRUE(w->cbCacuAgio->isVisible() && w->cbCacuAgio->isChecked());
+            QTest::mouseClick(w->cbCacuAgio, Qt::LeftButton);
+            EXPECT_TRUE(w->cbCacuAgio->isChecked());
+            w->grab().save(QStringLiteral("/tmp/salesrows-browse.png"));
+            w->resize(1024, 700);
+            w->grab().save(QStringLiteral("/tmp/salesrows-browse-wide.png"));
         });
         EXPECT_TRUE(shown);
+        if (c.mode != '0') continue;
+        EXPECT_EQ(SysPara.CacuAgio.text, shopsChoice) << "the browsed sale's box is not the shop's";
+        EXPECT_EQ(Value("select count(*) from sPaEx where Para_ID='CacuAgio' and Para_Name='Y'").toInt(), 0);
     }
 }

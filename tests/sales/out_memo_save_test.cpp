@@ -160,6 +160,30 @@ TEST_F(SaleWindowTest, AMembersRowIsStoredWithThePointsOfItsAmount) {
     EXPECT_DOUBLE_EQ(Value("select Individual_Integral from aOutMemo where OutBase_No=? and RowNo=1", {no}).toDouble(), 100);
 }
 
+// With the client's last sale price first, goods she bought before take that price and goods
+// never sold to her keep their own: the sale stores them priced, never free.
+TEST_F(SaleWindowTest, OnlyAPriceSoldBeforeReplacesTheGoodsOwn) {
+    SaveSale(t.db(), Sale({Line(kG, 1, 7)}));   // to the walk-in customer gr001
+    SysPara.PriorSalePrice = SysPara.PriorPriceGet = QStringLiteral("Y");
+    TOutMemo_F* w = open();
+    ASSERT_EQ(w->eClient_ID2->text(), "gr001");
+    type(kGBar);
+    type(kVBar);
+    EXPECT_EQ(at(iLastPrice, 1) + '/' + at(iUnitPrice, 1), "7.00/7.00");
+    EXPECT_EQ(at(iLastPrice, 2) + '/' + at(iUnitPrice, 2) + '/' + at(iAmt, 2), "/8.80/8.80");
+    EXPECT_EQ(w->eOShould_Amt->text(), "15.80");
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    const QString no = w->SavedNo;
+    ASSERT_FALSE(no.isEmpty());
+    for (const auto& [goods, price] : {std::pair{kG, 7.0}, {kV, 8.8}}) {
+        const QVariantList values{no, goods};
+        EXPECT_DOUBLE_EQ(Value("select Retail_Price from aOutMemo where OutBase_No=? and Material_ID=?", values).toDouble(), price);
+        EXPECT_DOUBLE_EQ(Value("select Out_UnitPrice from aOutMemo where OutBase_No=? and Material_ID=?", values).toDouble(), price);
+    }
+    EXPECT_DOUBLE_EQ(Value("select OShould_Amt from aOutMemo where OutBase_No=? and RowNo=1", {no}).toDouble(), 15.8);
+}
+
 TEST_F(SaleWindowTest, ARefusedSaveKeepsTheLinesAndWritesNothing) {
     SaveSale(t.db(), Sale({Line(kG, 9, 9.5)}));   // 4 left
     const int before = Count("aOutMemo");

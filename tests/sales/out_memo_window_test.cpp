@@ -292,26 +292,29 @@ TEST_F(OutMemoWindowTest, PickedGoodsArePricedByBusinessTypeOrTheLastSale) {
         const char* bizType;
         const char* jobPriceSale;
         const char* priorPrice;
+        const char* client;
         const char* price;
     } cases[] = {
-        {"2", "N", "N", "9.80"},   // 零售
-        {"1", "N", "N", "7.20"},   // 批发
-        {"3", "N", "N", "6.50"},   // 直销: the lowest price
-        {"2", "L", "N", "6.50"},
-        {"2", "Y", "N", "7.20"},
-        {"2", "N", "Y", "8.88"},   // the client's last sale price comes first
+        {"2", "N", "N", "C01", "9.80"},   // 零售
+        {"1", "N", "N", "C01", "7.20"},   // 批发
+        {"3", "N", "N", "C01", "6.50"},   // 直销: the lowest price
+        {"2", "L", "N", "C01", "6.50"},
+        {"2", "Y", "N", "C01", "7.20"},
+        {"2", "N", "Y", "C01", "8.88"},   // the client's last sale price comes first
+        {"2", "N", "Y", "C02", "9.80"},   // when she ever bought the goods
+        {"1", "N", "Y", "C02", "7.20"},
     };
     for (const auto& c : cases) {
         SysPara.JobPriceSale = QString::fromLatin1(c.jobPriceSale);
         SysPara.PriorPriceGet = QString::fromLatin1(c.priorPrice);
         TOutMemo_F* w = open('N');
-        w->eClient_ID2->setText("C01");
+        w->eClient_ID2->setText(QString::fromLatin1(c.client));
         w->eoBizType_ID->setText(QString::fromLatin1(c.bizType));
         go(iID, 1);
         WhenShown<TPopCode_F>([](TPopCode_F* f) { choose(f, "Material_ID", "01050001"); });
         QTest::keyClick(w->StringGrid1, Qt::Key_F2);
         EXPECT_EQ(at(iName, 1), "藿香正气水") << c.bizType << c.jobPriceSale;
-        EXPECT_EQ(at(iUnitPrice, 1), QString::fromLatin1(c.price)) << c.bizType << c.jobPriceSale << c.priorPrice;
+        EXPECT_EQ(at(iUnitPrice, 1), QString::fromLatin1(c.price)) << c.bizType << c.jobPriceSale << c.priorPrice << c.client;
         EXPECT_EQ(at(iNum, 1), "1");
         EXPECT_EQ(w->StringGrid1->Col(), w->col(iNum)) << "the cursor waits on the quantity";
     }
@@ -756,7 +759,8 @@ TEST_F(OutMemoWindowTest, TheCodeColumnComesBackAsSetWhenTheMouseLetsGo) {
 }
 
 // 积分×系数 asks until it gets a number and makes the row's points that factor times its
-// amount, the point rates aside; the menu offers it on a row with a quantity.
+// amount, the point rates aside, whether confirmed with 确定 or Enter; the menu offers it on a
+// row with a quantity.
 TEST_F(OutMemoWindowTest, PointsTimesAFactorAskUntilANumber) {
     SysPara.ScoreRate = QStringLiteral("2");
     TOutMemo_F* w = open('N');
@@ -789,6 +793,17 @@ TEST_F(OutMemoWindowTest, PointsTimesAFactorAskUntilANumber) {
     answer({{QString()}});
     w->NScoreMutiPara->trigger();
     EXPECT_EQ(at(iScore, 1), "27.00");
+
+    // Confirmed with Enter the box closes on the key's press; its release then reaches the grid,
+    // which keeps the factor.
+    WhenShown<TmyInputQuery_F>([](TmyInputQuery_F* box) {
+        box->eInput->setText(QStringLiteral("2"));
+        QTest::keyPress(box->eInput, Qt::Key_Return);
+    });
+    w->NScoreMutiPara->trigger();
+    QTest::keyRelease(w->StringGrid1, Qt::Key_Return);
+    EXPECT_EQ(at(iScore, 1), "36.00");
+    EXPECT_EQ(w->eIndividual_Integral->text(), "36.00");
 
     go(iNum, 2);
     w->PopupMenu1Popup();

@@ -20,7 +20,7 @@ TEST(DocumentServices, LastSalePriceOfTheGoods) {
         {"1", "P6", 6, 1, "B1", "C1", 1, "2024-02-01", 5, 0},
     });
     const struct { const char* client; const char* goods; const char* price; } cases[] = {
-        {"C1", "A1", "12.25"}, {"C2", "A1", "11.00"}, {"", "A1", "12.25"}, {"C3", "A1", "0.00"}, {"", "B1", "5.00"},
+        {"C1", "A1", "12.25"}, {"C2", "A1", "11.00"}, {"", "A1", "12.25"}, {"C3", "A1", ""}, {"C1", "Z9", ""}, {"", "B1", "5.00"},
     };
     for (const auto& c : cases) {
         QString price = "x";
