@@ -6,6 +6,7 @@
 #include "bench/shop_administrator.h"
 #include "common/entry_grid_rows.h"
 #include "common/window_registry.h"
+#include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
@@ -17,6 +18,7 @@
 #include "sales/drawer_cash.h"
 #include "sales/out_memo_roles.h"
 #include "sales/out_memo_window.h"
+#include "tests/support/synced_writes.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -114,7 +116,7 @@ static void BM_PosSaleOf10Lines(benchmark::State& state) {
     TestDatabase* t = posShop();
     std::unique_ptr<TOutMemo_F> w = openFrontDesk();
     int i = 0;
-    double saleSeconds = 0, floorSeconds = 0;
+    double saleSeconds = 0, floorSeconds = 0, homeSyncs = 0, homeFiles = 0;
     for (auto _ : state) {
         QList<int> goods;
         for (int n = 0; n < 10; ++n) goods << (i++ * 104729 + 17) % 50000;
@@ -127,11 +129,14 @@ static void BM_PosSaleOf10Lines(benchmark::State& state) {
                 press(d->eAmt, Qt::Key_Return);
             }
         });
+        const auto writes = std::make_unique<SyncedWrites>();
         QElapsedTimer timer;
         timer.start();
         press(w->StringGrid1, Qt::Key_F5);
         QApplication::processEvents();
         const double sale = timer.nsecsElapsed() / 1e9;
+        homeSyncs += writes->Syncs(AppSetup.AppPath);
+        homeFiles += writes->Placed(AppSetup.AppPath).size();
         if (w->SavedNo == before || !w->StringGrid1->Cells(w->col(iID), 1).isEmpty())
             state.SkipWithError(qPrintable(QStringLiteral("the sale was not saved: ") + t->dialogs.texts().join('|')));
         timer.restart();
@@ -155,6 +160,9 @@ static void BM_PosSaleOf10Lines(benchmark::State& state) {
     }
     state.counters["floor ms"] = floorSeconds * 1e3 / double(state.iterations());
     state.counters["x floor"] = saleSeconds / floorSeconds;
+    // The home folder's files the sale notes itself in: flushed and put in place, per sale.
+    state.counters["synced writes"] = homeSyncs / double(state.iterations());
+    state.counters["files placed"] = homeFiles / double(state.iterations());
 }
 BENCHMARK(BM_PosSaleOf10Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

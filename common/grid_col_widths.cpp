@@ -25,14 +25,14 @@ void LoadColWidths(TStringGrid* grid, const QString& section, const QList<GridCo
 
 bool SaveColWidths(TStringGrid* grid, const QString& section, const QList<GridColumn>& columns, const GridColumnPlace& colOf) {
     TIniFile ini = widthsFile();
-    bool saved = true;
+    ini.HoldWrites();   // every width in one write of the file
     for (const GridColumn& c : columns) {
         const int col = colOf(c.role);
         if (!*c.key || col < 0) continue;
         const int w = grid->ColWidths(col);
-        if (w > 0) saved = ini.WriteString(section, QString::fromLatin1(c.key), QString::number(w)) && saved;
+        if (w > 0) ini.WriteString(section, QString::fromLatin1(c.key), QString::number(w));
     }
-    return saved;
+    return ini.UpdateFile();
 }
 
 void AskSaveColWidths(const std::function<bool()>& save) {

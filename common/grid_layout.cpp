@@ -34,9 +34,11 @@ void TResultGrid::SaveGridLayout() const {
     if (model_->columnCount() == 0) return;
     const QString file = LayoutFileName();
     QDir().mkpath(QFileInfo(file).absolutePath());
-    // A layout that cannot be written is not worth a message: the next opening shows the default.
-    QFile::remove(file);
+    // The layout is gathered whole and replaces the old file in one write: cut short, the old
+    // layout stays.
     TIniFile ini(file);
+    ini.HoldWrites();
+    ini.Clear();
     const QString grid = formName() + '_' + objectName();
     ini.WriteString(grid, QStringLiteral("ShowGrid"), QStringLiteral("True"));
     ini.WriteString(grid, QStringLiteral("DefaultRowHeight"), QString::number(verticalHeader()->defaultSectionSize()));
@@ -52,6 +54,7 @@ void TResultGrid::SaveGridLayout() const {
         ini.WriteString(section, QStringLiteral("MinWidth"), programHidden_.contains(c) ? QStringLiteral("16") : QStringLiteral("0"));
         ini.WriteString(section, QStringLiteral("Sorted"), sorted ? (model_->SortOrder() == Qt::AscendingOrder ? QStringLiteral("csUp") : QStringLiteral("csDown")) : QStringLiteral("csNone"));
     }
+    ini.UpdateFile();
 }
 
 void TResultGrid::LoadGridLayout() {

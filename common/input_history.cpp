@@ -3,6 +3,7 @@
 #include "common/list_dialogs.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
+#include "core/file_write_notice.h"
 #include "core/local_files.h"
 #include "platform/ini_file.h"
 #include "common/picker_services.h"
@@ -35,7 +36,12 @@ void SaveInputHistory(QLineEdit* edit) {
     const QString text = edit->text();
     lines.removeIf([&](const QString& l) { return l.compare(text, Qt::CaseInsensitive) == 0; });
     lines.prepend(text);
-    WriteTextFile(path, lines.join('\n') + '\n');
+    // The history is a help to typing: a full disk does not stop the save it follows.
+    try {
+        WriteTextFile(path, lines.join('\n') + '\n');
+    } catch (const FileWriteFailed& e) {
+        TellFileWriteFailure(e.path, e.result);
+    }
 }
 
 void PickInputHistory(QLineEdit* edit) {

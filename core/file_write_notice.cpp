@@ -61,3 +61,7 @@ void ForgetToldFileWriteFailures() {
     const QMutexLocker lock(&toldLock);
     toldFiles().clear();
 }
+
+FileWriteFailed::FileWriteFailed(const QString& path, const FileWriteResult& result)
+    : std::runtime_error(QStringLiteral("无法写入文件%1：%2").arg(path, FileWriteWords(result)).toStdString()),
+      path(path), result(result) {}

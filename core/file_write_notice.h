@@ -2,6 +2,7 @@
 #include "platform/whole_file.h"
 
 #include <QString>
+#include <stdexcept>
 
 // A settings or local file that could not be written is logged to the error log each time
 // and told to the person once per file in a run: a settings save fails at every keystroke
@@ -13,3 +14,11 @@ QString FileWriteFailureText(const QString& path, const FileWriteResult& result)
 void TellFileWriteFailure(const QString& path, const FileWriteResult& result);
 // Forgets which files were told: a new run.
 void ForgetToldFileWriteFailures();
+
+// What the writers of local files throw (core/local_files.h): the file and why, for a caller
+// that tells it as the settings files are told.
+struct FileWriteFailed : std::runtime_error {
+    FileWriteFailed(const QString& path, const FileWriteResult& result);
+    QString path;
+    FileWriteResult result;
+};

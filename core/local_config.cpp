@@ -2,6 +2,7 @@
 #include "core/app_setup.h"
 #include "core/connection.h"
 #include "core/dbvar.h"
+#include "core/local_config.h"
 #include "platform/app_control.h"
 #include "platform/ini_file.h"
 #include "core/operator.h"
@@ -48,8 +49,16 @@ void TDBVar::WriteAParaHold(const QString& key, const QString& value) const {
 }
 
 void TDBVar::WriteAPara(const QString& section, const QString& key, const QString& value) const {
-    if (!QFile::exists(AParaPath())) return;
-    TIniFile(AParaPath()).WriteString(section, key, value);
+    WriteAParaKeys(section, {{key, value}});
+}
+
+void WriteAParaKeys(const QString& section, const QList<QPair<QString, QString>>& values) {
+    const QString path = DBVarObj->AParaPath();
+    if (!QFile::exists(path)) return;
+    TIniFile ini(path);
+    ini.HoldWrites();
+    for (const auto& [key, value] : values) ini.WriteString(section, key, value);
+    ini.UpdateFile();
 }
 
 bool TDBVar::SaveServerName() {

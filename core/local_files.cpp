@@ -1,6 +1,7 @@
 #include "core/local_files.h"
 
 #include "core/app_setup.h"
+#include "core/file_write_notice.h"
 #include "platform/desktop_shell.h"
 #include "platform/whole_file.h"
 #include "core/user_prompts.h"
@@ -35,9 +36,7 @@ QString readAll(const QString& path, bool* found = nullptr) {
     return ok ? decodeText(file.readAll()) : QString();
 }
 
-[[noreturn]] void writeFailed(const QString& path, const FileWriteResult& result) {
-    throw std::runtime_error(QStringLiteral("无法写入文件%1：%2").arg(path, FileWriteWords(result)).toStdString());
-}
+[[noreturn]] void writeFailed(const QString& path, const FileWriteResult& result) { throw FileWriteFailed(path, result); }
 
 // A file that already holds the bytes is left alone: every save waits for the disk.
 void writeWhole(const QString& path, const QByteArray& bytes) {

@@ -57,6 +57,24 @@ bool TIniFile::save() const {
     return written.ok || failed(written);
 }
 
+bool TIniFile::changed() {
+    if (!holding_) return save();
+    held_ = true;
+    return true;
+}
+
+bool TIniFile::UpdateFile() {
+    if (!held_) return true;
+    held_ = !save();
+    return !held_;
+}
+
+bool TIniFile::Clear() {
+    sections_.clear();
+    readFailed_ = false;
+    return changed();
+}
+
 TIniFile::Section* TIniFile::find(const QString& name) {
     for (Section& s : sections_)
         if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
@@ -85,10 +103,10 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
             // A key that keeps its value leaves the file alone: every save waits for the disk.
             if (e.value == value) return true;
             e.value = value;
-            return save();
+            return changed();
         }
     s->entries.append({key, value});
-    return save();
+    return changed();
 }
 
 QStringList TIniFile::ReadSection(const QString& section) const {
@@ -110,7 +128,7 @@ bool TIniFile::EraseSection(const QString& section) {
     for (int i = 0; i < sections_.size(); ++i)
         if (sections_[i].name.compare(section, Qt::CaseInsensitive) == 0) {
             sections_.removeAt(i);
-            return save();
+            return changed();
         }
     return true;
 }
@@ -121,7 +139,7 @@ bool TIniFile::DeleteKey(const QString& section, const QString& key) {
     for (int i = 0; i < s->entries.size(); ++i)
         if (s->entries[i].key.compare(key, Qt::CaseInsensitive) == 0) {
             s->entries.removeAt(i);
-            return save();
+            return changed();
         }
     return true;
 }

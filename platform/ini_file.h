@@ -5,9 +5,10 @@
 
 // A Windows-style ini file: [Section] and key=value lines, names compared without regard
 // to case, written back in the order read so that hand-made files stay readable.  Every change
-// writes the whole file anew (whole_file.h); a file that is there but could not be read is
-// never written over with the little this object holds.  The writers return false when the
-// file kept its old content; the failure hook hears why, unless the caller tells it itself.
+// writes the whole file anew (whole_file.h), or, after HoldWrites(), the changes wait in memory
+// for one write by UpdateFile(); a file that is there but could not be read is never written
+// over with the little this object holds.  The writers return false when the file kept its old
+// content; the failure hook hears why, unless the caller tells it itself.
 class TIniFile {
 public:
     enum class Failures { Heard, CallerTells };
@@ -23,17 +24,28 @@ public:
     QStringList Sections() const;
     bool EraseSection(const QString& section);
     bool DeleteKey(const QString& section, const QString& key);
+    // An action that sets many keys writes the file once: from here on the writers only change
+    // what this object holds, and UpdateFile() writes it.
+    void HoldWrites() { holding_ = true; }
+    // Writes the held changes as one whole file (none: the file is left alone).  A failed write
+    // keeps them held for the next.
+    bool UpdateFile();
+    // Forgets every section: what follows is the whole new content, whatever the file held.
+    bool Clear();
 
 private:
     struct Entry { QString key, value; };
     struct Section { QString name; QList<Entry> entries; };
     void load();
     bool save() const;
+    bool changed();
     Section* find(const QString& name);
     const Section* find(const QString& name) const;
 
     QString path_;
     QList<Section> sections_;
     bool readFailed_ = false;
+    bool holding_ = false;
+    bool held_ = false;   // changes not yet written
     Failures failures_;
 };

@@ -5,6 +5,8 @@
 #include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
+#include "core/file_write_notice.h"
+#include "core/local_config.h"
 #include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/sql_exec.h"
@@ -110,12 +112,14 @@ bool PrintSaleReceipt(const QString& billNo, const TSaleReceipt& r) {
 namespace {
 // Committed: what follows lives outside the database.
 bool afterSaved(const TSaleDoc& doc, bool posPanel, const QString& savedNo) {
-    DBVarObj->WriteAPara(QStringLiteral("Prn"), QStringLiteral("LastOutBase_No"), savedNo);
-    DBVarObj->WriteAPara(QStringLiteral("Prn"), QStringLiteral("LastOReal_Amt"), doc.realAmt);
-    DBVarObj->WriteAPara(QStringLiteral("Prn"), QStringLiteral("LastOutAmt"), doc.cash);
+    WriteAParaKeys(QStringLiteral("Prn"), {{QStringLiteral("LastOutBase_No"), savedNo},
+                                           {QStringLiteral("LastOReal_Amt"), doc.realAmt},
+                                           {QStringLiteral("LastOutAmt"), doc.cash}});
     if (posPanel) {
         try {
             AddShiftCash(num(doc.realAmt) - (doc.isNew() ? 0 : num(doc.loadedRealAmt)));
+        } catch (const FileWriteFailed& e) {
+            TellFileWriteFailure(e.path, e.result);   // a full disk fails every sale: one box is enough
         } catch (const std::exception& e) {
             ShowError(QString::fromStdString(e.what()));
         }

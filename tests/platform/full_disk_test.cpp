@@ -7,6 +7,7 @@
 #include "platform/whole_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/small_disk.h"
+#include "tests/support/synced_writes.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,5 +80,31 @@ TEST_F(FullDisk, TheHomeFolderCannotBeClaimedAndNoCopyTakesIt) {
     THomeFolderClaim claim(disk.Path(), {});
     EXPECT_TRUE(claim.Held());
     EXPECT_EQ(claim.Problem(), THomeFolderClaim::LockProblem::None);
+}
+// Held changes wait for one write; a write the full disk refuses keeps them held, and the next
+// writes them all.
+TEST_F(FullDisk, HeldChangesWaitForOneWriteThatAFullDiskOnlyPutsOff) {
+    const QByteArray apara = "[Prn]\nLastOutAmt=5\n\n";
+    PutFile(at("APara.ini"), apara);
+    TIniFile ini(at("APara.ini"));
+    ini.HoldWrites();
+    for (const char* key : {"LastOutBase_No", "LastOReal_Amt", "LastOutAmt"}) EXPECT_TRUE(ini.WriteString("Prn", key, "20"));
+    EXPECT_EQ(BytesOfFile(at("APara.ini")), apara) << "nothing is written before the update";
+    ASSERT_TRUE(disk.Fill());
+    {
+        const SyncedWrites writes;
+        EXPECT_FALSE(ini.UpdateFile());
+        EXPECT_TRUE(writes.Placed(disk.Path()).isEmpty());
+    }
+    EXPECT_EQ(BytesOfFile(at("APara.ini")), apara);
+    EXPECT_EQ(heard, QStringList{"APara.ini"});
+
+    disk.Free();
+    const SyncedWrites writes;
+    EXPECT_TRUE(ini.UpdateFile());
+    EXPECT_TRUE(ini.UpdateFile()) << "nothing left to write";
+    EXPECT_EQ(writes.Placed(disk.Path()), QStringList{"APara.ini"});
+    EXPECT_EQ(writes.Syncs(disk.Path()), 1);
+    EXPECT_EQ(BytesOfFile(at("APara.ini")), "[Prn]\nLastOutAmt=20\nLastOutBase_No=20\nLastOReal_Amt=20\n\n");
 }
 }  // namespace full_disk_test

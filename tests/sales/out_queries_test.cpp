@@ -5,6 +5,7 @@
 #include "common/result_grid.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
+#include "core/app_setup.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -23,10 +24,12 @@
 #include "tests/common/modal_driver.h"
 #include "tests/sales/sale_fixture.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/synced_writes.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -303,6 +306,33 @@ TEST_F(OutQueriesTest, ThePosQueryKeepsRoomForTheValue) {
     OpenPosBillQry();
     ASSERT_EQ(widths.size(), 2);
     for (const int width : widths) EXPECT_GE(width, 100);
+}
+
+// Closing the query writes each grid's layout once, whole, however many columns it keeps.
+TEST_F(OutQueriesTest, ClosingThePosQueryWritesEachGridsLayoutOnce) {
+    SaveSale(t.db(), Sale({Line(kG, 1, 9.5)}));
+    QStringList layouts;
+    std::unique_ptr<SyncedWrites> writes;
+    OnNextModal([&](QWidget* w) {
+        auto* q = qobject_cast<TQryBillOut_F*>(w);
+        ASSERT_NE(q, nullptr);
+        QTest::mouseClick(q->bAppend, Qt::LeftButton);
+        for (const TResultGrid* g : q->findChildren<TResultGrid*>()) layouts << QFileInfo(g->LayoutFileName()).fileName();
+        Screenshot(q, "pos_bill_query");
+        QPointer<QWidget> window(w);
+        writes = std::make_unique<SyncedWrites>();
+        q->dxDBGrid1->setFocus();
+        QTest::keyClick(q->dxDBGrid1, Qt::Key_Escape);
+        if (window && window->isVisible()) w->close();
+    });
+    OpenPosBillQry();
+    ASSERT_TRUE(writes);
+    ASSERT_EQ(layouts.size(), 2);
+    QStringList placed = writes->Placed(AppSetup.SysPath);
+    placed.sort();
+    layouts.sort();
+    EXPECT_EQ(placed, layouts);
+    EXPECT_EQ(writes->Syncs(AppSetup.SysPath), 2);
 }
 
 // A long row list is read a page at a time in row-key order; the footer counts and sums every

@@ -7,6 +7,9 @@
 #include "sales/pos_face_set.h"
 #include "sales/sale_flow.h"
 #include "tests/sales/out_memo_window_fixture.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/synced_writes.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -69,6 +72,19 @@ protected:
         EXPECT_TRUE(opened);
     }
     static QString at(TOutMemo_F* w, GridRole role, int row) { return w->StringGrid1->Cells(w->col(role), row); }
+    // One goods scanned and paid in cash: the sale's number, empty when it was not saved.
+    static QString sellOne(TOutMemo_F* w, const QString& cash = QStringLiteral("100")) {
+        const QString before = w->SavedNo;
+        QTest::keyClicks(w->StringGrid1, "6923456789036");
+        QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+        WhenShown<TPopCharge_F>([cash](TPopCharge_F* d) {
+            d->eAmt->selectAll();
+            QTest::keyClicks(d->eAmt, cash);
+            QTest::keyClick(d->eAmt, Qt::Key_Return);
+        });
+        QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+        return w->SavedNo == before ? QString() : w->SavedNo;
+    }
 };
 
 // A sale from the first scan to the next empty sale: the cursor starts at the barcode, a
@@ -264,4 +280,44 @@ TEST_F(PosFrontDeskTest, ScreenSettingsAreStoredReadBackAndFollowed) {
 TEST_F(PosFrontDeskTest, TheClinicsFrontDeskOffersNoRecipeImport) {
     SysPara.SeriesNo = "1";
     atTheFrontDesk([](TOutMemo_F* w) { EXPECT_FALSE(w->btnLoadRecHis->isVisible()); });
+}
+
+// A sale writes each file it changes once, whole: APara.ini with the last sale's number and
+// amounts, and the drawer's cash.
+TEST_F(PosFrontDeskTest, ASaleWritesEachFileItChangesOnce) {
+    SysPara.PopAmtPos = SysPara.PrintPOSAfterSave = SysPara.UseClientScreen = "N";
+    atTheFrontDesk([&](TOutMemo_F* w) {
+        sellOne(w);   // the first sale makes what only the first makes (the handler's history)
+        const SyncedWrites writes;
+        const QString no = sellOne(w, "50");   // every key of the last sale changes
+        ASSERT_FALSE(no.isEmpty()) << Messages().join('|').toStdString();
+        QStringList placed = writes.Placed(t.home());
+        placed.sort();
+        EXPECT_EQ(placed, QStringList({"APara.ini", "NowCasherAmt.emd"}));
+        EXPECT_EQ(writes.Syncs(t.home()), placed.size());
+        const TIniFile apara(AppSetup.AppPath + "APara.ini");
+        EXPECT_EQ(apara.ReadString("Prn", "LastOutBase_No", ""), no);
+        EXPECT_EQ(apara.ReadString("Prn", "LastOReal_Amt", ""), "20.50");
+        EXPECT_EQ(apara.ReadString("Prn", "LastOutAmt", ""), "50");
+    });
+}
+
+// On a full disk every sale is saved and fails to note itself in the home folder's files; each
+// file is told once in the run, not at every sale.
+TEST_F(PosFrontDeskTest, AFullDiskIsToldOncePerFileNotAtEverySale) {
+    SmallDisk disk;
+    if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
+    SysPara.PopAmtPos = SysPara.PrintPOSAfterSave = SysPara.UseClientScreen = "N";
+    PutFile(disk.Path() + "APara.ini", "[Prn]\nLastOutAmt=5\n");
+    PutFile(disk.Path() + "NowCasherAmt.emd", "300\n");
+    atTheFrontDesk([&](TOutMemo_F* w) {
+        AppSetup.AppPath = disk.Path();
+        ASSERT_TRUE(disk.Fill());
+        for (int sale = 0; sale < 3; ++sale) EXPECT_FALSE(sellOne(w).isEmpty()) << sale;
+        AppSetup.AppPath = t.home();
+    });
+    EXPECT_EQ(value("select count(distinct OutBase_No) from aOutMemo"), "3");
+    for (const char* file : {"APara.ini", "NowCasherAmt.emd", "Handle_Man.emd"})
+        EXPECT_EQ(Messages().filter(QString::fromLatin1(file)).size(), 1) << file << ": " << Messages().join('|').toStdString();
+    EXPECT_EQ(BytesOfFile(disk.Path() + "NowCasherAmt.emd"), "300\n");
 }
