@@ -36,6 +36,7 @@ public:
 // What the design's own actions leave behind: the dialogs they open (closed at once), the
 // files they hand to the desktop, the rows put in key order.
 struct Effects {
+    explicit Effects(KeyedQuery& q) : query(q) {}
     KeyedQuery& query;
     DesktopRecorder desktop;
     QStringList dialogs;
