@@ -509,7 +509,8 @@ void TRecordWindow::showEvent(QShowEvent* event) {
 // Back in front after a window opened over it closed: the main window names this one again.
 void TRecordWindow::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !closing_)
+    // An activation that arrives once the window is gone names nothing.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !closing_)
         UserPrompts().SetFunctionCaption(windowTitle());
 }
 
