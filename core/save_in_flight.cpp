@@ -31,6 +31,7 @@ void SaveInFlight::Forget() {
     token_.clear();
     inDoubt_ = false;
     result.clear();
+    given.clear();
 }
 
 void ClearOldSaveMarks(QSqlDatabase db, const QDateTime& now) {

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 class SqlTransaction;
 
@@ -27,6 +28,9 @@ public:
     void Forget();
 
     QString result;   // what the run computed (the document number): the window's when it was saved
+    // What the run was given that its window may no longer hold (the payment a box took): a run
+    // found saved later goes on with it.
+    QStringList given;
 
 private:
     QString token_;

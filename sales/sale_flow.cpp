@@ -132,6 +132,20 @@ bool afterSaved(const TSaleDoc& doc, bool posPanel, const QString& savedNo) {
     return true;
 }
 
+// The payment of a run, kept with it: the payment box's answer is not in the window, and a run
+// found saved after a lost answer records and shows what was paid then.
+void keepPayment(SaveInFlight* inFlight, const TSaleDoc& doc) {
+    if (inFlight) inFlight->given = {doc.amtMode, doc.amtModeName, doc.cash, doc.change, doc.realAmt};
+}
+void takePayment(const SaveInFlight& inFlight, TSaleDoc& doc) {
+    if (inFlight.given.size() != 5) return;
+    doc.amtMode = inFlight.given[0];
+    doc.amtModeName = inFlight.given[1];
+    doc.cash = inFlight.given[2];
+    doc.change = inFlight.given[3];
+    doc.realAmt = inFlight.given[4];
+}
+
 // A save whose commit lost its answer is looked for before anything else: saved, the window
 // goes on as after its save; not saved, it is saved now as any other.  Nothing: it is in doubt
 // still (told).
@@ -153,6 +167,7 @@ bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFoc
     if (!earlier) return false;
     if (*earlier) {
         savedNo = inFlight->result;
+        takePayment(*inFlight, doc);
         ShowInfo(QStringLiteral("上次保存时与数据库服务器的连接中断，经查本单已经保存，单号") + savedNo + QStringLiteral("，未重复保存。"));
         return afterSaved(doc, posPanel, savedNo);
     }
@@ -177,6 +192,7 @@ bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFoc
         CustomerDisplay(QStringLiteral("ZL"), doc.change);
         CustomerDisplay(QStringLiteral("QL"), QStringLiteral("0"));
     };
+    keepPayment(inFlight, doc);
     try {
         savedNo = SaveSale(MainDatabase(), doc, inFlight);
     } catch (const SaleRefused& e) {

@@ -10,8 +10,10 @@
 #include "core/operator.h"
 #include "core/save_retry.h"
 #include "core/sys_para.h"
+#include "sales/checkout.h"
 #include "sales/out_memo_roles.h"
 #include "sales/out_memo_window.h"
+#include "tests/common/modal_driver.h"
 #include "tests/sales/out_memo_window_fixture.h"
 #include "tests/support/server_workstation.h"
 
@@ -41,6 +43,16 @@ const QString kShop = QStringLiteral(
 // its next save.
 const char* const kStored = "select (select count(distinct OutBase_No) || '/' || count(*) || '/' || cast(sum(PerOut_Num) as "
                             "integer) from aOutMemo) || '|' || (select count(*) from sSaveMark) from rdb$database";
+
+// The cashier's answer to the payment box that shows next.
+void payInCash(const QString& cash) {
+    WhenShown<TPopCharge_F>([cash](TPopCharge_F* d) {
+        d->eAmt->clear();
+        d->eAmt->setFocus();
+        QTest::keyClicks(d->eAmt, cash);
+        QTest::keyClick(d->eAmt, Qt::Key_Return);
+    });
+}
 
 // The front desk of a client workstation, connected to the shop's server through a link the
 // test may break, with the administrator logged in.
@@ -74,10 +86,11 @@ public:
         QTest::keyClick(pos->StringGrid1, Qt::Key_Return);
     }
     // 保存, as the cashier's next action (the event loop has turned since the last one): what
-    // the till said.
-    std::string Save() {
+    // the till said.  With cash, the cashier pays it in the payment box, given with Enter.
+    std::string Save(const QString& cash = QString()) {
         QApplication::processEvents();
         station.dialogs.shown.clear();
+        if (!cash.isEmpty()) payInCash(cash);
         QTest::keyClick(pos->StringGrid1, Qt::Key_F5);
         return station.dialogs.texts().join('|').toStdString();
     }
@@ -127,6 +140,8 @@ TEST(PosLostConnection, ASaleWhoseCommitLostItsAnswerIsLookedForAndSavedOnce) {
     for (const auto& c : cases) {
         Till till;
         ASSERT_EQ(till.Open(), "");
+        SysPara.PopCashPos = QStringLiteral("Y");   // the payment lives in its box, not in the window
+        SysPara.PopAmtPos = QStringLiteral("N");
         till.Scan();
         ASSERT_EQ(till.FirstRow(), "银翘解毒片");
         std::thread cutter;
@@ -140,17 +155,20 @@ TEST(PosLostConnection, ASaleWhoseCommitLostItsAnswerIsLookedForAndSavedOnce) {
                 till.station.link->Cut();
             });
         });
-        const QString first = QString::fromStdString(till.Save());
+        const QString first = QString::fromStdString(till.Save(QStringLiteral("30")));
         if (cutter.joinable()) cutter.join();
         SetBeforeSaveCommit(nullptr);
         EXPECT_TRUE(first.startsWith(kConnectionLostMessage) && first.contains("查明") && !first.contains('|'))
             << c.what << ": " << first.toStdString();
         EXPECT_EQ(till.FirstRow(), "银翘解毒片") << c.what;
 
-        const QString second = QString::fromStdString(till.Save());
+        // Saved anew, it is paid anew; found saved, it asks nothing.
+        const QString second = QString::fromStdString(till.Save(c.commitArrives ? QString() : QStringLiteral("30")));
         EXPECT_TRUE(*c.secondSave ? second.startsWith(QString::fromUtf8(c.secondSave)) && !second.contains('|') : second.isEmpty())
             << c.what << ": " << second.toStdString();
         EXPECT_EQ(till.FirstRow(), "") << c.what;
         EXPECT_EQ(till.Stored(), "1/1/1|1") << c.what;
+        EXPECT_EQ(DBVarObj->ReadAPara(QStringLiteral("Prn"), QStringLiteral("LastOutAmt"), QString()), "30")
+            << c.what << ": the receipt's cash, as after any sale";
     }
 }
