@@ -32,6 +32,7 @@
 #include "platform/ini_file.h"
 #include "common/picker_services.h"
 
+#include <QMap>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -392,17 +393,43 @@ void TGridDocWindow::InitGrid() {
     FocusFirstCell();
 }
 
+namespace {
+// What the columns took beyond the width they were spread over comes back from those wider than
+// their text, in proportion to their room: the grid does not scroll sideways for a few pixels.
+void giveBackWidth(TStringGrid* grid, const QMap<int, int>& need, int spread) {
+    int total = grid->ColWidths(0), room = 0;
+    for (auto it = need.begin(); it != need.end(); ++it) {
+        total += grid->ColWidths(it.key());
+        room += qMax(0, grid->ColWidths(it.key()) - it.value());
+    }
+    const int excess = qMin(total - spread, room);
+    if (excess <= 0) return;
+    int taken = 0;
+    for (auto it = need.begin(); it != need.end(); ++it) {
+        const int spare = qMax(0, grid->ColWidths(it.key()) - it.value());
+        const int share = qMin(spare, (excess * spare + room - 1) / room);
+        const int take = qMin(share, excess - taken);
+        grid->SetColWidths(it.key(), grid->ColWidths(it.key()) - take);
+        taken += take;
+    }
+}
+}  // namespace
+
 void TGridDocWindow::widenToText() {
     // Widths counted per byte of the title fall short of the screen font's glyphs.
     const QFontMetrics title(StringGrid1->horizontalHeader()->font()), text(StringGrid1->font());
     constexpr int kPadding = 14;
+    QMap<int, int> need;
+    int spread = StringGrid1->ColWidths(0);
     for (const GridColumn& g : spec_.columns) {
         const int c = col(g.role);
         if (!Visible(g.role)) continue;
-        const int need = qMax(title.horizontalAdvance(StringGrid1->Cells(c, 0).trimmed()),
-                              text.horizontalAdvance(QString::fromLatin1(g.sample))) + kPadding;
-        if (StringGrid1->ColWidths(c) < need) StringGrid1->SetColWidths(c, need);
+        spread += StringGrid1->ColWidths(c);
+        need[c] = qMax(title.horizontalAdvance(StringGrid1->Cells(c, 0).trimmed()),
+                       text.horizontalAdvance(QString::fromLatin1(g.sample))) + kPadding;
+        if (StringGrid1->ColWidths(c) < need[c]) StringGrid1->SetColWidths(c, need[c]);
     }
+    giveBackWidth(StringGrid1, need, spread);
 }
 
 void TGridDocWindow::LoadColWidths() { ::LoadColWidths(StringGrid1, spec_.iniSection, spec_.columns, [this](GridRole r) { return col(r); }); }

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTimer>
 #include <QListWidget>
@@ -232,17 +233,21 @@ TEST_F(QuotationQuery, AReopenedDocumentIsAsWideAsTheScreen) {
             SCOPED_TRACE(screen.screen.width());
             SetScreenArea(screen.screen);
             QSize shown;
+            int columnsPastTheGrid = 0;   // the grid scrolls sideways for these pixels
             QTimer::singleShot(0, [&] {
                 auto* w = qobject_cast<TPresaleDocWindow*>(QApplication::activeModalWidget());
                 ASSERT_NE(w, nullptr);
                 EXPECT_EQ(w->windowTitle().left(2), "修改");
                 shown = w->size();
+                columnsPastTheGrid = w->StringGrid1->horizontalHeader()->length() - w->StringGrid1->viewport()->width();
                 Screenshot(w, QStringLiteral("reopened_%1_%2").arg(table.table).arg(screen.screen.width()));
                 w->btnOK->setEnabled(false);   // closed without the question
                 w->close();
             });
             query->btnUpdate->click();
             EXPECT_EQ(shown, screen.size);
+            // At 800 the captions and samples of a contract's columns alone are wider than the screen.
+            if (screen.screen.width() >= 1024) EXPECT_LE(columnsPastTheGrid, 0);
         }
         EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
     }
