@@ -2,6 +2,7 @@
 // orders unless the window shows another history there, then that alone, once.
 #include "common/code_picker.h"
 #include "common/picker_services.h"
+#include "core/operator.h"
 #include "purchase/paper_query.h"
 #include "tests/common/modal_driver.h"
 #include "tests/support/test_database.h"
@@ -12,6 +13,7 @@
 
 TEST(GoodsRowMenu, TheFirstHistoryShowsThePurchaseOrdersUnlessTheWindowShowsItsOwn) {
     TestDatabase t;
+    CurOperator.OperatorID = kAdminID;   // the histories ask for the right to see them
     QMenu menu;
     QAction* last = menu.addAction(QStringLiteral("显示所有列"));
     const auto field = [](const QString& f) {

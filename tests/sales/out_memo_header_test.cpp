@@ -441,9 +441,10 @@ TEST_F(OutMemoHeaderTest, TheDebtsMenuReopensInTheSalesWindowUnlessTheWindowReop
         SCOPED_TRACE(i.mode);
         p.SetDocumentReopener(nullptr);
         QString shown;
-        QTimer::singleShot(0, [&shown] {
+        QTimer::singleShot(0, [this, &shown] {
             if (QWidget* w = QApplication::activeModalWidget()) {
                 shown = QString::fromLatin1(w->metaObject()->className());
+                t.dialogs.answers << IDNO;   // 数据尚未保存，要保存吗？
                 w->close();
             }
         });
