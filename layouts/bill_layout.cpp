@@ -262,6 +262,26 @@ double TBillLayout::lengthFor(int rowCount) const {
            report.marginTop + report.marginBottom + 1;
 }
 
+void TBillLayout::fitTo(const TPageLengths& lengths, bool withSummary) {
+    TReportBand* detail = report.band(TBandKind::Detail);
+    if (lengths.empty() || !detail) return;
+    // The lengths grow by about as much a line from the fewest lines to the most; a step
+    // between two neighbours may be shorter or longer by the rounding of a length.
+    const auto& [fewest, shortest] = *lengths.begin();
+    const auto& [most, longest] = *lengths.rbegin();
+    if (most > fewest) detail->squeeze((longest - shortest) / (most - fewest) * kPixelsPerMm / detail->height);
+    std::vector<TReportBand*> fixed;
+    double fixedHeight = 0;
+    for (const auto& b : report.bands())
+        if (b->kind != TBandKind::Detail && (withSummary || b->kind != TBandKind::Summary)) fixed.push_back(b.get()), fixedHeight += b->height;
+    // The same room lengthFor keeps: the margins and a millimetre.
+    double room = fixedHeight;
+    for (const auto& [rows, mm] : lengths)
+        room = std::min(room, (mm - report.marginTop - report.marginBottom - 1) * kPixelsPerMm - rows * detail->height);
+    if (fixedHeight <= 0 || room >= fixedHeight) return;
+    for (TReportBand* b : fixed) b->squeeze(std::max(room, 0.0) / fixedHeight);
+}
+
 void TBillLayout::sumOutPages(const QString& qtyField, const QString& amtField) {
     qtySums = sumPages([&](const TRowSet& r) { return r.number(qtyField); });
     amtSums = sumPages([&](const TRowSet& r) { return r.number(amtField); });

@@ -7,6 +7,7 @@
 #include <deque>
 #include <utility>
 #include <functional>
+#include <map>
 #include <vector>
 
 // The bill layouts: each report is a description (paper, head texts, columns, footer texts)
@@ -23,6 +24,9 @@ struct TFontRule {
 };
 
 class TBillLayout;
+
+// Page lengths in millimetres by goods lines a page.
+using TPageLengths = std::map<int, double>;
 
 struct TLayoutColumn {
     const char* name;          // the cell's item name
@@ -150,6 +154,11 @@ public:
     void sumOutPages(const QString& qtyField = QStringLiteral("PerOut_Num"), const QString& amtField = QStringLiteral("CurOut_Amt"));
     // The least page length (mm) that holds the head, `rows` goods lines and the footer.
     double lengthFor(int rows) const;
+    // Fits the bands to the pages the bill prints on: each count of lines fills a page of its
+    // length and no more. A goods line is no taller than the lengths grow a line; the head and
+    // the footer (with the total after the last line, `withSummary`) are squeezed to what the
+    // tightest page leaves them, their texts smaller where needed.
+    void fitTo(const TPageLengths& lengths, bool withSummary = false);
     // A subtotal label prints the sums of its pages in order.
     void bindSubtotal(const QString& name, TPageSums& sums, const std::function<QString(double)>& format);
     TPageSums qtySums, amtSums;

@@ -7,6 +7,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -213,6 +214,21 @@ TReportItem& TReportBand::add(TReportItem item) {
     items.push_back(std::make_unique<TReportItem>(std::move(item)));
     return *items.back();
 }
+
+void TReportBand::squeeze(double factor) {
+    if (factor <= 0 || factor >= 1) return;
+    height *= factor;
+    for (auto& i : items) {
+        if (i->kind == TReportItem::Picture) continue;
+        i->top *= factor;
+        i->height *= factor;
+        if (i->kind == TReportItem::Line || i->kind == TReportItem::Frame) continue;
+        const int lines = i->kind == TReportItem::RichText ? int(i->text.count('\n')) + 1 : 1;
+        i->size = std::min(i->size, PointsFitting(i->height, lines));
+    }
+}
+
+double PointsFitting(double heightPx, int lines) { return heightPx / std::max(1, lines) / kPixelsPerMm * 72.0 / 25.4; }
 
 TReportBand& TReport::addBand(TBandKind kind, double height) {
     bands_.push_back(std::make_unique<TReportBand>(kind, height));

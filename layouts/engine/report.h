@@ -142,7 +142,14 @@ public:
     QVariantMap design;   // what a designer keeps of the band beyond what prints
 
     TReportItem& add(TReportItem item);
+    // Shortens the band and its items to `factor` (below 1) of their height; a text whose font
+    // no longer fits its item's new height prints in the largest size that does. Pictures keep
+    // their size.
+    void squeeze(double factor);
 };
+
+// The largest font, in points, whose lines of `lines` fit `heightPx` pixels.
+double PointsFitting(double heightPx, int lines = 1);
 
 // A banded report: paper, margins, orientation, bands of named items, rows fed by a handler
 // or bound to a query, and the run that lays them out into pages.
