@@ -82,8 +82,6 @@ void seedHistory(QLineEdit* e, const QStringList& texts) {
     } catch (const std::exception&) {
     }
 }
-
-const char* const kRowCounts[] = {"2", "3", "4", "5", "6", "7", "8", "10", "14", "15", "16", "17"};
 }  // namespace
 
 TBeginPrint_F::TBeginPrint_F(QWidget* parent) : QDialog(parent) {
@@ -192,7 +190,7 @@ TBeginPrint_F::TBeginPrint_F(QWidget* parent) : QDialog(parent) {
     cbMaxPrnRow->setChecked(true);
     eRowCount_Max = new QComboBox(GroupBoxPrintMode);
     eRowCount_Max->setObjectName(QStringLiteral("eRowCount_Max"));
-    for (const char* n : kRowCounts) eRowCount_Max->addItem(QString::fromLatin1(n));
+    for (int n : kDialogRowCounts) eRowCount_Max->addItem(QString::number(n));
     eRowCount_Max->setCurrentText(QStringLiteral("17"));
     eRowCount_Max->setMaxVisibleItems(eRowCount_Max->count());
     cbIsPaperLink = new QCheckBox(u("打印时留页间距"), GroupBoxPrintMode);

@@ -16,6 +16,9 @@ class QTabWidget;
 class QTextEdit;
 class TComboSMEdit;
 
+// The lines a page the dialog offers.
+inline constexpr int kDialogRowCounts[] = {2, 3, 4, 5, 6, 7, 8, 10, 14, 15, 16, 17};
+
 // The print dialog "报表信息": the styles of one document kind, the title and the options the
 // operator last chose, and the two print buttons. The style routines read its controls while
 // they run (through BeginPrint_F).

@@ -184,6 +184,11 @@ void PageBill(TBillLayout& layout, const TPageLengths& lengths, int fixedRows, i
     const int n = layout.rows.count();
     TReport& r = layout.report;
     const auto& spec = layout.spec();
+    // The counts the routine fixes print on the layout's own page, unless the lengths say otherwise.
+    TPageLengths pages = lengths;
+    for (int rows : {fixedRows, savingRows})
+        if (rows > 0) pages.emplace(rows, r.pageSizeMm().height());
+    layout.fitTo(pages);
     if (d && d->cbLinkPage->isChecked()) {
         const double others = layout.bandHeight(TBandKind::PageHeader) + layout.bandHeight(TBandKind::PageFooter);
         double length = std::round(((n + 1) * layout.detailHeight() + others) / kPixelsPerMm) + r.marginTop + r.marginBottom + 8;
@@ -225,7 +230,7 @@ void PageFixedRows(TBillLayout& layout, int rows) {
     layout.FillRows = n > 0 && n % rows == 0 ? 0 : rows - n % rows;
     r.rowsPerPage = rows;
     // Nothing is cut: a page too short for its lines grows to hold them.
-    if (r.pageSizeMm().height() < layout.lengthFor(rows)) r.setPageLength(layout.lengthFor(rows));
+    if (r.pageSizeMm().height() + 0.01 < layout.lengthFor(rows)) r.setPageLength(layout.lengthFor(rows));
 }
 
 void PageList(TBillLayout& layout, const TListLength& saving, const TListLength& perPage) {
@@ -238,8 +243,18 @@ void PageList(TBillLayout& layout, const TListLength& saving, const TListLength&
         layout.FillRows = 0;
         return;
     }
+    TPageLengths pages;
+    for (int lines : kDialogRowCounts) {
+        if (perPage) pages[lines] = perPage(lines, 0);
+        if (saving) pages[lines] = pages.count(lines) ? std::min(pages[lines], saving(lines, lines)) : saving(lines, lines);
+    }
+    if (saving) pages[1] = saving(1, 1);
+    layout.fitTo(pages, true);
     const double summary = layout.bandHeight(TBandKind::Summary) / kPixelsPerMm;
-    const auto fit = [&](double length, int lines) { r.setPageLength(std::max(length, layout.lengthFor(std::max(lines, 1)) + summary)); };
+    const auto fit = [&](double length, int lines) {
+        const double need = layout.lengthFor(std::max(lines, 1)) + summary;
+        r.setPageLength(length + 0.01 < need ? need : length);
+    };
     if (d && d->cbLessPaper->isChecked() && !d->cbMaxPrnRow->isChecked() && saving) {
         fit(saving(n, n), n);
         layout.RowsPerPage = n;

@@ -1,4 +1,6 @@
 #pragma once
+#include "layouts/bill_layout.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariantList>
@@ -67,21 +69,22 @@ void SellerText(TBillLayout& layout, const QString& name);
 // own when that is empty.
 void OwnAddressAndTel(TBillLayout& layout, const QString& addrName, const QString& telName);
 
-// Page lengths in millimetres by rows per page; a count without an entry keeps the layout's.
-using TPageLengths = std::map<int, double>;
-
 // Paging by the print mode of the dialog: continuous paper (the page as long as the lines, at
 // most MaxPageLen, the page footer printed once at the end), maximum rows (the dialog's count
-// or `fixedRows` when above 0) or paper saving (`savingRows`).
+// or `fixedRows` when above 0) or paper saving (`savingRows`). `lengths` are the pages by lines
+// a page (a count without an entry keeps the layout's page); the bands are fitted to them and
+// to the layout's own page for the routine's fixed counts, in every mode alike.
 void PageBill(TBillLayout& layout, const TPageLengths& lengths, int fixedRows, int savingRows);
 // `rows` lines a page, the last page filled with blank lines (one page of them when there are
-// no lines); a page too short for them grows.
+// no lines); a page too short for them (a count the bands were not fitted to) grows: nothing
+// is cut.
 void PageFixedRows(TBillLayout& layout, int rows);
 
 // Paging of a bill whose lines flow with the total after the last one (no filler lines, no page
 // subtotals): continuous paper as PageBill; paper saving puts every line on one page of
 // `saving(n)` mm, lines a page R on pages of `perPage(R, n)` mm; a length not given keeps the
-// layout's page and lets the lines flow. A page too short for its lines grows.
+// layout's page and lets the lines flow. The bands are fitted to both lengths, the total
+// included.
 using TListLength = std::function<double(int lines, int n)>;
 void PageList(TBillLayout& layout, const TListLength& saving, const TListLength& perPage);
 

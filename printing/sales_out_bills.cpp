@@ -150,9 +150,10 @@ void PrintOutNotice(const QString& billNo, char kind) {
     auto n = [&s](const char* base) { return QString::fromLatin1(base) + s; };
     QStringList hidden;
     if (!wide279 && SysPara.JobHideRetail.on()) hidden << QStringLiteral("cRefPrice");
-    // On the 340 mm paper five lines a page, whatever the dialog's count.
+    // On the 340 mm paper five lines a page on the layout's own page, whatever the dialog's count.
     const int fixedRows = wide279 ? 0 : 5;
-    PrintOutBill(spec, kNotice, {billNo}, QStringLiteral(" order by 1 "), [&](TBillLayout& l) {
+    static const TOutBillStyle kNoticeOwnPage{kNoticeSelect, kNoticeGroup, {}, 0};
+    PrintOutBill(spec, wide279 ? kNotice : kNoticeOwnPage, {billNo}, QStringLiteral(" order by 1 "), [&](TBillLayout& l) {
         const bool consignee = l.option("cbViewAsShouHuo");
         l.setText(n("lClient_NameOut"), (consignee ? u("收货单位：") : u("购货单位：")) + (l.rows.count() ? l.rows.text(0, "Client_Name") : QString()));
         l.setText(n("lClient_ID2"), (consignee ? u("收货单位编号：") : u("购货单位编号：")) + (l.rows.count() ? l.rows.text(0, "Client_ID2") : QString()));
@@ -322,8 +323,11 @@ void printOutLine(const TOutLineStyle& style, const QString& billNo) {
     const bool saving = !continuous && d && d->cbLessPaper->isChecked();
     // Paper saving puts every line on one page as long as they need; a bill without lines then
     // pages by the dialog's count.
-    PageBill(l, style.pageSubtotals ? style.rows.lengths : TPageLengths(), 0, saving ? n : 0);
-    if (saving) l.report.setPageLength(std::max(std::ceil((n - 1) / 3.0) + 5 * n + 62, l.lengthFor(l.RowsPerPage)));
+    PageBill(l, style.pageSubtotals ? style.rows.lengths : TPageLengths(), 0, 0);
+    if (saving) {
+        if (n > 0) PageFixedRows(l, n);
+        l.report.setPageLength(std::max(std::ceil((n - 1) / 3.0) + 5 * n + 62, l.lengthFor(l.RowsPerPage)));
+    }
     else if (!continuous && !style.pageSubtotals) pageBeforeTheTotal(l);
     if (continuous || saving)
         for (const char* name : {"lPagePerOut_Num", "lPageCurOut_Amt", "lSubCaption"}) l.moveOff(QString::fromLatin1(name));

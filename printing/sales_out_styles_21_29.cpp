@@ -200,9 +200,8 @@ void printFamily(const TFamilyStyle& f, const QString& no) {
     static std::map<int, TFamilyStatement> statements;
     auto it = statements.find(f.code);
     if (it == statements.end()) it = statements.emplace(f.code, statementOf(f.code)).first;
-    static const int counts[] = {2, 3, 4, 5, 6, 7, 8, 10, 14, 15, 16, 17};
     TPageLengths lengths;
-    for (size_t k = 0; k < f.lengths.size(); ++k) lengths[counts[k]] = f.lengths[k];
+    for (size_t k = 0; k < f.lengths.size(); ++k) lengths[kDialogRowCounts[k]] = f.lengths[k];
     const TOutBillStyle style{it->second.select.c_str(), it->second.groupBy.c_str(), lengths, 0};
     const TBillLayoutSpec& spec = *OutStyleLayout(f.code);
     PrintOutBill(

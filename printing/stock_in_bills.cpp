@@ -42,13 +42,6 @@ struct TInPrint {
 
 TBeginPrint_F* dialog() { return BeginPrint_F; }
 
-int dialogRows() {
-    TBeginPrint_F* d = dialog();
-    const int rows = d ? StrToIntSafe(d->eRowCount_Max->currentText()) : 17;
-    return rows > 0 && rows <= 127 ? rows : 17;
-}
-
-
 QString first(TBillLayout& l, const char* field) { return l.rows.count() ? l.rows.text(0, QString::fromLatin1(field)) : QString(); }
 
 // "采购员：" with the buyer, or the purchaser where the parameter does not show buyers.
@@ -96,10 +89,10 @@ void runInPrint(const TInPrint& p, const QString& sql, const QString& no) {
     if (p.fill) p.fill(layout);
 
     const bool continuous = d && d->cbLinkPage->isChecked();
-    int rows = p.rows > 0 ? p.rows : dialogRows();
-    if (p.list && d && d->cbLessPaper->isChecked()) rows = std::max(1, layout.rows.count());
-    PageBill(layout, p.lengths, rows, rows);
-    if (p.list) layout.FillRows = 0;
+    // A list flows with its total after the last line: every line on one page when saving
+    // paper, else the dialog's count a page, on pages five millimetres a line and 55 for the rest.
+    if (p.list) PageList(layout, [](int, int n) { return 5.0 * n + 55; }, [](int r, int) { return 5.0 * r + 55; });
+    else PageBill(layout, p.lengths, p.rows, p.rows);
     const bool footerAtEnd = p.lessPaperAtEnd && PrnInfor.LessPaper && !continuous;
     if (footerAtEnd) {
         layout.FillRows = 0;
