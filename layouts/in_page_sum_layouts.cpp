@@ -119,9 +119,10 @@ const TBillLayoutSpec& InPrePriceLayout() {
 const TBillLayoutSpec& InSupplierSaleLayout() {
     constexpr double w = kSupplierSaleWidth;
     static const TBillLayoutSpec spec{
-        "TRpt_FH2_F", "QuickRepSupplierSale", "销售单", 219.87, 106.1, 8, 12, 3, 3, "C22", 9, 6.5, "lTitle1s",
-        {{"lSupplier1s", "销往单位：", 0, 0, w * 0.45}, {"lIn_Date1s", "开单日期：", 0, w * 0.46, w * 0.26},
-         {"lInWare_No1s", "单据编号：", 0, w * 0.73}},
+        "TRpt_FH2_F", "QuickRepSupplierSale", "", 219.87, 106.1, 8, 12, 3, 3, "C22", 9, 6.5, "lTitle1s",
+        {{"QRLabel89", "销售单", 0, 0, w, 1},
+         {"lSupplier1s", "销往单位：", 1, 0, w * 0.45}, {"lIn_Date1s", "开单日期：", 1, w * 0.46, w * 0.26},
+         {"lInWare_No1s", "单据编号：", 1, w * 0.73}},
         {
             kGoodsName,
             {"cCreate_Addr", "产地", "Create_Addr", 18, F::Text, false, 0, kLong, true, true},

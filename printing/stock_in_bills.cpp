@@ -169,8 +169,9 @@ void retailPriceHead(TBillLayout& l) {
 void supplierSaleHead(TBillLayout& l) {
     l.setText(QStringLiteral("lSupplier1s"), u("销往单位：") + DBVarObj->CurComUnitName);
     HeadTexts(l, {{"lIn_Date1s", "开单日期：", "In_Date"}, {"lInWare_No1s", "单据编号：", "InWare_No"}});
-    // The printed bill is the supplier's sales bill: its title reads "… 销售单".
-    l.at(QStringLiteral("lTitle1s")).text += u("销售单");
+    // The printed bill is the supplier's sales bill: the fixed caption 销售单 stands under the
+    // title, and the printer names the bill by both.
+    l.report.title = l.at(QStringLiteral("lTitle1s")).text + l.at(QStringLiteral("QRLabel89")).text;
     const QString series = SysPara.SeriesNo;
     if (series != QLatin1String("1") && series != QLatin1String("3") && series != QLatin1String("5")) l.moveOff(QStringLiteral("lInRemark1s"));
 }

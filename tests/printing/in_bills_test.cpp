@@ -54,7 +54,7 @@ TEST_F(PrintedIn, EveryStylePagesItsLinesWithSubtotalsAndTotals) {
         {"样式五(页小计)", 14, true, "", {"供应商地址：石家庄中华路1号", "联系人：李经理", "联系电话：0311-888", "合计金额", "收货人(签章)："}},
         {"样式六(零售价)", 19, true, "", {"总店入库单", "以下药品经质量检查验收合格，请办理入库手续", "地址：北京路8号", "开票员："}},
         {"样式七(预定售价)", 21, true, "", {"入库库名：", "001", "预定售价", "送货人："}},
-        {"供应商销售单", 5, false, "", {"入库单销售单", "销往单位：总店", "开票员：", "出库员：", "另注：本公司所销降价促销产品概不退货！"}},
+        {"供应商销售单", 5, false, "", {"入库单", "销售单", "销往单位：总店", "开票员：", "出库员：", "另注：本公司所销降价促销产品概不退货！"}},
         {"样式四", 6, false, "价税合计：", {"入库单", "华北医药", "传真：", "工商银行", "6222001", "总店", "建设银行", "4367", "采购员：钱采购"}},
     };
     shop.addInLines("RK001", 32);
@@ -158,6 +158,24 @@ TEST_F(PrintedIn, ATitleThatAlreadyHoldsTheUnitsNamePrintsTheNameOnce) {
         EXPECT_TRUE(texts.contains(u("总店入库单"))) << texts.join('|').toStdString();
         EXPECT_FALSE(texts.join('|').contains(u("总店总店"))) << texts.join('|').toStdString();
     }
+}
+
+// The supplier's sales bill prints the title as typed and the fixed caption 销售单 under it, two
+// texts; the printer names the bill by both.
+TEST_F(PrintedIn, SupplierSalesBillCaptionStandsUnderTheTitle) {
+    shop.addInLines("RK001", 3);
+    linesAPage(u("入库单"), 14, u("总店入库单"));
+    const TPageStore& pages = printIn(u("供应商销售单"));
+    ASSERT_EQ(pages.pageCount(), 1);
+    EXPECT_EQ(pages.title, u("总店入库单销售单"));
+    const TPageOp *title = nullptr, *caption = nullptr;
+    for (const TPageOp& op : pages.pages[0].ops) {
+        if (op.text == u("总店入库单")) title = &op;
+        if (op.text == u("销售单")) caption = &op;
+    }
+    ASSERT_TRUE(title && caption) << pages.pageTexts(0).join('|').toStdString();
+    EXPECT_GE(caption->rect.top(), title->rect.bottom() - 0.01) << "the caption stands under the title";
+    EXPECT_NEAR(caption->rect.center().x(), title->rect.center().x(), 0.5) << "centred below it";
 }
 
 // Each style asks for its own right before anything is read.
