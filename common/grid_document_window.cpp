@@ -54,20 +54,6 @@
 
 namespace {
 constexpr int kRows = 16;
-
-// The keys pressed in a grid and not yet released, kept beside the grid: the release of a key
-// pressed elsewhere (the Enter that closed a dialog over the grid) is not the grid's.
-class GridKeysDown : public QObject {
-public:
-    explicit GridKeysDown(QObject* grid) : QObject(grid) { setObjectName(name()); }
-    static GridKeysDown* of(const QObject* grid) {
-        return static_cast<GridKeysDown*>(grid->findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
-    }
-    QSet<int> keys;
-
-private:
-    static QString name() { return QStringLiteral("GridKeysDown"); }
-};
 }  // namespace
 
 TGridDocWindow::TGridDocWindow(const GridDocSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
@@ -233,7 +219,6 @@ void TGridDocWindow::build() {
     });
     // A row is dragged by its number to another place; the numbers follow.
     Entry->allowRowDrag([this] { return ActionCode != '0' && !windowTitle().contains(QStringLiteral("浏览")); });
-    new GridKeysDown(StringGrid1);
     StringGrid1->viewport()->installEventFilter(this);
     StringGrid1->horizontalHeader()->viewport()->installEventFilter(this);
     // The window previews the keys of its controls: F5 saves from anywhere.
@@ -644,7 +629,7 @@ bool TGridDocWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* e = static_cast<QKeyEvent*>(event);
         if (watched == StringGrid1) {
             gridEntered();   // keys reach the grid only while it has the focus
-            GridKeysDown::of(StringGrid1)->keys.insert(e->key());
+            gridKeysDown_.insert(e->key());
         }
         if (e->key() == Qt::Key_F5) {
             if (btnOK->isEnabled() && btnOK->isVisible()) btnOKClick();
@@ -665,11 +650,11 @@ bool TGridDocWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
     } else if (event->type() == QEvent::KeyRelease && watched == StringGrid1) {
         auto* e = static_cast<QKeyEvent*>(event);
-        if (GridKeysDown::of(StringGrid1)->keys.remove(e->key())) gridKeyUp(e);
+        if (gridKeysDown_.remove(e->key())) gridKeyUp(e);
         return true;
     } else if (event->type() == QEvent::FocusOut && watched == StringGrid1) {
         // A dialog opened by a key takes its release along.
-        GridKeysDown::of(StringGrid1)->keys.clear();
+        gridKeysDown_.clear();
     } else if (event->type() == QEvent::FocusIn && watched == StringGrid1) {
         gridEntered();
     } else if (event->type() == QEvent::MouseButtonRelease &&

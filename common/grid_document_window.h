@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
@@ -227,4 +228,7 @@ private:
 
     QList<QWidget*> gridTools_;
     QPushButton* quickPrint_ = nullptr;
+    // The keys pressed in the grid and not yet released: the release of a key pressed
+    // elsewhere (the Enter that closed a dialog over the grid) is not the grid's.
+    QSet<int> gridKeysDown_;
 };

@@ -426,7 +426,7 @@ namespace {
 // A fixed list whose chosen word stands for a code: the code first, the word second.
 void pickCoded(const QString& caption, const QStringList& words, const QStringList& codes) {
     PickFromList(caption, words);
-    const QString chosen = CodeResult.crFields[0];
+    const QString chosen = CodeResult.Code();
     if (chosen.isEmpty()) return;
     CodeResult.SetRow({QStringLiteral("Code"), QStringLiteral("Name")}, {codes.value(int(words.indexOf(chosen))), chosen});
 }

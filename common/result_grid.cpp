@@ -766,6 +766,13 @@ void TResultGrid::SetCaptions(const QStringList& fields, const QStringList& capt
     for (int i = 0; i < fields.size() && i < captions.size(); ++i) model_->SetCaption(fields[i], captions[i]);
 }
 
+void TResultGrid::ArrangeColumns(const QStringList& fields) {
+    QHeaderView* h = horizontalHeader();
+    int place = 0;
+    for (const QString& field : fields)
+        if (const int c = model_->FieldIndex(field); c >= 0) h->moveSection(h->visualIndex(c), place++);
+}
+
 void TResultGrid::SetSumColumns(const QStringList& fields) {
     sumsConfigured_ = true;
     sumFields_ = fields;

@@ -193,6 +193,8 @@ public:
 
     // --- Columns
     void SetCaptions(const QStringList& fields, const QStringList& captions);
+    // The listed fields first, in this order; the others after them as they stand.
+    void ArrangeColumns(const QStringList& fields);
     void SetSumColumns(const QStringList& fields);   // default: every floating column
     // The footer of this column counts the rows ("记录数：N") instead of summing.
     void SetCountColumn(const QString& field) { countField_ = field; }

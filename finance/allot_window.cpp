@@ -87,7 +87,7 @@ TAllotWindow::TAllotWindow(const AllotWindowSpec& spec, QWidget* parent) : TReco
     // The history button stands beside a party chosen or loaded, and goes with him.
     connect(party, &QLineEdit::textChanged, this, [this](const QString& code) { btnHistory->setVisible(HistoryShownFor(code.trimmed())); });
     connect(party, &TComboSMEdit::ButtonClick, this, [this] {
-        if (PickParty()) ChooseParty(CodeResult.crFields[0], CodeResult.crFields[1]);
+        if (PickParty()) ChooseParty(CodeResult.Code(), CodeResult.Name());
         UserPrompts().SetFunctionCaption(windowTitle());
     });
     connect(Edit(QStringLiteral("eInvoice_No")), &QLineEdit::textEdited, this, [this](const QString& no) {

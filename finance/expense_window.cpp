@@ -84,16 +84,16 @@ TSupplierPay_F::TSupplierPay_F(QWidget* parent) : TRecordWindow(kSpec, parent) {
     auto* type = static_cast<TComboSMEdit*>(Edit(QStringLiteral("ePayType_ID")));
     connect(type, &TComboSMEdit::ButtonClick, this, [this, type] {
         PickPayType(type->text(), QStringLiteral(" and PayType_ID<> 1 "));
-        if (CodeResult.crFields[0].isEmpty()) return;
-        type->setText(CodeResult.crFields[0]);
+        if (CodeResult.Code().isEmpty()) return;
+        type->setText(CodeResult.Code());
         Edit(QStringLiteral("eSupplier_Com"))->setFocus();
     });
     connect(type, &QLineEdit::textChanged, this, [this] { typeChanged(); });
     auto* supplier = static_cast<TComboSMEdit*>(Edit(QStringLiteral("eSupplier_Com")));
     connect(supplier, &TComboSMEdit::ButtonClick, this, [this, supplier] {
         PickSupplier(QString(), QStringLiteral(" and ComUnit_ID=%1 and SupplierCom_ID<>%1 ").arg(QuotedStr(DBVarObj->CurComUnitID)));
-        if (!CodeResult.crFields[0].isEmpty()) {
-            supplier->setText(CodeResult.crFields[0]);
+        if (!CodeResult.Code().isEmpty()) {
+            supplier->setText(CodeResult.Code());
             Edit(QStringLiteral("esPay_Amt"))->isVisible() ? Edit(QStringLiteral("esPay_Amt"))->setFocus()
                                                             : Edit(QStringLiteral("epReal_Amt"))->setFocus();
         }
@@ -154,8 +154,8 @@ void TSupplierPay_F::btnAddClick() {
 
 bool TSupplierPay_F::ChooseRecord() {
     PickSupplierPay(QString());
-    if (CodeResult.crFields[0].isEmpty()) return false;
-    return LoadListNo(CodeResult.crFields[0]);
+    if (CodeResult.Code().isEmpty()) return false;
+    return LoadListNo(CodeResult.Code());
 }
 
 bool TSupplierPay_F::LoadListNo(const QString& listNo) {

@@ -62,7 +62,7 @@ TGoAmt_F::TGoAmt_F(QWidget* parent) : TAllotWindow(kPayment, parent) {
 bool TGoAmt_F::PickParty() {
     const QString unit = QuotedStr(DBVarObj->CurComUnitID);
     PickSupplier(PartyName(), QStringLiteral(" and ComUnit_ID=%1 and SupplierCom_ID<>%1 and SupplierCom_ID<>%2 ").arg(unit, QuotedStr(kOpeningSupplier)));
-    return !CodeResult.crFields[0].isEmpty();
+    return !CodeResult.Code().isEmpty();
 }
 
 bool TGoAmt_F::HistoryShownFor(const QString& code) const { return !code.isEmpty() && code != kOpeningSupplier; }

@@ -132,8 +132,8 @@ TSupplierGet_F::TSupplierGet_F(QWidget* parent) : TRecordWindow(kSpec, parent) {
     connect(type, &QLineEdit::textChanged, this, [this] { typeLayout(); });
     connect(type, &TComboSMEdit::ButtonClick, this, [this, type] {
         PickEarnType(type->text());
-        if (CodeResult.crFields[0].isEmpty()) return;
-        type->setText(CodeResult.crFields[0]);
+        if (CodeResult.Code().isEmpty()) return;
+        type->setText(CodeResult.Code());
         if (!Text(QStringLiteral("eClient_Name")).isEmpty()) StartClientEntry();
         else static_cast<TComboSMEdit*>(Edit(QStringLiteral("eClient_ID2")))->ButtonClick();
     });
@@ -146,8 +146,8 @@ TSupplierGet_F::TSupplierGet_F(QWidget* parent) : TRecordWindow(kSpec, parent) {
     });
     connect(client, &TComboSMEdit::ButtonClick, this, [this, client] {
         PickClient(QString(), QStringLiteral("  and ComUnit_ID=%1 and Client_ID<>%1 ").arg(QuotedStr(DBVarObj->CurComUnitID)));
-        if (!CodeResult.crFields[0].isEmpty()) {
-            client->setText(CodeResult.crFields[0]);
+        if (!CodeResult.Code().isEmpty()) {
+            client->setText(CodeResult.Code());
             StartClientEntry();
         }
         UserPrompts().SetFunctionCaption(windowTitle());
@@ -157,11 +157,11 @@ TSupplierGet_F::TSupplierGet_F(QWidget* parent) : TRecordWindow(kSpec, parent) {
         PickDebtOutBill(document->text(),
                   QStringLiteral("  and ComUnit_ID=%1 and Client_ID2=%2 and RowNo=1 ")
                       .arg(QuotedStr(DBVarObj->CurComUnitID), QuotedStr(Text(QStringLiteral("eClient_ID2")).trimmed())));
-        if (CodeResult.crFields[0].isEmpty()) {
+        if (CodeResult.Code().isEmpty()) {
             resetGrid(2);
             return;
         }
-        ChooseDocument(CodeResult.crFields[0], CodeResult.crFields[1].left(10), StrToFloatSafe(CodeResult.crFields[2]));
+        ChooseDocument(CodeResult.Code(), CodeResult.Field(QStringLiteral("PerOut_Date")).left(10), StrToFloatSafe(CodeResult.Field(QStringLiteral("OShould_Amt"))));
     });
     typeLayout();
     SetOprHint(QString());

@@ -70,7 +70,7 @@ TSupplyIn_F::TSupplyIn_F(QWidget* parent) : TAllotWindow(kReceipt, parent) {
 
 bool TSupplyIn_F::PickParty() {
     PickClient(PartyName(), QStringLiteral("  and ComUnit_ID=%1 and Client_ID<>%1 ").arg(QuotedStr(DBVarObj->CurComUnitID)));
-    return !CodeResult.crFields[0].isEmpty();
+    return !CodeResult.Code().isEmpty();
 }
 
 void TSupplyIn_F::btnQryClick() { OpenFunctionWindow(QStringLiteral("OpenQryCome"), this); }

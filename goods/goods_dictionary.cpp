@@ -196,6 +196,8 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
     dxDBGrid1->setObjectName(QStringLiteral("dxDBGrid1"));
     dxDBGrid1->setToolTip(QStringLiteral("点击右键可弹出菜单"));
     dxDBGrid1->SetFetchBatch(kListBatch);
+    // A class longer than a batch counts all its goods, not those read so far.
+    dxDBGrid1->SetWholeTotals(true);
     dxDBGrid1->SetCountColumn(QStringLiteral("Material_ID"));
     QStringList fields, captions;
     for (const auto& c : kColumns) {
@@ -327,6 +329,7 @@ bool TWareIni_F::OpenGrid(const QString& condition, const QVariantList& values) 
     piecesSearch_ = false;
     const bool ok = dxDBGrid1->Open(BaseSql + KindFilter + condition, values);
     dxDBGrid1->SetColVisible(QStringLiteral("mRemain_Num"), false);
+    if (ok) dxDBGrid1->scrollToTop();   // a new list starts at its top
     return ok;
 }
 
@@ -339,7 +342,10 @@ bool TWareIni_F::OpenHits(const QString& hits, const QVariantList& values) {
                                     values);
     dxDBGrid1->SetFetchBatch(kListBatch);
     dxDBGrid1->SetColVisible(QStringLiteral("mRemain_Num"), false);
-    if (ok) loadTimer_->start();
+    if (ok) {
+        dxDBGrid1->scrollToTop();
+        loadTimer_->start();
+    }
     return ok;
 }
 

@@ -75,7 +75,7 @@ const GspRegisterSpec kStoreRec{
         .table = "gStoreRec",
         .gbkLimits = true,
     },
-    {{"eMark_Date", C::Date}, {"eStorePos_ID", C::Number}, {"eNeed_Temprt"}, {"eNeed_Humid"}, {"eMRec_Time", C::Time},
+    {{"eMark_Date", C::Date}, {"eStorePos_ID", C::Number}, {"eNeed_Temprt", C::Range}, {"eNeed_Humid", C::Range}, {"eMRec_Time", C::Time},
      {"eM_Temprt", C::Number}, {"eM_Humid", C::Number}, {"eMDo_Measure"}, {"eMDoed_Temprt", C::Number},
      {"eMDoed_Humid", C::Number}, {"eARec_Time", C::Time}, {"eA_Temprt", C::Number}, {"eA_Humid", C::Number},
      {"eADo_Measure"}, {"eADoed_Temprt", C::Number}, {"eADoed_Humid", C::Number}, {"eRemark"}},
@@ -212,8 +212,8 @@ public:
 };
 
 // Texts that are numbers, dates or times, as the register stores them.
-QValidator* validatorFor(RegisterColumn::Kind kind, bool range, QObject* parent) {
-    if (range) return new RangeValidator(parent);
+QValidator* validatorFor(RegisterColumn::Kind kind, QObject* parent) {
+    if (kind == C::Range) return new RangeValidator(parent);
     const QString pattern = kind == C::Number ? QStringLiteral("^-?[0-9]*\\.?[0-9]*$")
                             : kind == C::Date   ? QStringLiteral("^[0-9\\-]*$")
                                                 : QStringLiteral("^[0-9:]*$");
@@ -247,9 +247,7 @@ TGspRegister_F::TGspRegister_F(const GspRegisterSpec& spec, QWidget* parent) : T
     setWindowTitle(MVars->FormCaption);
     for (const RegisterColumn& c : spec.columns) {
         QLineEdit* e = Edit(QLatin1String(c.edit));
-        const bool range = QLatin1String(c.edit) == QLatin1String("eNeed_Temprt") ||
-                           QLatin1String(c.edit) == QLatin1String("eNeed_Humid");
-        if (c.kind != C::Text || range) e->setValidator(validatorFor(c.kind, range, e));
+        if (c.kind != C::Text) e->setValidator(validatorFor(c.kind, e));
     }
     dxDBGrid1 = new TResultGrid(this);
     dxDBGrid1->setObjectName(QStringLiteral("dxDBGrid1"));
@@ -280,7 +278,7 @@ TGspRegister_F::TGspRegister_F(const GspRegisterSpec& spec, QWidget* parent) : T
             store->setText(CodeResult.Code());
             EnterIn(store);
         });
-        store->setValidator(validatorFor(C::Number, false, store));
+        store->setValidator(validatorFor(C::Number, store));
         connect(Edit(QStringLiteral("eMark_Date")), &QLineEdit::editingFinished, this, [this] { ResetCheckTimes(*this); });
     }
     if (QLineEdit* goods = Edit(QStringLiteral("eMaterial_ID"))) {
@@ -416,7 +414,8 @@ void TGspRegister_F::LoadRecord(const QSqlRecord& row) {
         case C::Date: text = emptyDateValue(v) ? QString() : v.toDate().toString(kDate); break;
         case C::Time: text = emptyDateValue(v) ? QString() : v.toDateTime().time().toString(kTime); break;
         case C::Number: text = v.isNull() ? QString() : ZeroToBlank(QString::number(v.toDouble(), 'g', 15)); break;
-        case C::Text: text = v.toString().trimmed(); break;
+        case C::Text:
+        case C::Range: text = v.toString().trimmed(); break;
         }
         Edit(QLatin1String(c.edit))->setText(text);
     }
@@ -431,6 +430,8 @@ QVariant TGspRegister_F::StoredValue(const RegisterColumn& c) const {
     const QString t = Text(QLatin1String(c.edit)).trimmed();
     switch (c.kind) {
     case C::Number: return t.isEmpty() ? QVariant(0) : QVariant(t.toDouble());
+    // A range left empty is stored as a measure of 0, as the number fields are.
+    case C::Range: return t.isEmpty() ? QStringLiteral("0") : t;
     case C::Date: return t.isEmpty() ? emptyDate() : QVariant(QDate::fromString(t, kDate));
     case C::Time: return t.isEmpty() ? emptyDate() : QVariant(QDateTime(MarkDate(), QTime::fromString(t, kTime)));
     case C::Text: break;
@@ -453,7 +454,7 @@ bool TGspRegister_F::Validate() {
     }
     for (const RegisterColumn& c : Spec.columns) {
         const QString t = Text(QLatin1String(c.edit)).trimmed();
-        if (c.kind == C::Text || t.isEmpty()) continue;
+        if (c.kind == C::Text || c.kind == C::Range || t.isEmpty()) continue;
         bool ok = true;
         if (c.kind == C::Number) t.toDouble(&ok);
         else if (c.kind == C::Date) ok = QDate::fromString(t, kDate).isValid();

@@ -13,7 +13,8 @@ class TResultGrid;
 
 // A saved column of a register: the edit it is typed in and how its text is stored.
 struct RegisterColumn {
-    enum Kind { Text, Number, Date, Time };
+    // Range: a required temperature or humidity, kept as typed ("15-25").
+    enum Kind { Text, Number, Date, Time, Range };
     const char* edit;   // "eMark_Date": the column after the "e"
     Kind kind = Text;
 };

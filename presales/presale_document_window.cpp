@@ -605,13 +605,14 @@ void TPresaleDocWindow::SetAllDiscounts() {
 
 void TPresaleDocWindow::HistoryPrice() {
     const int r = StringGrid1->Row();
+    CodeResult.ClearRow();
     ShowSalePriceHistory(eClient_ID2->text().trimmed(), cell(iID, r), cell(iName, r), cell(iPattern, r));
-    const QString* f = CodeResult.crFields;
-    if (f[6].isEmpty() || !CurOperator.P2) return;
-    setCell(iRetail_Price, r, f[6]);
-    setCell(iOut_Agio, r, f[7]);
-    setCell(iUnitPrice, r, f[8]);
-    CodeResult.crFields[6].clear();
+    const QString price = CodeResult.Field(QStringLiteral("Retail_Price"));
+    if (price.isEmpty() || !CurOperator.P2) return;
+    setCell(iRetail_Price, r, price);
+    setCell(iOut_Agio, r, CodeResult.Field(QStringLiteral("Out_Agio")));
+    setCell(iUnitPrice, r, CodeResult.Field(QStringLiteral("Out_UnitPrice")));
+    CodeResult.ClearRow();
     CalcTotals();
 }
 

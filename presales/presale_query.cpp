@@ -58,6 +58,10 @@ TPresaleQry::TPresaleQry(const PresaleQueryKind& kind, QWidget* parent)
     dxDBGrid2->SetCountColumn(QStringLiteral("Material_Name"));
     dxDBGrid2->SetSumColumns(kind.detailSums + QStringList{"Sell_Amt", "CurOut_Amt", "FitPrice"});
     dxDBGrid1->SetSumColumns({"Sum_Amt"});
+    // The state leads, as listed, wherever the select names it.
+    QStringList listed;
+    for (const auto& f : kind.fields) listed << f.field;
+    dxDBGrid1->ArrangeColumns(listed);
 
     const auto button = [this](const QString& caption, const char* name) {
         auto* b = new QPushButton(caption, pButtons);

@@ -120,8 +120,11 @@ TCarSettle_F::TCarSettle_F(QWidget* parent) : TGridDocWindow(settleSpec(), paren
     NSelByType->setShortcut({});
     SetHead(buildHead());
     SetFoot(buildFoot());
-    // On a small screen the service items keep five rows; the parts grid gives way first.
-    StringGrid1->setMinimumHeight(StringGrid1->horizontalHeader()->sizeHint().height() + 5 * StringGrid1->verticalHeader()->defaultSectionSize() + 4);
+    // Reopened on a wide screen the window is 490 high: each grid keeps a few rows in sight and
+    // takes what room the height leaves.
+    StringGrid1->setMinimumHeight(StringGrid1->horizontalHeader()->sizeHint().height() + 3 * StringGrid1->verticalHeader()->defaultSectionSize() + 4);
+    // The foot holds the parts grid beside its totals: it takes twice the service grid's share.
+    rootLayout()->setStretchFactor(pFoot, 2);
     HideDocumentColumns();
     connect(btnBill, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenQrybSettle"), this); });
     connect(btnQry, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenQrybSettleMemo"), this); });
@@ -250,7 +253,8 @@ QWidget* TCarSettle_F::buildFoot() {
     partsBox->addWidget(new QLabel(QStringLiteral("配件")));
     StringGrid2 = new TStringGrid(kPartCols, 5);
     StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
-    StringGrid2->setMinimumHeight(120);
+    StringGrid2->verticalHeader()->setDefaultSectionSize(22);
+    StringGrid2->setMinimumHeight(StringGrid2->horizontalHeader()->sizeHint().height() + 2 * 22 + 6);
     partsBox->addWidget(StringGrid2);
     middle->addLayout(partsBox, 3);
     pClientOwe = new TClientDebtsPanel;
@@ -300,7 +304,7 @@ QWidget* TCarSettle_F::buildFoot() {
     eAmtMode_Name = new QLabel;
     eSettle_CashMan = ButtonEdit("eSettle_CashMan", 20);
     eRemark->setObjectName(QStringLiteral("eSettle_Remark"));
-    eRemark->setMaximumHeight(60);
+    eRemark->setMaximumHeight(44);
     lShould = new QLabel(QStringLiteral("应收合计"));
     lPreShould = new QLabel(QStringLiteral("返利前应收"));
     auto* mode = new QWidget;

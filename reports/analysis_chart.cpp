@@ -296,8 +296,8 @@ TChart1_F::TChart1_F(QWidget* parent) : QWidget(parent) {
     connect(eComUnit_ID, &TComboSMEdit::ButtonClick, this, [this] {
         CodeResult.ClearRow();
         PickComUnit(QString(), QString());
-        if (CodeResult.crFields[0].isEmpty()) return;
-        eComUnit_ID->setText(CodeResult.crFields[0]);
+        if (CodeResult.Code().isEmpty()) return;
+        eComUnit_ID->setText(CodeResult.Code());
         RunAnalysis();
     });
     // A typed year counts once it is confirmed, not at every key.
@@ -355,9 +355,9 @@ void TChart1_F::TreeView1Click() {
     if (a && a->needsGoods()) {
         CodeResult.ClearRow();
         PickMaterial(QString(), QString(), 'M');
-        if (CodeResult.crFields[0].isEmpty()) return;
-        FMaterialID = CodeResult.crFields[0];
-        FMaterialName = CodeResult.crFields[1];
+        if (CodeResult.Code().isEmpty()) return;
+        FMaterialID = CodeResult.Code();
+        FMaterialName = CodeResult.Name();
     }
     RunAnalysis();
 }

@@ -620,9 +620,9 @@ void TBeginRpt_F::connectPickers() {
     const auto lookup = [](const QString& sql, const QVariantList& values) { return SqlValue(sql, values).trimmed(); };
     // A picker's row: the code into the edit, and for some the name into the panel.
     const auto picked = [](TComboSMEdit* edit, QLabel* name) {
-        if (CodeResult.crFields[0].isEmpty()) return;
-        edit->setText(CodeResult.crFields[0]);
-        if (name) name->setText(CodeResult.crFields[1]);
+        if (CodeResult.Code().isEmpty()) return;
+        edit->setText(CodeResult.Code());
+        if (name) name->setText(CodeResult.Name());
     };
     connect(eMaterial_BigType, &TComboSMEdit::ButtonClick, this, [=, this] {
         CodeResult.ClearRow();
@@ -690,7 +690,7 @@ void TBeginRpt_F::connectPickers() {
             filter += QStringLiteral(" and Material_TinyType=") + QuotedStr(eMaterial_TinyType->text().trimmed()) + ' ';
         CodeResult.ClearRow();
         PickMaterial(QString(), filter, big == QLatin1String("FW") ? 'F' : 'M');
-        if (!CodeResult.crFields[0].isEmpty()) eMaterial_ID->setText(CodeResult.crFields[0]);
+        if (!CodeResult.Code().isEmpty()) eMaterial_ID->setText(CodeResult.Code());
     });
     connect(eMaterial_ID, &QLineEdit::textChanged, this, [=, this](const QString& code) {
         eMaterial_Name->setText(lookup(QStringLiteral("select Material_Name from aMaterial where Material_ID=?"), {code.trimmed()}));
@@ -719,7 +719,7 @@ void TBeginRpt_F::connectPickers() {
     connect(eCo_Seller, &TComboSMEdit::ButtonClick, this, [=, this] {
         CodeResult.ClearRow();
         PickCoSeller(eCo_Seller->text(), unit());
-        if (!CodeResult.crFields[0].isEmpty()) eCo_Seller->setText(CodeResult.crFields[0]);
+        if (!CodeResult.Code().isEmpty()) eCo_Seller->setText(CodeResult.Code());
     });
     for (TComboSMEdit* e : {eRptMan, eAcceptMan})
         connect(e, &TComboSMEdit::ButtonClick, this, [e] {

@@ -180,7 +180,7 @@ TBizAmtQry_F::TBizAmtQry_F(QWidget* parent) : QWidget(parent) {
 
     connect(eOperator_Name, &TComboSMEdit::ButtonClick, this, [this] {
         PickOperator(eOperator_Name->text().trimmed());
-        if (!CodeResult.crFields[1].isEmpty()) eOperator_Name->setText(CodeResult.crFields[1]);
+        if (!CodeResult.Name().isEmpty()) eOperator_Name->setText(CodeResult.Name());
     });
     connect(eCo_Seller, &TComboSMEdit::ButtonClick, this, [this] {
         if (SysPara.SellerFromStuff.on()) PickStaff(eCo_Seller->text().trimmed(), QString());

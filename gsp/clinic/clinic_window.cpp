@@ -577,7 +577,7 @@ void TRecRecipe_F::eClient_NameBtnClick() {
     CodeResult.ClearRow();
     CodeResult.crChoice = QChar();
     RunCommand<void(const QString&)>(QStringLiteral("PickRecRecipeHistory"), eClient_Name->text().trimmed());
-    const QString no = CodeResult.crFields[0].trimmed();
+    const QString no = CodeResult.Code().trimmed();
     const QChar choice = CodeResult.crChoice;
     if (!no.isEmpty()) LoadHistoryRecord(no, choice == QLatin1Char('A'));
     eClient_Name->setFocus();

@@ -177,7 +177,8 @@ void TRecipeQry_F::RunQuery(char mode) {
     }
     btnOK->setEnabled(false);
     UserPrompts().StepProgress(10);
-    // 全部验方 drops the filters, never the unit.
+    // 全部验方 drops the filters, never the unit: another unit's registrations are its
+    // patients', their lines would show empty here, and 修改/删除 could not reach them.
     const SqlPart base = BaseQuery();
     const SqlPart filter = mode == 'C' ? buildFilter() : SqlPart{};
     UserPrompts().StepProgress(20);
@@ -299,9 +300,10 @@ void TRecipeQry_F::addDetailMenu() {
 }
 
 void TRecipeQry_F::pickName(TComboSMEdit* edit, NamePicker pick) {
-    // The names this unit's registrations use, as typed.
+    // The names this unit's registrations use, as typed: the query keeps to the unit, so
+    // another unit's name would find nothing, and it is another unit's patient.
     pick(QString(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(unit()) + ' ');
-    if (!CodeResult.crFields[0].isEmpty()) edit->setText(CodeResult.crFields[0]);
+    if (!CodeResult.Code().isEmpty()) edit->setText(CodeResult.Code());
 }
 
 namespace {

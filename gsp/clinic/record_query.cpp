@@ -392,8 +392,7 @@ const bool registered = [] {
         RunModalUntilClosed(&picker);
         const QString no = picker.ChosenNo;
         const QChar choice = picker.Choice;
-        CodeResult.ClearRow();
-        CodeResult.crFields[0] = no;
+        CodeResult.SetRow({QStringLiteral("RecMedi_No")}, {no});
         CodeResult.crChoice = choice;
     });
     RegisterReopener(QStringLiteral("ReopenRecRecipe"), [](const ReopenRequest& r) {

@@ -2,13 +2,16 @@
 #include "goods/goods_dictionary.h"
 
 #include "common/result_grid.h"
+#include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "goods/goods_card.h"
 #include "tests/common/picker_tables.h"
 #include "tests/config/record_window_fixture.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 namespace {
@@ -222,4 +225,35 @@ TEST_F(GoodsDictionary, ServiceKindListsAndAddsServiceItems) {
     form->btnAdd->click();
     EXPECT_EQ(value("select Material_BigType from aMaterial where Material_Name='上门服务'"), "FW");
     Shot(form.get(), "goods_dictionary_service");
+}
+
+// A class longer than the rows read at once counts all its goods in the footer, and a quick
+// search shows its list from the top, wherever the list before was scrolled to.
+TEST_F(GoodsDictionary, TheFooterCountsTheWholeClassAndASearchStartsAtTheTop) {
+    {
+        SqlTransaction tx(MainDatabase());
+        for (int i = 0; i < 1200; ++i)
+            tx.Exec(QStringLiteral("insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,"
+                                   "Material_TinyType,Material_Unit,Use_Flag) values(?,?,?,'01','-','02','1','Y')"),
+                    {QStringLiteral("0102%1").arg(i + 100, 4, 10, QLatin1Char('0')), QStringLiteral("维生素%1").arg(i),
+                     QStringLiteral("WSS%1").arg(i)});
+        tx.Commit();
+    }
+    open();
+    TResultGrid* grid = form->dxDBGrid1;
+    const int count = grid->Model()->FieldIndex("Material_ID");
+    QElapsedTimer waited;
+    waited.start();
+    while (grid->TotalsPending() && waited.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_LT(grid->Model()->rowCount(), 1203) << "the class is read in parts";
+    EXPECT_EQ(grid->FooterText(count), "记录数：1203");
+
+    grid->scrollToBottom();
+    ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+    search("WSS11");
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+    waited.restart();
+    while ((grid->TotalsPending() || form->SearchLoading()) && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(grid->FooterText(count), "记录数：111") << "WSS11 and WSS110 to WSS1199";
 }

@@ -100,9 +100,10 @@ TEST_F(GspRegisters, StorageRecordTakesRangesKnowsItsWarehouseAndStoresEmptyMeas
     w->resize(1000, 700);
     Shot(w.get(), QStringLiteral("gsp_store_rec"));
     QTest::keyClick(w.get(), Qt::Key_F5);
-    EXPECT_EQ(value("select Need_Temprt || '|' || cast(M_Temprt as numeric(6,1)) || '|' || cast(M_Humid as integer) || '|' || "
-                    "cast(A_Temprt as integer) || '|' || MRec_Time from gStoreRec where ListNo=1"),
-              u("10-30|-2.5|0|0|2024-03-04 09:30:00.0000"));
+    EXPECT_EQ(value("select Need_Temprt || '|' || Need_Humid || '|' || cast(M_Temprt as numeric(6,1)) || '|' || "
+                    "cast(M_Humid as integer) || '|' || cast(A_Temprt as integer) || '|' || MRec_Time from gStoreRec where ListNo=1"),
+              u("10-30|0|-2.5|0|0|2024-03-04 09:30:00.0000"))
+        << "an empty humidity range is a measure of 0 as well";
 
     w->btnAddClick();
     EXPECT_TRUE(w->btnOK->isEnabled());

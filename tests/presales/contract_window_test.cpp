@@ -204,6 +204,24 @@ TEST_F(QuotationQuery, ASaleBringingBackMayStartANewDocument) {
     EXPECT_EQ(value("select Hold_Days from aHold where Hold_No='YL1'"), "0");
 }
 
+// Each query's list leads with the document's state and number, as they are listed, even where
+// its select names the state last (the reservations').
+TEST_F(QuotationQuery, EachListLeadsWithTheStateAndTheNumber) {
+    const struct {
+        std::function<TPresaleQry*()> make;
+        QStringList lead;
+    } queries[] = {{[] { return new TOutPriceQry_F; }, {"报价单状态", "报价单号", "报价日期"}},
+                   {[] { return new TaPactQry_F; }, {"合同状态", "合同编号"}},
+                   {[] { return new TaHoldQry_F; }, {"预留单状态", "预留单号", "预留日期", "仓库"}}};
+    for (const auto& q : queries) {
+        std::unique_ptr<TPresaleQry> query(q.make());
+        query->show();
+        QStringList shown;
+        for (int c : query->dxDBGrid1->VisibleColumnsInOrder()) shown << query->dxDBGrid1->Model()->Caption(c);
+        EXPECT_EQ(shown.mid(0, q.lead.size()), q.lead) << shown.join('|').toStdString();
+    }
+}
+
 // 修改 in each query reopens the document as wide as the screen less one pixel (its grid's columns
 // are spread over the screen's width), 604 high on a screen 1024 wide and 490 on any other.
 TEST_F(QuotationQuery, AReopenedDocumentIsAsWideAsTheScreen) {
@@ -247,7 +265,9 @@ TEST_F(QuotationQuery, AReopenedDocumentIsAsWideAsTheScreen) {
             query->btnUpdate->click();
             EXPECT_EQ(shown, screen.size);
             // At 800 the captions and samples of a contract's columns alone are wider than the screen.
-            if (screen.screen.width() >= 1024) EXPECT_LE(columnsPastTheGrid, 0);
+            if (screen.screen.width() >= 1024) {
+                EXPECT_LE(columnsPastTheGrid, 0);
+            }
         }
         EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
     }

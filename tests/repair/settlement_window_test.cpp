@@ -6,6 +6,7 @@
 #include "common/code_picker.h"
 #include "common/document_reopeners.h"
 #include "common/result_grid.h"
+#include "common/screen_fit.h"
 #include "common/string_grid.h"
 #include "sales/client_debts_panel.h"
 #include "tests/common/modal_driver.h"
@@ -368,4 +369,41 @@ TEST_F(SettlementWindow, TheDebtPanelsListTheClientsOwingBillsAsTheSalesViewDoes
     QStringList captions;
     for (int c = 0; c < m->columnCount(); ++c) captions << m->Caption(c);
     EXPECT_TRUE(captions.contains(QStringLiteral("结算日期")) && captions.contains(QStringLiteral("主修工"))) << captions.join('|').toStdString();
+}
+
+// Reopened, a settlement is as wide as the screen less a pixel, 604 high on a screen 1024 wide
+// and 490 on any other, every part of it still in sight.
+TEST_F(SettlementWindow, AReopenedSettlementHasTheHeightOfItsScreen) {
+    const QString req = Requisition(2, false);
+    {
+        W w;
+        w.show();
+        loadOrder(w);
+        typeCell(w, W::kWorkTime, 1, QStringLiteral("2"));
+        key(w.StringGrid1, Qt::Key_F5);
+        ASSERT_EQ(w.SavedNo, req) << Messages().join('|').toStdString();
+    }
+    const struct {
+        QRect screen;
+        QSize size;
+    } screens[] = {{{0, 0, 1024, 768}, {1023, 604}}, {{0, 0, 1280, 900}, {1279, 490}}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.screen.width());
+        SetScreenArea(s.screen);
+        QSize shown;
+        OnModal([&](QWidget* m) {
+            auto* w = qobject_cast<W*>(m);
+            ASSERT_NE(w, nullptr);
+            shown = w->size();
+            // The grids keep rows to read and the footer stands inside the window.
+            EXPECT_GE(w->StringGrid1->viewport()->height(), 2 * w->StringGrid1->verticalHeader()->defaultSectionSize());
+            EXPECT_GE(w->StringGrid2->viewport()->height(), 2 * w->StringGrid2->verticalHeader()->defaultSectionSize());
+            EXPECT_LE(w->pFoot->mapTo(w, QPoint(0, w->pFoot->height())).y(), w->height());
+            Shot(w, QStringLiteral("settlement_reopened_%1").arg(s.screen.width()));
+            w->btnOK->setEnabled(false);   // closed without the question
+            w->close();
+        });
+        ReopenDocument(QStringLiteral("ReopenCarSettle"), 'E', req, QStringLiteral("结算单"));
+        EXPECT_EQ(shown, s.size);
+    }
 }
