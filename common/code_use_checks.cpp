@@ -24,7 +24,8 @@ struct Reference {
 
 // True when a row refers to the code.  The probe stops at the first such row instead of
 // counting them all.  A probe that cannot run counts as in use: a delete must never go ahead
-// on an unanswered question.
+// on an unanswered question.  A lost link to the server throws instead, for the action to end
+// and be told as such.
 bool referenced(const Reference& r, const QString& code, const QString& comUnitID) {
     QString sql = QStringLiteral("select 1 from ") + QLatin1String(r.table) + QStringLiteral(" where ") +
                   QLatin1String(r.column) + QStringLiteral(" = ? ") + QLatin1String(r.extra);
@@ -42,7 +43,9 @@ bool referenced(const Reference& r, const QString& code, const QString& comUnitI
     try {
         SqlTransaction tx;
         return tx.Value(sql, values).toString() != QLatin1String("0");
-    } catch (const SqlError&) {
+    } catch (const SqlError& e) {
+        // A lost link is told as such, not as a code in use.
+        if (IsConnectionLost(e)) throw;
         return true;
     }
 }
@@ -132,7 +135,8 @@ bool CanEditClient(const QString& id) {
                                 QStringLiteral(" = ? and Client_ID = ? and ComUnit_ID = ?"),
                             {name, id, DBVarObj->CurComUnitID})
                        .toString() != QLatin1String("0");
-        } catch (const SqlError&) {
+        } catch (const SqlError& e) {
+            if (IsConnectionLost(e)) throw;
             return true;
         }
     };

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -207,6 +209,7 @@ TQueryWindow::TQueryWindow(const QueryWindowSpec& spec, QWidget* parent) : QWidg
         dxDBGrid2 = new TResultGrid(this);
         dxDBGrid2->setObjectName(QStringLiteral("dxDBGrid2"));
         column->addWidget(dxDBGrid2, 1);
+        WatchDetailGrid(dxDBGrid2);
     }
 
     // The query opened once without rows gives the fields.
@@ -235,10 +238,33 @@ TQueryWindow::TQueryWindow(const QueryWindowSpec& spec, QWidget* parent) : QWidg
     });
     connect(bBack, &QPushButton::clicked, this, &TQueryWindow::bBackClick);
     connect(btnExit, &QPushButton::clicked, this, &TQueryWindow::CloseWindow);
-    connect(dxDBGrid1, &TResultGrid::Reopened, this, [this] { SortReopenedRows(); });
+    connect(dxDBGrid1, &TResultGrid::Reopened, this, [this] {
+        detailRow_ = -1;   // new rows: the lines follow
+        SortReopenedRows();
+    });
     for (QWidget* w : std::initializer_list<QWidget*>{eField, eCondition, eCode, eInt, eFloat, eString, eRelation})
         w->installEventFilter(this);
     eSql->installEventFilter(this);
+}
+
+void TQueryWindow::WatchDetailGrid(TResultGrid* grid) {
+    // With no row focused the lines are the first row's.
+    connect(grid, &TResultGrid::Reopened, this, [this] { detailRow_ = qMax(0, dxDBGrid1->currentIndex().row()); });
+    // Once the click that moved the cursor has done its selecting.
+    connect(grid, &TResultGrid::OpenFailed, this, [this] { QTimer::singleShot(0, this, &TQueryWindow::backToDetailRow); });
+}
+
+// Quietly: the lines of that row are the ones shown, nothing is read again.
+void TQueryWindow::backToDetailRow() {
+    const QModelIndex now = dxDBGrid1->currentIndex();
+    if (detailRow_ < 0 || detailRow_ >= dxDBGrid1->Model()->rowCount() || !now.isValid() || now.row() == detailRow_) return;
+    const QModelIndex back = dxDBGrid1->Model()->index(detailRow_, now.column());
+    {
+        const QSignalBlocker quiet(dxDBGrid1->selectionModel());
+        dxDBGrid1->selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    dxDBGrid1->scrollTo(back);
+    dxDBGrid1->viewport()->update();
 }
 
 void TQueryWindow::SortReopenedRows() {
@@ -509,10 +535,11 @@ bool TQueryWindow::RunQuery() {
     const bool ok = grid->Open(q.sql + keyOrder(), q.values);
     UserPrompts().HideProgress();
     UpdateActions();
-    if (ok && spec_.lastFocused && grid->RecordCount() > 0)
+    if (!ok) return false;   // the rows and their lines stay as they were
+    if (spec_.lastFocused && grid->RecordCount() > 0)
         grid->setCurrentIndex(grid->Model()->index(grid->RecordCount() - 1, grid->VisibleColumnsInOrder().value(0)));
     LoadDetail();
-    return ok;
+    return true;
 }
 
 void TQueryWindow::bBackClick() {

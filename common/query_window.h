@@ -157,6 +157,10 @@ public:
     QSpinBox* eMaxDays = nullptr;
     QPushButton* btnWarnOK = nullptr;
 
+    // A grid of the focused row's lines (dxDBGrid2 of the spec, or a copy's own): when the lines
+    // of another row cannot be read, the cursor goes back to the row whose lines it shows.
+    void WatchDetailGrid(TResultGrid* grid);
+
     // Hooks of the copies.
     virtual void UpdateActions() {}
     virtual void LoadDetail() {}
@@ -183,9 +187,11 @@ private:
     SqlPart ownDataPart() const;
     void addPart(const QString& sql, const QVariantList& values, const QString& line);
     void setBackEnabled();
+    void backToDetailRow();
     QWidget* visibleValueEditor() const;
     QString label(const QString& field) const;
 
     QueryWindowSpec spec_;
     QAction* firstStandardItem_ = nullptr;
+    int detailRow_ = -1;   // the row of dxDBGrid1 whose lines the watched grids show
 };

@@ -14,6 +14,7 @@
 #include "core/dbvar.h"
 #include "core/field_captions.h"
 #include "core/mvars.h"
+#include "core/save_in_flight.h"
 #include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/text_limits.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -46,9 +48,12 @@ QPushButton* toolButton(QWidget* parent, const QString& caption, const char* nam
 bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 }  // namespace
 
-TRecordWindow::TRecordWindow(const RecordWindowSpec& spec, QWidget* parent) : QDialog(parent) {
+TRecordWindow::TRecordWindow(const RecordWindowSpec& spec, QWidget* parent)
+    : QDialog(parent), inFlight_(std::make_unique<SaveInFlight>()) {
     build(spec);
 }
+
+TRecordWindow::~TRecordWindow() = default;
 
 void TRecordWindow::build(const RecordWindowSpec& spec) {
     if (spec.keyField) keyField_ = QLatin1String(spec.keyField);
@@ -368,9 +373,9 @@ bool TRecordWindow::RunSave() {
     // A text the engine refuses in a table the check above does not measure is named by its caption.
     const FieldCaptions captions(fieldCaptions());
     try {
-        ::RunSave([&](SqlTransaction& tx) {
+        ::RunSave(MainDatabase(), [&](SqlTransaction& tx) {
             if (!SaveRecord(tx, action)) throw Refused{};
-        });
+        }, SaveIsolation::Snapshot, inFlight_.get());
     } catch (const Refused&) {
         return false;
     } catch (const SqlError& e) {
@@ -382,30 +387,48 @@ bool TRecordWindow::RunSave() {
 
 void TRecordWindow::btnOKClick() {
     if (!btnOK->isEnabled()) return;
-    btnOK->setEnabled(false);
-    if (Validate()) {
-        btnOK->setEnabled(true);
-        return;
-    }
-    const char action = ActionCode;
-    if (action == 'D' && !CanDelete()) {
-        btnOK->setEnabled(true);
-        return;
-    }
-    if (action == 'D' && !ConfirmDelete()) {
+    btnOK->setEnabled(false);   // no second save while this one asks or writes
+    // A save that ends short, refused or thrown out of a check that could not reach the
+    // database, keeps the action and what was typed: 保存 stays to press again, and closing asks.
+    bool ended = false;
+    const auto saveAgain = qScopeGuard([&] {
+        if (!ended) btnOK->setEnabled(true);
+    });
+    const std::optional<bool> earlier = savedInDoubt();
+    if (!earlier) return;
+    if (*earlier) {
+        ended = true;
+        ShowInfo(QStringLiteral("上次保存时与数据库服务器的连接中断，经查该记录已经保存，未重复保存。"));
+        AfterSave(ActionCode);
         ToIdle();
         return;
     }
-    if (!RunSave()) {
-        // A refusal keeps the action and what was typed; the operator corrects it or cancels.
-        btnOK->setEnabled(true);
+    if (Validate()) return;
+    const char action = ActionCode;
+    if (action == 'D' && !CanDelete()) return;
+    if (action == 'D' && !ConfirmDelete()) {
+        ended = true;
+        ToIdle();
         return;
     }
+    if (!RunSave()) return;
+    ended = true;
     AfterSave(action);
     ToIdle();
 }
 
+std::optional<bool> TRecordWindow::savedInDoubt() {
+    if (!inFlight_->InDoubt()) return false;
+    try {
+        return inFlight_->WasSaved(MainDatabase());
+    } catch (const SqlError& e) {
+        ReportSaveError(e);
+        return std::nullopt;
+    }
+}
+
 void TRecordWindow::ToIdle() {
+    inFlight_->Forget();   // the record is done with: a doubt of it is no later record's
     DisableByTag(pBack, true, 0);
     SetEditState(true);
     SetOprHint(QString());

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,7 @@ class QSqlRecord;
 class QTabWidget;
 class SqlTransaction;
 class QMdiSubWindow;
+class SaveInFlight;
 
 // One edit of a record: its object name ("eStuff_Name", the column after the "e"), caption,
 // length limit and kind.  Every edit carries Tag 0: the tool bar switches them together.
@@ -59,6 +61,7 @@ class TRecordWindow : public QDialog {
     Q_OBJECT
 public:
     TRecordWindow(const RecordWindowSpec& spec, QWidget* parent = nullptr);
+    ~TRecordWindow() override;
 
     // Tool bar (Tag -1) and record panel (its edits Tag 0).
     QFrame* Panel1;
@@ -165,6 +168,9 @@ private:
     void build(const RecordWindowSpec& spec);
     QWidget* withNamePanel(QLineEdit* edit, const QString& table);
     bool textsFit();
+    // Whether the save whose commit lost its answer went through, asked of the database; false
+    // when none is in doubt, nothing while it cannot be asked (told).
+    std::optional<bool> savedInDoubt();
     // The captions of the text fields by the column each is saved in (the edit's name after
     // the "e" where no column is measured).
     QHash<QString, QString> fieldCaptions() const;
@@ -182,4 +188,5 @@ private:
     bool shownOnce_ = false;
     std::optional<TFunctionCaptionScope> caption_;   // while shown as a window of its own
     std::optional<QVariantList> asShown_;
+    std::unique_ptr<SaveInFlight> inFlight_;   // the record's save, offered again after a failure
 };

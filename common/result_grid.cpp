@@ -595,6 +595,7 @@ bool TResultGrid::open(const QString& sql, const QVariantList& values, TResultMo
     if (!ran) {
         retireTotals();
         ReportSqlError(sql, QStringLiteral(": ") + error);
+        emit OpenFailed();
         return false;
     }
     QSqlQuery& q = *ran;

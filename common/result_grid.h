@@ -271,6 +271,7 @@ public:
 
 signals:
     void Reopened();
+    void OpenFailed();   // the statement failed (told already); the rows shown stay
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;

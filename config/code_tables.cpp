@@ -14,7 +14,9 @@ bool exists(QSqlDatabase db, const QString& sql, const QVariantList& values) {
     try {
         QSqlQuery q = SqlExec(db, sql, values);
         return q.next();
-    } catch (const SqlError&) {
+    } catch (const SqlError& e) {
+        // A lost link found out nothing: read as missing, the table would be made again.
+        if (IsConnectionLost(e)) throw;
         return false;
     }
 }

@@ -12,14 +12,17 @@
 
 namespace {
 // Whether the operator's group holds the code.  Rights fail closed: a query that cannot run
-// denies a function and imposes a restriction.
+// denies a function and imposes a restriction; a lost link to the server throws instead, for
+// the action to end and be told as such.
 bool groupHolds(const QString& code) {
     try {
         QSqlQuery q = SqlExec(MainDatabase(),
                               QStringLiteral("select count(*) from sGroupPower where Group_ID=? and Function_ID=?"),
                               {CurOperator.GroupID, code});
         return q.next() ? q.value(0).toInt() != 0 : IsRestrictionCode(code);
-    } catch (const SqlError&) {
+    } catch (const SqlError& e) {
+        // A lost link is told as such, not as a right the operator lacks.
+        if (IsConnectionLost(e)) throw;
         return IsRestrictionCode(code);
     }
 }
@@ -41,7 +44,8 @@ bool TDBVar::CheckOwnData(const QString& inputMan) {
                               QStringLiteral("select count(*) from sGroupPower where Group_ID=? and Function_ID='VI'"),
                               {CurOperator.GroupID});
         restricted = !q.next() || q.value(0).toInt() != 0;
-    } catch (const SqlError&) {
+    } catch (const SqlError& e) {
+        if (IsConnectionLost(e)) throw;
     }
     if (!restricted) return true;
     UserPrompts().ShowWarning(QStringLiteral("对不起，权限不够，您只能操作以您身份录入的数据！"));

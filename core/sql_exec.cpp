@@ -7,6 +7,7 @@
 #include "core/code_result.h"
 #include "core/database_errors.h"
 #include "core/text_limits.h"
+#include "core/user_action.h"
 #include "platform/db_connection.h"
 #include "platform/fb_script.h"
 #include "core/user_prompts.h"
@@ -55,6 +56,11 @@ QString numberedSaveText(const QString& sql, bool fb) {
     if (!fb) return QStringLiteral(" SET XACT_ABORT ON begin tran ") + sql + QStringLiteral(" commit tran select 0 ");
     return QStringLiteral("EXECUTE BLOCK RETURNS (RltNo varchar(20)) AS begin ") + terminated(sql) +
            QStringLiteral(" SUSPEND; end");
+}
+
+// Once an action: its later statements fail the same way, and one box says all.
+void tellConnectionLost(const QString& words) {
+    if (FirstLostConnectionNotice()) UserPrompts().ShowError(words);
 }
 
 // The database file, or server and database, for messages.
@@ -157,7 +163,8 @@ void ReportSqlError(const QString& sql, const QString& msg) {
     NoteIfConnectionLost(msg);
     WriteErrorLog(sql, msg);   // in the log before the operator reads the message
     // While the link is lost a statement fails on a closed connection, whose driver says nothing.
-    const QString words = ConnectionLost() ? kConnectionLostMessage : EngineErrorWords(msg);
+    if (ConnectionLost()) return tellConnectionLost(kConnectionLostMessage);
+    const QString words = EngineErrorWords(msg);
     if (!words.isEmpty()) UserPrompts().ShowError(words);
     else if (msg.contains(QStringLiteral("超时"))) UserPrompts().ShowError(QStringLiteral("操作超时！数据量大或计算机速度慢"));
     // The mark tells the engine's own text from the program's words, which stand as they are.
@@ -177,7 +184,7 @@ void ReportDatabaseFault(const QString& lead, const QString& sql, const QString&
 
 void ReportSaveError(const SqlError& e, const QString& what) {
     if (dynamic_cast<const TextTooLong*>(&e)) UserPrompts().ShowWarning(e.message);
-    else if (IsConnectionLost(e)) UserPrompts().ShowError(e.message);   // logged where it was met
+    else if (IsConnectionLost(e)) tellConnectionLost(e.message);   // logged where it was met
     else ReportSqlError(e.sql, QStringLiteral("  ") + what + e.message);
 }
 

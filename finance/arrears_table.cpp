@@ -216,7 +216,9 @@ TSupplyStat_F::TSupplyStat_F(QWidget* parent) : QWidget(parent) {
     dxDBGrid1->Model()->SetMoneyFields({"GetAmtF", "GetAmtP", "GetAmt", "GetAmtY"});
     for (TResultGrid* g : {dxDBGrid1, dxDBGrid2}) {
         g->SetCountColumn(QStringLiteral("Client_ID2"));
-        g->Open(shown(QLatin1String(g == dxDBGrid1 ? kDetailAmounts : kSummaryAmounts), QStringLiteral(" and 1=0 ")));
+        // The columns come from the statements run without rows; the first that fails is told
+        // and the window does not open.
+        loaded_ = loaded_ && g->Open(shown(QLatin1String(g == dxDBGrid1 ? kDetailAmounts : kSummaryAmounts), QStringLiteral(" and 1=0 ")));
         g->N_EXCEL->setEnabled(false);
         g->NPrint->setEnabled(false);
     }
@@ -360,6 +362,10 @@ namespace {
 const bool registered = [] {
     RegisterWindow(QStringLiteral("TSupplyStat_F"), [](const WindowRole& role) -> QWidget* {
         auto* w = new TSupplyStat_F;
+        if (!w->Loaded()) {
+            delete w;
+            return nullptr;
+        }
         if (!role.title.isEmpty()) w->setWindowTitle(role.title);
         return w;
     });

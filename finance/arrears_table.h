@@ -51,6 +51,8 @@ public:
     QCheckBox* cbUseIniAmt;
     TResultGrid *dxDBGrid1, *dxDBGrid2;
 
+    // False when its columns could not be read (told already): nothing to show.
+    bool Loaded() const { return loaded_; }
     // 统计 of the page shown; false when it did not run.
     bool RunStatistics();
     void ApplyColumnOptions();
@@ -70,6 +72,7 @@ private:
         QString title;
         QDate date;
     } shown_[2];
+    bool loaded_ = true;
     void readSettings();
     void writeSettings() const;
 };

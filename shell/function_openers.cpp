@@ -22,7 +22,6 @@
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <stdexcept>
 
 namespace {
 // opener, registration name, permission code (empty: none), title ("{goods}" stands for the
@@ -183,11 +182,8 @@ void moveCaller(QWidget* caller) {
     frame->move(0, 0);
 }
 
-QWidget* make(const QString& window, const WindowRole& role) {
-    QWidget* w = MakeWindow(window, role);
-    if (!w) throw std::runtime_error(role.title.toStdString() + "窗口无法建立");
-    return w;
-}
+// Nothing when the window could not read what it shows: it has said why, and nothing opens.
+QWidget* make(const QString& window, const WindowRole& role) { return MakeWindow(window, role); }
 
 // The single-instance protocol: raise an open window, else right, caller, create, register.
 QWidget* openSingle(const QString& regName, const QString& code, const QString& title, const QString& window,
@@ -227,6 +223,7 @@ QWidget* openUnregistered(const QString& code, const QString& title, const QStri
         ShowError(QString::fromUtf8(e.what()));
         return nullptr;
     }
+    if (!w) return nullptr;
     w->setWindowTitle(title);
     for (TResultGrid* grid : w->findChildren<TResultGrid*>()) grid->LoadGridLayout();
     PrepareForm(w);
@@ -262,6 +259,7 @@ void openLinked(const QString& code, const QString& window, const WindowRole& ro
         ShowError(QString::fromUtf8(e.what()));
         return;
     }
+    if (!w) return;
     w->setWindowTitle(role.title);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowModality(Qt::ApplicationModal);

@@ -54,6 +54,16 @@ bool isStandAloneLetter() {
     return l == QLatin1String("S") || l == QLatin1String("J") || l == QLatin1String("G");
 }
 
+// The file of this computer is the engine's to check and mend; a server elsewhere is not.
+bool databaseHere() { return isStandAloneLetter() || IsLocalServer(); }
+
+// Why the database could not be opened, naming it as the settings do: the file of this
+// computer, or the server and the database on it.
+QString openFaultWords() {
+    return DatabaseFaultMessage(databaseHere() ? FirebirdDbFile() : AppSetup.ServerName + ':' + AppSetup.DBName,
+                                AppSetup.ConnFault);
+}
+
 QLabel* label(QWidget* parent, const QString& text, const QRect& r) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(r);
@@ -178,7 +188,10 @@ void Tlog_F::FormCreate() {
     if (connected) return;
     if (AppSetup.ConnError == QLatin1String("SVR")) {
         btnReSetup->show();
-        lDBErr->setText(QStringLiteral("数据库连接失败！"));
+        lDBErr->setText(QStringLiteral("数据库连接失败！") + openFaultWords());
+        lDBErr->setWordWrap(true);
+        lDBErr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        lDBErr->setGeometry(16, 140, 348, 42);
         lDBErr->show();
         eOperator_ID->Button->hide();
         btnOK->hide();
@@ -186,7 +199,7 @@ void Tlog_F::FormCreate() {
             btnTool->show();
         } else if (RepairCannotHelp(AppSetup.ConnFault)) {
             btnReSetup->hide();   // a file held or not writable is not damaged: what was said stands
-        } else if (isStandAloneLetter() || IsLocalServer()) {
+        } else if (databaseHere()) {
             // The file of this computer: the engine checks it and mends what it can.
             ShowInfo(QStringLiteral("系统将自行修复该错误，请点击确定按钮！"));
             btnReSetupClick();

@@ -436,6 +436,7 @@ QWidget* TMain_F::OpenQueryFunction(const FunctionEntry& f, const QString& title
         if (!sub) {
             MVars->FormCaption = title;
             QWidget* form = f.create(this);
+            if (!form) return nullptr;   // it could not be read, and said why
             for (TResultGrid* grid : form->findChildren<TResultGrid*>()) grid->LoadGridLayout();
             PrepareForm(form);
             fresh = qobject_cast<TQueryWindow*>(form);

@@ -122,8 +122,8 @@ QString detailSelect(const DetailGrid& d) {
     return QStringLiteral("select ") + fields.join(',') + QStringLiteral(" from ") + QLatin1String(d.view);
 }
 
-void openDetail(TResultGrid* g, const DetailGrid& d, const QString& number) {
-    g->Open(detailSelect(d) + QStringLiteral(" where ") + QLatin1String(d.number) + QStringLiteral("=? and ComUnit_ID=? order by RowNo"),
+bool openDetail(TResultGrid* g, const DetailGrid& d, const QString& number) {
+    return g->Open(detailSelect(d) + QStringLiteral(" where ") + QLatin1String(d.number) + QStringLiteral("=? and ComUnit_ID=? order by RowNo"),
             {number, DBVarObj->CurComUnitID});
 }
 
@@ -181,7 +181,10 @@ TRecRecipeQry_F::TRecRecipeQry_F(QWidget* parent)
         details->addLayout(box, grid == dxDBGrid4 ? 1 : 2);
     }
     column->addLayout(details, 1);
-    for (const auto& [g, d] : {std::pair{dxDBGrid2, &kCn}, {dxDBGrid3, &kWest}, {dxDBGrid4, &kFee}}) closeDetail(g, *d);
+    for (const auto& [g, d] : {std::pair{dxDBGrid2, &kCn}, {dxDBGrid3, &kWest}, {dxDBGrid4, &kFee}}) {
+        closeDetail(g, *d);
+        WatchDetailGrid(g);
+    }
 
     buildDetailMenu();
 
@@ -289,11 +292,13 @@ void TRecRecipeQry_F::LoadDetail() {
     // The lists are read again only for another record (a list read anew forgets its record).
     const QString shown = rows ? FocusedDocument() : QString();
     if (shown == detailNo_ && !detailNo_.isEmpty()) return UpdateActions();
-    detailNo_ = shown;
+    // A record whose lists could not all be read is read again at its next choice.
+    bool read = true;
     for (const auto& [g, d] : {std::pair{dxDBGrid2, &kCn}, {dxDBGrid3, &kWest}, {dxDBGrid4, &kFee}}) {
-        if (rows) openDetail(g, *d, FocusedText(QLatin1String(d->number)));
+        if (rows) read = read && openDetail(g, *d, FocusedText(QLatin1String(d->number)));
         else closeDetail(g, *d);
     }
+    detailNo_ = read ? shown : QString();
     UpdateActions();
 }
 

@@ -4,19 +4,16 @@
 #include "core/connection.h"
 #include "core/database_errors.h"
 #include "core/save_in_flight.h"
-#include "core/save_retry.h"
 #include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "platform/fb_statement.h"
+#include "tests/support/commit_loss.h"
 #include "tests/support/server_workstation.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
-#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
-#include <thread>
-#include <utility>
 
 namespace lost_connection_test {
 const QString kPassword = QStringLiteral("Cut-Line-9");
@@ -57,16 +54,6 @@ void nextAction() { QCoreApplication::processEvents(); }
 
 void insertRow(SqlTransaction& tx, const QString& remark) {
     tx.Exec("insert into sDebug(ComUnit_ID,Err_Date,Remark) values('01',current_timestamp,?)", {remark});
-}
-
-// Waits until the server holds what the question asks, at most a minute: the commit of a save
-// whose answer the link drops has then been made.
-bool serverShows(FirebirdServer& server, const QString& question, const QString& answer) {
-    for (int i = 0; i < 600; ++i) {
-        if (server.Query(kPassword, question) == answer) return true;
-        QThread::msleep(100);
-    }
-    return false;
 }
 }  // namespace lost_connection_test
 
@@ -137,17 +124,7 @@ TEST(LostConnection, ASaveWhoseCommitLostItsAnswerIsLookedForAndSavedOnce) {
         ServerWorkstation station;
         const QString why = station.StartLinked(kPassword);
         ASSERT_TRUE(why.isEmpty()) << why.toStdString();
-        std::thread cutter;
-        bool armed = true;
-        SetBeforeSaveCommit([&] {
-            if (!std::exchange(armed, false)) return;
-            if (!c.commitArrives) return station.link->LoseNextRequest();
-            station.link->LoseAnswers();
-            cutter = std::thread([&] {
-                serverShows(station.server, "select count(*) from sDebug", "1");
-                station.link->Cut();
-            });
-        });
+        CommitLoss loss(station, kPassword, c.commitArrives, QStringLiteral("select count(*) from sDebug"));
         SaveInFlight inFlight;
         try {
             RunSave(MainDatabase(), [&](SqlTransaction& tx) {
@@ -158,8 +135,7 @@ TEST(LostConnection, ASaveWhoseCommitLostItsAnswerIsLookedForAndSavedOnce) {
         } catch (const SqlError& e) {
             EXPECT_EQ(e.message, kConnectionLostMessage) << c.what;
         }
-        if (cutter.joinable()) cutter.join();
-        SetBeforeSaveCommit(nullptr);
+        loss.End();
         EXPECT_TRUE(inFlight.InDoubt()) << c.what;
 
         nextAction();
