@@ -1,7 +1,8 @@
 // A member's sale that first in, first out splits over two batches, on a fresh embedded
 // database: the points the window shows are what the saved rows hold together, in the sales
 // window and at the front desk, in the row query's footer, and through a reopening saved as it
-// was or with a quantity typed again.
+// was or with a quantity typed again; a reopened member sale asks about saving only once
+// something in it changed.
 #include "common/button_edit.h"
 #include "common/document_reopeners.h"
 #include "common/result_grid.h"
@@ -165,6 +166,38 @@ TEST_F(MemberPointsTest, TheFrontDeskStoresARowsPointsOnce) {
     ASSERT_FALSE(no.isEmpty());
     EXPECT_EQ(rowPoints(no), "180.00 90.00");
     EXPECT_EQ(headerPoints(no), "270.00/270.00/270.00");
+}
+
+// 返回 closes a member sale reopened to modify or to browse at once when nothing in it changed,
+// and 取消 gives up an untouched one without asking; after a quantity typed anew 返回 asks, and
+// No leaves the saved sale as it was.
+TEST_F(MemberPointsTest, AReopenedSaleAsksAboutItsChangesOnlyAfterAChange) {
+    const QString no = savedSaleOfThirty();
+    ASSERT_FALSE(no.isEmpty());
+    const struct {
+        char mode;
+        const char* typed;   // the second row's quantity typed first, if any
+        bool cancel;         // 取消 instead of 返回
+        const char* asked;
+    } cases[] = {
+        {'E', nullptr, false, ""},
+        {'0', nullptr, false, ""},
+        {'E', nullptr, true, ""},
+        {'E', "12", false, "数据尚未保存，要保存吗？"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.mode) + (c.typed ? c.typed : "") + (c.cancel ? " 取消" : " 返回"));
+        t.dialogs.answers << IDNO;   // 数据尚未保存，要保存吗？ when asked
+        const bool leftOpen = reopen(c.mode, no, [&](TOutMemo_F* w) {
+            if (c.typed) setQty(w, 2, c.typed);
+            QTest::mouseClick(c.cancel ? w->btnCancel : w->btnExit, Qt::LeftButton);
+        });
+        EXPECT_FALSE(leftOpen) << "the window closes";
+        EXPECT_EQ(Messages().join('|').toStdString(), c.asked);
+        EXPECT_EQ(rowPoints(no), "180.00 90.00");
+        t.dialogs.answers.clear();
+        t.dialogs.shown.clear();
+    }
 }
 
 }  // namespace member_points_test
