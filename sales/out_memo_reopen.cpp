@@ -248,6 +248,14 @@ void TOutMemo_F::ShowReopened(char mode, const QString& billTypeName, const QLis
     if (!admin && (SysPara.AccDefAmt.on() || Restricted("WB"))) ePerOut_Date->setEnabled(false);
     StringGrid1->setEnabled(true);
     focusCell(Visible(iNum) ? col(iNum) : col(iID), 1);
+    LoadedDocument = SaleDocument();
+}
+
+bool TOutMemo_F::ChangedSinceLoaded() const {
+    if (!Reopened) return true;
+    TSaleDoc now = SaleDocument();
+    now.shown = LoadedDocument.shown;   // loaded before the window showed
+    return !(now == LoadedDocument);
 }
 
 void TOutMemo_F::applyReopenMode(char mode, const QString& billTypeName) {

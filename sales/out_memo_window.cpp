@@ -939,7 +939,7 @@ void TOutMemo_F::ApplyPosDefaults() {
 }
 
 void TOutMemo_F::btnCancelClick() {
-    if (btnOK->isEnabled() && KeepChanges(ActionCode)) return;
+    if (btnOK->isEnabled() && ChangedSinceLoaded() && KeepChanges(ActionCode)) return;
     btnOK->setEnabled(false);   // asked already
     TGridDocWindow::btnCancelClick();
     btnPrintPos->setEnabled(false);
@@ -1011,7 +1011,8 @@ bool TOutMemo_F::CanSelectCell(int c, int r) const {
 }
 
 void TOutMemo_F::closeEvent(QCloseEvent* event) {
-    TGridDocWindow::closeEvent(event);
+    if (ChangedSinceLoaded()) TGridDocWindow::closeEvent(event);
+    else event->accept();
     if (!event->isAccepted()) return;
     SaveCacuAgio();
     ClearFunctionCaption();

@@ -282,6 +282,9 @@ public:
     // 单据清零/作废: every quantity 0, written only by 保存.
     void NZeroClick();
     bool Reopened = false;
+    // A reopened document as loading left it: it is asked about only once it differs.
+    TSaleDoc LoadedDocument;
+    bool ChangedSinceLoaded() const;
     QString LoadedRealAmt, LoadedAmtMode, LoadedDate;
     int LoadedVersion = -1;
     QWidget* pAudit;

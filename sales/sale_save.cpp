@@ -27,8 +27,10 @@
 #include <cmath>
 
 namespace {
+// A variable of the SQL Server batch where a value goes: rendered as @name, unquoted.
+QString msVariable(const char* name) { return QChar(1) + QLatin1String(name); }
 // The document number of a new SQL Server batch, which takes it only when it runs.
-const QString kNewNoMark = QStringLiteral("\x01NewNo");
+const QString kNewNoMark = msVariable("NewNo");
 
 // One statement with its values: run bound, or rendered as text with the values quoted.
 struct Stmt {
@@ -48,8 +50,8 @@ QString render(const Stmt& s) {
             continue;
         }
         const QVariant& value = s.values.at(v++);
-        if (value.typeId() == QMetaType::QString && value.toString() == kNewNoMark)
-            out += QStringLiteral("@NewNo");
+        if (value.typeId() == QMetaType::QString && value.toString().startsWith(QChar(1)))
+            out += '@' + value.toString().mid(1);
         else if (value.typeId() == QMetaType::Double)
             out += QuotedStr(numText(value.toDouble()));
         else
@@ -461,6 +463,43 @@ struct LineRows {
     QList<QPair<int, double>> rows;
 };
 
+// --- Points: a grid line's points are what its out rows hold together.  A line that first in,
+// first out splits over batches shares them by quantity to the cent, its last row taking the
+// rest, so that each row keeps its own share through a reopening and a save.
+
+// The out rows one grid line wrote: the document's rows after `before` (its last row before
+// the line) and, for a saved line, its own row.
+struct LineOutRows {
+    QString unit;
+    QVariant no, before;
+    int savedOrder = 0;   // 0: a new line
+
+    QString where(const QString& p = QString()) const {
+        QString w = p + QStringLiteral("ComUnit_ID=? and ") + p + QStringLiteral("OutBase_No=? and (") + p + QStringLiteral("RowNo>?");
+        if (savedOrder > 0) w += QStringLiteral(" or ") + p + QStringLiteral("Order_ID=?");
+        return w + ')';
+    }
+    QVariantList values() const {
+        QVariantList v{unit, no, before};
+        if (savedOrder > 0) v << savedOrder;
+        return v;
+    }
+};
+
+// Every row but the last takes its part to the cent, the last the rest; the rows' total
+// quantity and last position are values (Firebird) or the batch's variables (SQL Server).
+QList<Stmt> pointsShares(const LineOutRows& rows, double points, const QVariant& qty, const QVariant& last) {
+    return {{QStringLiteral("update aOutMemo set Score_Amt=round(cast(? as double precision)*PerOut_Num/cast(? as double precision),2) "
+                            "where ") + rows.where() + QStringLiteral(" and RowNo<?"),
+             QVariantList{points, qty} + rows.values() << last},
+            {QStringLiteral("update aOutMemo set Score_Amt=round(cast(? as double precision)-coalesce((select sum(p.Score_Amt) from "
+                            "aOutMemo p where ") +
+                 rows.where(QStringLiteral("p.")) + QStringLiteral(" and p.RowNo<?),0),2) where ComUnit_ID=? and OutBase_No=? and RowNo=?"),
+             QVariantList{points} + rows.values() << last << rows.unit << rows.no << last}};
+}
+
+double linePoints(const TSaleLine& l) { return num(l.score); }
+
 // --- Firebird
 
 // The client's values the rows keep; none for an unknown client, which leaves the snapshot
@@ -550,6 +589,19 @@ void invoiceStatesFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
             {d.unit, no});
 }
 
+// The document's last row so far.
+int lastRowFb(SqlTransaction& tx, const QString& unit, const QString& no) {
+    return tx.RepeatValue(QStringLiteral("select coalesce(max(RowNo),0) from aOutMemo where ComUnit_ID=? and OutBase_No=?"), {unit, no})
+        .toInt();
+}
+
+void linePointsFb(SqlTransaction& tx, const LineOutRows& rows, double points) {
+    if (points == 0) return;
+    QSqlQuery q = tx.Exec(QStringLiteral("select count(*),sum(PerOut_Num),max(RowNo) from aOutMemo where ") + rows.where(), rows.values());
+    if (!q.next() || q.value(0).toInt() < 2 || q.value(1).toDouble() == 0) return;
+    for (const Stmt& s : pointsShares(rows, points, q.value(1).toDouble(), q.value(2).toInt())) run(tx, s);
+}
+
 // The rows of a new document were written with its header (headRow): only a saved one's rows
 // take it now.
 void completeFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no, bool rowsComplete) {
@@ -607,6 +659,7 @@ void savedLineFb(SqlTransaction& tx, const TSaleDoc& d, const TSaleLine& l, int 
     if (stored.isNull()) throw SaleRefused(QStringLiteral("第") + QString::number(row) + QStringLiteral("行已被删除，请重新打开本单据！"));
     const double increase = auditPass ? qty : qty - stored.toDouble();
     if (increase > 0) {
+        const int before = linePoints(l) != 0 ? lastRowFb(tx, d.unit, d.no) : 0;
         try {
             StockOutEditLineFb(tx, outArith(), d.unit, StrToIntSafe(l.listNo), l.inWareNo, order, letter, d.no,
                                stockLine(d, l, increase));
@@ -614,6 +667,7 @@ void savedLineFb(SqlTransaction& tx, const TSaleDoc& d, const TSaleLine& l, int 
             if (IsSaveConflict(e)) throw;
             rethrowForLine(e, row);
         }
+        linePointsFb(tx, {d.unit, d.no, before, order}, linePoints(l));
         return;
     }
     tx.RepeatValue(QStringLiteral("update aOutMemo set PerOut_Num=?,PerOut_Date=?,Out_UnitPrice=?,ClientType_ID=?,Client_ID2=?,Out_Name=?,"
@@ -676,7 +730,6 @@ QString SaveSale(QSqlDatabase db, const TSaleDoc& doc, SaveInFlight* inFlight) {
             run(tx, headRow(doc, no, clientSnapshotFb(tx, doc), newLines));
         }
         QList<LineRows> invoiceLines;
-        int lastRow = 0;
         for (int i = 0; i < doc.lines.size(); ++i) {
             const TSaleLine& l = doc.lines[i];
             if (!l.counted()) continue;
@@ -684,6 +737,7 @@ QString SaveSale(QSqlDatabase db, const TSaleDoc& doc, SaveInFlight* inFlight) {
                 savedLineFb(tx, doc, l, i + 1, letter);
                 continue;
             }
+            const int before = writesInvoiceRows(doc) || linePoints(l) != 0 ? lastRowFb(tx, doc.unit, no) : 0;
             try {
                 // Written with the letter the header gives every row below.
                 TStockOutLine line = stockLine(doc, l, num(l.qty));
@@ -693,15 +747,13 @@ QString SaveSale(QSqlDatabase db, const TSaleDoc& doc, SaveInFlight* inFlight) {
                 if (IsSaveConflict(e)) throw;
                 rethrowForLine(e, i + 1);
             }
+            linePointsFb(tx, {doc.unit, no, before}, linePoints(l));
             if (!writesInvoiceRows(doc)) continue;
             LineRows rows{i + 1, &l, {}};
-            QSqlQuery q = tx.Exec(QStringLiteral("select Order_ID,RowNo,PerOut_Num from aOutMemo where ComUnit_ID=? and OutBase_No=? "
+            QSqlQuery q = tx.Exec(QStringLiteral("select Order_ID,PerOut_Num from aOutMemo where ComUnit_ID=? and OutBase_No=? "
                                                  "and RowNo>? order by RowNo"),
-                                  {doc.unit, no, lastRow});
-            while (q.next()) {
-                rows.rows.append({q.value(0).toInt(), q.value(2).toDouble()});
-                lastRow = q.value(1).toInt();
-            }
+                                  {doc.unit, no, before});
+            while (q.next()) rows.rows.append({q.value(0).toInt(), q.value(1).toDouble()});
             invoiceLines << rows;
         }
         if (no.isEmpty()) throw SaleRefused(QStringLiteral("请双击光标所在处选择") + SysPara.GoodsTitle + QStringLiteral("！"));
@@ -772,11 +824,11 @@ QString cardMs(const TSaleDoc& d) {
     return t;
 }
 
-// One line's invoice register rows over the out rows the line just wrote (after @InvFrom).
+// One line's invoice register rows over the out rows the line just wrote (after @LineFrom).
 QString invoiceRowsMs(const TSaleDoc& d, const TSaleLine& l, int gridRow) {
     const QString inv = QuotedStr(numText(num(CheckNumText(l.invoiceNum))));
     const QString lineRows = QStringLiteral(" from aOutMemo p where p.ComUnit_ID=o.ComUnit_ID and p.OutBase_No=o.OutBase_No and "
-                                            "p.RowNo>@InvFrom");
+                                            "p.RowNo>@LineFrom");
     const QString before = QStringLiteral("isnull((select sum(p.PerOut_Num)") + lineRows + QStringLiteral(" and p.RowNo<o.RowNo),0)");
     const QString last = QStringLiteral("(select max(p.RowNo)") + lineRows + ')';
     const QString part = QStringLiteral("case when o.RowNo=") + last + QStringLiteral(" then ") + inv + QStringLiteral("-(case when ") + inv +
@@ -787,7 +839,16 @@ QString invoiceRowsMs(const TSaleDoc& d, const TSaleLine& l, int gridRow) {
            QStringLiteral(",o.OutBase_No,o.Material_ID,") + QuotedStr(d.outDate) + ',' + part + ',' + QuotedStr(l.rowRemark) + ',' +
            QuotedStr(d.outName) + ',' + QuotedStr(d.invoiceNo) + QStringLiteral(",''," ) + QuotedStr(d.invoiceType) +
            QStringLiteral(" from aOutMemo o where o.ComUnit_ID=") + QuotedStr(d.unit) +
-           QStringLiteral(" and o.OutBase_No=@NewNo and o.RowNo>@InvFrom ");
+           QStringLiteral(" and o.OutBase_No=@NewNo and o.RowNo>@LineFrom ");
+}
+
+QString linePointsMs(const LineOutRows& rows, double points) {
+    if (points == 0) return QString();
+    const Stmt measure{QStringLiteral("select @LineRows=count(*),@LineQty=sum(PerOut_Num),@LineLast=max(RowNo) from aOutMemo where ") +
+                           rows.where(),
+                       rows.values()};
+    return render(measure) + QStringLiteral("if (@LineRows>1 and @LineQty<>0) begin ") +
+           renderAll(pointsShares(rows, points, msVariable("LineQty"), msVariable("LineLast"))) + QStringLiteral("end ");
 }
 
 QString invoiceStatesMs(const TSaleDoc& d) {
@@ -813,25 +874,29 @@ QString RecipeCheckMsText(const TSaleDoc& doc);   // sales/out_memo_recipe.cpp
 
 QString SaleSaveMsText(const TSaleDoc& doc) {
     const QChar letter = SaleAuditLetter(doc);
+    // The document's last row before a line, where the line's own rows begin.
+    const QString lineFrom = QStringLiteral(" select @LineFrom=isnull(max(RowNo),0) from aOutMemo where ComUnit_ID=") +
+                             QuotedStr(doc.unit) + QStringLiteral(" and OutBase_No=@NewNo ");
+    const auto fromIf = [&](bool measured) { return measured ? lineFrom : QString(); };
     QString rows;
     for (int i = 0; i < doc.lines.size(); ++i) {
         const TSaleLine& l = doc.lines[i];
         if (!l.counted()) continue;
-        if (doc.isNew() || l.orderID.trimmed().isEmpty()) {
-            if (!writesInvoiceRows(doc)) {
-                rows += StockOutLineSs(outArith(), doc.unit, stockLine(doc, l, num(l.qty)));
-                continue;
-            }
-            const QString mark = QStringLiteral(" select @InvFrom=isnull(max(RowNo),0) from aOutMemo where ComUnit_ID=") +
-                                 QuotedStr(doc.unit) + QStringLiteral(" and OutBase_No=@NewNo ");
-            rows += mark + StockOutLineSs(outArith(), doc.unit, stockLine(doc, l, num(l.qty))) + invoiceRowsMs(doc, l, i + 1);
+        const bool saved = !doc.isNew() && !l.orderID.trimmed().isEmpty();
+        const LineOutRows own{doc.unit, kNewNoMark, msVariable("LineFrom"), saved ? StrToIntSafe(l.orderID) : 0};
+        if (!saved) {
+            rows += fromIf(writesInvoiceRows(doc) || linePoints(l) != 0) +
+                    StockOutLineSs(outArith(), doc.unit, stockLine(doc, l, num(l.qty))) + linePointsMs(own, linePoints(l)) +
+                    (writesInvoiceRows(doc) ? invoiceRowsMs(doc, l, i + 1) : QString());
             continue;
         }
         // A saved line: the increase over the quantity it was loaded with.
         const double increase = SaleAuditPassNow(doc) ? num(l.qty) : num(l.qty) - num(l.oldQty);
         if (increase > 0) {
-            rows += StockOutEditLineSs(outArith(), doc.unit, StrToIntSafe(l.listNo), l.inWareNo,
-                                       StrToIntSafe(l.orderID), letter, stockLine(doc, l, increase));
+            rows += fromIf(linePoints(l) != 0) +
+                    StockOutEditLineSs(outArith(), doc.unit, StrToIntSafe(l.listNo), l.inWareNo, own.savedOrder, letter,
+                                       stockLine(doc, l, increase)) +
+                    linePointsMs(own, linePoints(l));
             continue;
         }
         rows += render({QStringLiteral("update aOutMemo set PerOut_Num=?,PerOut_Date=?,Out_UnitPrice=?,ClientType_ID=?,Client_ID2=?,"
@@ -852,7 +917,7 @@ QString SaleSaveMsText(const TSaleDoc& doc) {
     } else {
         head = QStringLiteral(" declare @NewNo varchar(15) select @NewNo=") + QuotedStr(doc.no) + ' ';
     }
-    head += QStringLiteral(" declare @CardMsg nvarchar(200),@InvFrom int ") + StockOutDeclareSs();
+    head += QStringLiteral(" declare @CardMsg nvarchar(200),@LineFrom int,@LineRows int,@LineQty float,@LineLast int ") + StockOutDeclareSs();
     if (checksVersion(doc))
         head += ClaimDocumentVersionMs(kOutMemoStamp, doc.unit, doc.no, doc.loadedVersion);
     QString log;

@@ -33,11 +33,13 @@ struct TSaleLine {
     QString invoiceNum;      // 开票数量: invoiced with the sale when the unit keeps invoice rows
 
     bool counted() const { return !goods.trimmed().isEmpty() && !name.trimmed().isEmpty(); }
+    bool operator==(const TSaleLine&) const = default;
 };
 
 // One line of the extra payment modes (其它付款方式).
 struct TOtherAmtLine {
     QString amtMode, amtModeName, amount, remark;
+    bool operator==(const TOtherAmtLine&) const = default;
 };
 
 struct TSaleDoc {
@@ -89,6 +91,7 @@ struct TSaleDoc {
     QStringList changeLog;    // what a modify changed, written with the save
 
     bool isNew() const { return action == 'A'; }
+    bool operator==(const TSaleDoc&) const = default;
 };
 
 // A save the document's own rules refuse; the message is ready for the operator.

@@ -1,5 +1,6 @@
 #include "tests/sales/sale_fixture.h"
 
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -102,7 +103,7 @@ TSaleDoc Reopen(const QString& no) {
     d.no = no;
     QSqlQuery q = SqlExec(MainDatabase(),
                           "select Material_ID,PerOut_Num,Out_UnitPrice,Order_ID,outList_No,OutInWare_No,OStorePos_ID,"
-                          "Client_ID2,AmtMode_ID,Audit_State,Batch_No from aOutMemo where ComUnit_ID=? and OutBase_No=? order by RowNo",
+                          "Client_ID2,AmtMode_ID,Audit_State,Batch_No,Score_Amt from aOutMemo where ComUnit_ID=? and OutBase_No=? order by RowNo",
                           {kUnit, no});
     while (q.next()) {
         TSaleLine l = Line(q.value(0).toString().trimmed(), q.value(1).toDouble(), q.value(2).toDouble());
@@ -111,6 +112,7 @@ TSaleDoc Reopen(const QString& no) {
         l.inWareNo = q.value(5).toString().trimmed();
         l.storeID = q.value(6).toString();
         l.batchNo = q.value(10).toString().trimmed();
+        l.score = FormatAmt(q.value(11));
         l.oldQty = l.qty;
         l.oldUnitPrice = l.unitPrice;
         d.lines << l;

@@ -174,6 +174,72 @@ TEST(SaleSave, ModifyGivesBackAndTakesOnlyTheDifference) {
     }
 }
 
+// A line's points stay the line's when first in, first out splits it over batches: its rows
+// share them by quantity to the cent, the last taking the rest, however the rows were written;
+// a reopened sale saved unchanged keeps every row's points.
+TEST(SaleSave, ALinesPointsAreSharedByTheBatchRowsItBecame) {
+    const auto withPoints = [](TSaleLine l, const char* points) {
+        l.score = QString::fromLatin1(points);
+        return l;
+    };
+    const struct {
+        const char* what;
+        TSaleLine first;        // saved first
+        TSaleLine raisedTo;     // then the reopened line becomes this, when it has goods
+        const char* rows;
+    } cases[] = {
+        {"over two batches", withPoints(Line(kG, 7, 10), "70.00"), {}, "50.00 20.00"},
+        {"the last row takes the rest", withPoints(Line(kG, 7, 10), "10.00"), {}, "7.14 2.86"},
+        {"one batch holds all", withPoints(Line(kV, 3, 10), "30.00"), {}, "30.00"},
+        {"a modify raises it over the next batch", withPoints(Line(kG, 3, 10), "30.00"), withPoints(Line(kG, 7, 10), "70.00"),
+         "50.00 20.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase t;
+        Shop s;
+        const auto points = [](const QString& no) {
+            QStringList out;
+            QSqlQuery q = SqlExec(MainDatabase(), "select Score_Amt from aOutMemo where OutBase_No=? order by RowNo", {no});
+            while (q.next()) out << FormatAmt(q.value(0));
+            return out.join(' ').toStdString();
+        };
+        const QString no = SaveSale(t.db(), Sale({c.first}));
+        if (!c.raisedTo.goods.isEmpty()) {
+            TSaleDoc m = Reopen(no);
+            m.lines[0].qty = c.raisedTo.qty;
+            m.lines[0].score = c.raisedTo.score;
+            m.shouldAmt = m.realAmt = QString::number(SaleShouldAmt(m));
+            SaveSale(t.db(), m);
+        }
+        EXPECT_EQ(points(no), c.rows);
+        SaveSale(t.db(), Reopen(no));
+        EXPECT_EQ(points(no), c.rows) << "saved again unchanged";
+    }
+
+    // The SQL Server batch shares them the same way when it runs, a saved line with its own row.
+    TestDatabase t;
+    Shop s;
+    SqlServerMode ss;
+    const QString text = SaleSaveMsText(Sale({withPoints(Line(kG, 7, 10), "70.00")}));
+    EXPECT_TRUE(text.contains("select @LineFrom=isnull(max(RowNo),0) from aOutMemo where ComUnit_ID='1' and OutBase_No=@NewNo  "
+                              "select @Relink=NULL"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("select @LineRows=count(*),@LineQty=sum(PerOut_Num),@LineLast=max(RowNo) from aOutMemo where "
+                              "ComUnit_ID='1' and OutBase_No=@NewNo and (RowNo>@LineFrom) if (@LineRows>1 and @LineQty<>0) begin "
+                              "update aOutMemo set Score_Amt=round(cast('70' as double precision)*PerOut_Num/cast(@LineQty as double precision),2) "
+                              "where ComUnit_ID='1' and "
+                              "OutBase_No=@NewNo and (RowNo>@LineFrom) and RowNo<@LineLast "))
+        << text.toStdString();
+    TSaleDoc modify = Sale({withPoints(Line(kG, 7, 10), "70.00")});
+    modify.action = 'E';
+    modify.no = "X0001";
+    modify.lines[0].orderID = "17";
+    modify.lines[0].oldQty = "3";
+    EXPECT_TRUE(SaleSaveMsText(modify).contains("where ComUnit_ID='1' and OutBase_No=@NewNo and (RowNo>@LineFrom or Order_ID='17')"));
+    EXPECT_FALSE(SaleSaveMsText(Sale({Line(kG, 7, 10)})).contains("@LineRows=")) << "a line without points has nothing to share";
+}
+
 TEST(SaleSave, UnderAuditStockAndReceivableFollowThePassOnce) {
     TestDatabase t;
     Shop s;
@@ -439,7 +505,7 @@ TEST(SaleSave, InvoiceRowsAndStatesFollowTheOutRows) {
 
     SqlServerMode ss;
     const QString text = SaleSaveMsText(d);
-    const qsizetype line = text.indexOf("select @InvFrom=isnull(max(RowNo),0)");
+    const qsizetype line = text.indexOf("select @LineFrom=isnull(max(RowNo),0)");
     const qsizetype rowsOfLine = text.indexOf("insert into aSaleInvoice(", line);
     EXPECT_GT(line, 0) << text.toStdString();
     EXPECT_GT(rowsOfLine, text.indexOf("select @SumOut_Num = 7 ")) << "after the line's own rows";
