@@ -193,6 +193,8 @@ public:
     void ChooseMaterial() override;
     void FillPickedRow(int column);
     void FindMaterialByCode() override;
+    // A code that finds no goods is told; it stays in its cell for correcting.
+    void TellUnknownCode(const QString& code);
     void SearchByName();
     void SplitRowByStore(int row);
     // The warehouse cell's picker: the row's warehouse, its stock and reserved quantity; the

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 QByteArray fileBytes(const QString& path) {
@@ -72,18 +73,35 @@ protected:
         EXPECT_TRUE(opened);
     }
     static QString at(TOutMemo_F* w, GridRole role, int row) { return w->StringGrid1->Cells(w->col(role), row); }
-    // One goods scanned and paid in cash: the sale's number, empty when it was not saved.
-    static QString sellOne(TOutMemo_F* w, const QString& cash = QStringLiteral("100")) {
+    // One goods scanned and paid in cash: the sale's number, empty when it was not saved.  With
+    // `nextScan` the scanner sends that code and Enter while the result window is up.
+    static QString sellOne(TOutMemo_F* w, const QString& cash = QStringLiteral("100"), const QString& nextScan = {}) {
         const QString before = w->SavedNo;
         QTest::keyClicks(w->StringGrid1, "6923456789036");
         QTest::keyClick(w->StringGrid1, Qt::Key_Return);
-        WhenShown<TPopCharge_F>([cash](TPopCharge_F* d) {
+        WhenShown<TPopCharge_F>([cash, nextScan](TPopCharge_F* d) {
             d->eAmt->selectAll();
             QTest::keyClicks(d->eAmt, cash);
+            if (!nextScan.isEmpty()) scanAtResultWindow(nextScan);
             QTest::keyClick(d->eAmt, Qt::Key_Return);
         });
         QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+        QApplication::processEvents();   // keys the window system still had for the result window
         return w->SavedNo == before ? QString() : w->SavedNo;
+    }
+    // A scanner's code and Enter, all queued at once for the window that has the keyboard: the
+    // result window, once it shows.
+    static void scanAtResultWindow(const QString& code) {
+        QTimer::singleShot(0, [code] {
+            auto* r = qobject_cast<TPopChargeRlt_F*>(QApplication::activeModalWidget());
+            ASSERT_NE(r, nullptr) << "no result window up";
+            const auto post = [r](int key, const QString& text) {
+                QCoreApplication::postEvent(r->windowHandle(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+                QCoreApplication::postEvent(r->windowHandle(), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+            };
+            for (QChar c : code) post(Qt::Key_0 + c.digitValue(), QString(c));
+            post(Qt::Key_Return, QStringLiteral("\r"));
+        });
     }
 };
 
@@ -274,6 +292,37 @@ TEST_F(PosFrontDeskTest, ScreenSettingsAreStoredReadBackAndFollowed) {
         EXPECT_EQ(w->focusWidget(), w->eLeaguer_Card);
         EXPECT_GT(w->StringGrid1->ColWidths(w->col(iBar_No)), 0);
     });
+}
+
+// The cashier scans the next goods as soon as a sale is paid, the result window still up: the
+// key that closes it and all after it arrive, whole and in order, where the next sale's cursor
+// stands; a code that finds no goods is told and stays in its cell.
+TEST_F(PosFrontDeskTest, AScanThatClosesTheResultWindowArrivesWhole) {
+    SysPara.PopAmtPos = "Y";
+    SysPara.PrintPOSAfterSave = SysPara.UseClientScreen = "N";
+    const struct {
+        const char* cursor;
+        const char* scan;
+        const char* row1Name;   // what the next sale's grid holds
+        const char* row1Code;
+        const char* card;
+        const char* told;
+    } cases[] = {
+        {"2", "6923456789036", "银翘解毒片", "6923456789036", "", ""},
+        {"2", "6900000000011", "", "6900000000011", "", "没有条码号为“6900000000011”的药品！"},
+        {"0", "6923456789036", "", "", "6923456789036", ""},
+    };
+    for (const auto& c : cases) {
+        SysPara.PosCursorIndex = c.cursor;
+        t.dialogs.shown.clear();
+        atTheFrontDesk([&](TOutMemo_F* w) {
+            ASSERT_FALSE(sellOne(w, "100", c.scan).isEmpty()) << Messages().join('|').toStdString();
+            EXPECT_EQ(at(w, iName, 1), c.row1Name) << c.cursor << ' ' << c.scan;
+            EXPECT_EQ(at(w, iBar_No, 1), c.row1Code) << c.cursor << ' ' << c.scan;
+            EXPECT_EQ(w->eLeaguer_Card->text(), c.card) << c.cursor << ' ' << c.scan;
+            EXPECT_EQ(Messages().filter("没有").join('|'), c.told) << c.cursor << ' ' << c.scan;
+        });
+    }
 }
 
 // The clinic's front desk sells over the counter: it has no prescriptions to import.
