@@ -15,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 
@@ -323,6 +324,54 @@ TEST_F(PosFrontDeskTest, AScanThatClosesTheResultWindowArrivesWhole) {
             EXPECT_EQ(Messages().filter("没有").join('|'), c.told) << c.cursor << ' ' << c.scan;
         });
     }
+}
+
+// Pos界面参数设置 confirmed without a change leaves the desk as it stood, on an empty sale and
+// on the next one after a save, for the cursor on the card and on the barcode: the same buttons
+// enabled, the grid within 1024 pixels without a sideways scroll bar, the same captions.
+TEST_F(PosFrontDeskTest, ScreenSettingsConfirmedLeaveTheDeskAsItStood) {
+    SysPara.PopAmtPos = SysPara.PrintPOSAfterSave = SysPara.UseClientScreen = "N";
+    struct State {
+        QList<bool> enabled;
+        bool sideways = false;
+        QStringList captions;
+        bool operator==(const State&) const = default;
+    };
+    const auto stateOf = [](TOutMemo_F* w) {
+        State s;
+        for (QWidget* b : QList<QWidget*>{w->btnOK, w->btnInsert, w->btnDelete, w->btnLoc, w->btnPrintPos}) s.enabled << b->isEnabled();
+        s.sideways = w->StringGrid1->horizontalScrollBar()->isVisible();
+        for (int c = 1; c < w->StringGrid1->ColCount(); ++c)
+            if (w->StringGrid1->ColWidths(c) > 0) s.captions << w->StringGrid1->Cells(c, 0);
+        return s;
+    };
+    const auto print = [](const State& s) {
+        QString text;
+        for (bool e : s.enabled) text += e ? '1' : '0';
+        return (text + (s.sideways ? " sideways " : " fits ") + s.captions.join(',')).toStdString();
+    };
+    for (const char* cursor : {"0", "2"})
+        for (const bool afterSale : {false, true}) {
+            SysPara.PosCursorIndex = cursor;
+            atTheFrontDesk([&](TOutMemo_F* w) {
+                w->showNormal();   // a shop's screen: the test screen is narrower
+                w->resize(1024, 768);
+                QApplication::processEvents();
+                if (afterSale) {
+                    ASSERT_FALSE(sellOne(w).isEmpty()) << Messages().join('|').toStdString();
+                }
+                const State before = stateOf(w);
+                EXPECT_FALSE(before.sideways) << cursor << afterSale;
+                EXPECT_FALSE(before.enabled[0]) << "保存 on an empty sale " << cursor << afterSale;
+                EXPECT_TRUE(before.captions.contains("库存数")) << print(before);
+                WhenShown<TPosFaceSet_F>([](TPosFaceSet_F* d) { QTest::mouseClick(d->btnOK, Qt::LeftButton); });
+                w->NPosFaceSet->trigger();
+                QApplication::processEvents();
+                Screenshot(w, QStringLiteral("pos_after_settings_") + cursor + (afterSale ? "_sold" : ""));
+                EXPECT_EQ(stateOf(w), before) << cursor << ' ' << afterSale << "\nbefore " << print(before) << "\nafter  "
+                                              << print(stateOf(w));
+            });
+        }
 }
 
 // The clinic's front desk sells over the counter: it has no prescriptions to import.
