@@ -656,7 +656,8 @@ bool TGridDocWindow::eventFilter(QObject* watched, QEvent* event) {
         // A dialog opened by a key takes its release along.
         gridKeysDown_.clear();
     } else if (event->type() == QEvent::FocusIn && watched == StringGrid1) {
-        gridEntered();
+        // The window coming back to the front (after a dialog) is no entering of the grid.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) gridEntered();
     } else if (event->type() == QEvent::MouseButtonRelease &&
                (watched == StringGrid1->viewport() || watched == StringGrid1->horizontalHeader()->viewport())) {
         // A column widened by the mouse cannot bring the barcode back when barcodes are off.

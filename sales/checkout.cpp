@@ -9,6 +9,7 @@
 #include "platform/dialog_host.h"
 #include "shell/shell_services.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -18,6 +19,9 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
 
 namespace {
 QFont bigFont() {
@@ -222,8 +226,47 @@ TPopChargeRlt_F::TPopChargeRlt_F(QWidget* owner) : QDialog(owner) {
     }
 }
 
-void TPopChargeRlt_F::keyPressEvent(QKeyEvent*) { accept(); }
+TPopChargeRlt_F::~TPopChargeRlt_F() { qDeleteAll(held_); }
+
+bool TPopChargeRlt_F::event(QEvent* event) {
+    const bool press = event->type() == QEvent::KeyPress;
+    if (!press && event->type() != QEvent::KeyRelease) return QDialog::event(event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (press) {
+        pressed_.insert(key->key());
+        if (isVisible()) accept();   // any key closes the window, and goes on like the rest
+    } else if (!pressed_.remove(key->key())) {
+        return true;   // the release of the checkout's Enter
+    }
+    if (dropping_) return true;
+    if (to_) passOn(*key);
+    else held_ << key->clone();
+    return true;
+}
+
 void TPopChargeRlt_F::mousePressEvent(QMouseEvent*) { accept(); }
+
+void TPopChargeRlt_F::passOn(const QKeyEvent& key) {
+    // A box the passed keys raised (an unknown code) takes the rest, as it would from the keyboard.
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window || window == this) window = to_;
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    std::unique_ptr<QKeyEvent> copy(key.clone());
+    QApplication::sendEvent(target, copy.get());
+}
+
+void TPopChargeRlt_F::PassOnKeys(QWidget* to) {
+    to_ = to;
+    const QList<QKeyEvent*> held = std::exchange(held_, {});
+    for (QKeyEvent* key : held)
+        if (to_ && !dropping_) passOn(*key);
+    qDeleteAll(held);
+}
+
+void TPopChargeRlt_F::DropKeys() {
+    dropping_ = true;
+    qDeleteAll(std::exchange(held_, {}));
+}
 
 bool ShowChargeDialog(QWidget* owner, ChargeFields& f, bool showResult) {
     TPopCharge_F dialog(owner);
@@ -249,17 +292,33 @@ bool ShowChargeDialog(QWidget* owner, ChargeFields& f, bool showResult) {
     return true;
 }
 
+namespace {
+QList<TPopChargeRlt_F*> resultWindowsOf(QWidget* owner) {
+    return owner ? owner->findChildren<TPopChargeRlt_F*>(Qt::FindDirectChildrenOnly) : QList<TPopChargeRlt_F*>();
+}
+}  // namespace
+
 void ShowPaymentResult(QWidget* owner, const ChargeFields& f) {
-    TPopChargeRlt_F window(owner);
-    window.lAmtMode_Name->setText(f.amtModeName);
-    window.lAmtSum->setText(f.total);
-    window.lAmt->setText(f.cash);
+    qDeleteAll(resultWindowsOf(owner));   // the last sale's window has passed on all it got
+    auto* window = new TPopChargeRlt_F(owner);
+    window->lAmtMode_Name->setText(f.amtModeName);
+    window->lAmtSum->setText(f.total);
+    window->lAmt->setText(f.cash);
     QString voice;
     if (amount(f.cash) > 0) voice = QStringLiteral(" 收款 ") + spoken(f.cash);
     if (amount(f.change) > 0) {
-        window.lChange->setText(f.change);
+        window->lChange->setText(f.change);
         voice += QStringLiteral(" 找零 ") + spoken(f.change);
     }
     if (SysPara.PopSoundAmt.on() && !voice.isEmpty()) PlayVoice(voice);
-    window.exec();
+    window->exec();
+    // Keys typed at it while the sale is written are still on their way to it: it stays.
+    if (!owner) delete window;
+}
+
+void PassOnTypedKeys(QWidget* owner, bool saleGoesOn) {
+    for (TPopChargeRlt_F* window : resultWindowsOf(owner)) {
+        if (saleGoesOn) window->PassOnKeys(owner);
+        else window->DropKeys();
+    }
 }

@@ -1,9 +1,13 @@
 #pragma once
 #include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,19 +43,35 @@ private:
 };
 
 // The borderless result window after an accepted checkout; any key or click closes it.
+// Cashiers scan the next goods with it still up: the key that closes it and every key that
+// still arrives at it are held until the window behind is ready for the next sale, then passed
+// on to where its cursor stands, so a scan arrives whole.
 class TPopChargeRlt_F : public QDialog {
     Q_OBJECT
 public:
     explicit TPopChargeRlt_F(QWidget* owner = nullptr);
+    ~TPopChargeRlt_F() override;
     QFrame* pBack;
     QLabel* lAmtMode_Name;
     QLabel* lAmtSum;
     QLabel* lAmt;
     QLabel* lChange;
 
+    // The held keys go to `to`'s cursor now, and later ones as they come.
+    void PassOnKeys(QWidget* to);
+    // The sale did not go on: what was typed at the window goes nowhere.
+    void DropKeys();
+
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void passOn(const QKeyEvent& key);
+    QList<QKeyEvent*> held_;
+    QSet<int> pressed_;   // keys pressed here: a release of one pressed elsewhere is not passed on
+    QPointer<QWidget> to_;
+    bool dropping_ = false;
 };
 
 // What the sales window hands to the checkout and gets back.
@@ -68,5 +88,10 @@ struct ChargeFields {
 // accept the fields take the mode, cash and change, and the result window follows when
 // showResult.
 bool ShowChargeDialog(QWidget* owner, ChargeFields& fields, bool showResult);
-// The result window with the checkout's mode, total, cash and change (spoken when set).
+// The result window with the checkout's mode, total, cash and change (spoken when set).  With
+// an owner the window stays (hidden) after it closes, holding what is typed at it until
+// PassOnTypedKeys.
 void ShowPaymentResult(QWidget* owner, const ChargeFields& fields);
+// After the save the result window held keys for: saved, the owner is ready for the next sale
+// and gets them at its cursor; not saved, they are dropped.
+void PassOnTypedKeys(QWidget* owner, bool saleGoesOn);

@@ -101,7 +101,10 @@ void TOutMemo_F::gridEnter() {
         return false;
     };
     if (is({iBar_No})) {
-        if (!SysPara.SelfNoOnScan.on() && !text.isEmpty()) FindMaterialByCode();
+        if (text.isEmpty()) return;
+        if (!SysPara.SelfNoOnScan.on()) FindMaterialByCode();
+        // Own numbers are looked up as they are typed: one still in the cell at Enter found nothing.
+        else if (cell(iID, r).trimmed().isEmpty()) TellUnknownCode(text);
     } else if (is({iID})) {
         ChooseMaterial();
     } else if (is({iName})) {
@@ -202,8 +205,12 @@ void TOutMemo_F::FindMaterialByCode() {
     if (!Visible(iBar_No) || code.isEmpty()) return;
     const QString field = SysPara.SelfNoOnScan.on() ? QStringLiteral("SelfDef_No") : QStringLiteral("Bar_No");
     const QVariantList g = firstGoods(field + QStringLiteral(" = ?"), {code});
-    // An unknown code stays in the cell for the operator to correct.
-    if (g.isEmpty() || g[fID].toString().trimmed().isEmpty()) return;
+    // An unknown code stays in the cell for the operator to correct.  Own numbers are looked up
+    // at every key: only their Enter finds one whole.
+    if (g.isEmpty() || g[fID].toString().trimmed().isEmpty()) {
+        if (!SysPara.SelfNoOnScan.on()) TellUnknownCode(code);
+        return;
+    }
     const QString goods = g[fID].toString().trimmed();
     if (SysPara.OutArith == QLatin1String("B") && Visible(iBatch_No)) {
         QString sql = QStringLiteral("select Batch_No,Create_Date from aAuditor where Material_ID=? and In_Num>Out_Num and Batch_No<>'' "
@@ -247,6 +254,11 @@ void TOutMemo_F::FindMaterialByCode() {
     ShowGoodsRemark(goods);
     focusCell(col(iBar_No), r + 1);
     btnOK->setEnabled(true);
+}
+
+void TOutMemo_F::TellUnknownCode(const QString& code) {
+    ShowWarning(QStringLiteral("没有") + StringGrid1->Cells(col(iBar_No), 0).trimmed() + QStringLiteral("为“") + code + QStringLiteral("”的") +
+                GoodsWord() + QStringLiteral("！"));
 }
 
 void TOutMemo_F::ChooseMaterial() {

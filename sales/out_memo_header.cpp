@@ -186,12 +186,17 @@ void TOutMemo_F::eStorePos_IDChange() {
                                             : SqlValue(QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? and ComUnit_ID=?"),
                                                               {store, DBVarObj->CurComUnitID}));
     if (shown(eStorePos_ID)) RefreshStockColumn();
-    else StringGrid1->SetCells(col(iRemain_Num), 0, QStringLiteral("库存数"));
+    else TitleStockColumn();
+}
+
+void TOutMemo_F::TitleStockColumn() {
+    const bool all = shown(eStorePos_ID) && eStorePos_ID->text().trimmed().isEmpty();
+    StringGrid1->SetCells(col(iRemain_Num), 0, all ? QStringLiteral("总库存数") : QStringLiteral("库存数"));
 }
 
 void TOutMemo_F::RefreshStockColumn() {
     const QString store = eStorePos_ID->text().trimmed();
-    StringGrid1->SetCells(col(iRemain_Num), 0, store.isEmpty() ? QStringLiteral("总库存数") : QStringLiteral("库存数"));
+    TitleStockColumn();
     for (int r = 1; r <= LastDataRow(); ++r) {
         const QString goods = cell(iID, r).trimmed();
         if (goods.isEmpty() || cell(iName, r).trimmed().isEmpty()) continue;

@@ -8,6 +8,7 @@
 #include "core/not_provided.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
+#include "sales/checkout.h"
 #include "sales/out_memo_window.h"
 #include "sales/out_memo_roles.h"
 #include "sales/sale_flow.h"
@@ -185,6 +186,7 @@ void TOutMemo_F::btnOKClick() {
             if (cell(iID, r).trimmed() != d.lines[r - 1].goods) setCell(iID, r, d.lines[r - 1].goods);
     }
     if (!saved) {
+        PassOnTypedKeys(this, false);
         // The checks refreshed the stock cells and may have put a line back to its saved quantity.
         bool requantified = false;
         for (int r = 1; r <= d.lines.size(); ++r) {
@@ -229,8 +231,12 @@ void TOutMemo_F::btnOKClick() {
     HideProgress();   // the checkout's step, and the busy cursor with it
     btnPrint->setEnabled(true);
     btnPrintPos->setEnabled(true);
-    if (NoAutoNew) close();
-    else if (wasNew) btnAddClick();
+    if (NoAutoNew) {
+        close();
+        return;
+    }
+    if (wasNew) btnAddClick();
+    PassOnTypedKeys(this, true);   // what was typed at the result window meanwhile: the next sale's
 }
 
 void TOutMemo_F::PrintDocument(char mode) {

@@ -10,6 +10,7 @@
 #include "common/entry_grid_rows.h"
 #include "common/form_preparation.h"
 #include "common/message_boxes.h"
+#include "common/screen_fit.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "common/window_registry.h"
@@ -646,6 +647,11 @@ void TOutMemo_F::SetEditState(bool closed) {
 }
 
 void TOutMemo_F::InitGrid() {
+    LayOutGrid();
+    FocusFirstCell();
+}
+
+void TOutMemo_F::LayOutGrid() {
     StringGrid1->SetColCount(int(spec_.columns.size()) + 1);
     // Laid out again at the front desk while a sale is open: its rows stay.
     StringGrid1->SetRowCount(qMax(kRows, StringGrid1->RowCount()));
@@ -719,15 +725,22 @@ void TOutMemo_F::InitGrid() {
     if (!SysPara.ViewHold.on()) hide(iHold_Num);
     fitColumns();
     NumberRows(StringGrid1);
-    FocusFirstCell();
 }
 
 void TOutMemo_F::fitColumns() {
-    if (isVisible()) FitGridColumnsTo(StringGrid1, StringGrid1->viewport()->width());
-    else FitGridColumns(StringGrid1);
+    const int width = isVisible() ? StringGrid1->viewport()->width() : ScreenArea().width() - 70;
+    spreadColumns(width);
+    // The code columns are as wide as a whole code, more than their share: the others give it back.
+    int total = 0;
+    for (int c = 0; c < StringGrid1->ColCount(); ++c) total += qMax(0, StringGrid1->ColWidths(c));
+    if (total > width) spreadColumns(2 * width - total);
+    LoadColWidths();
+}
+
+void TOutMemo_F::spreadColumns(int width) {
+    FitGridColumnsTo(StringGrid1, width);
     SetCodeColWidth();
     if (Visible(iID)) StringGrid1->SetColWidths(col(iID), qMax(StringGrid1->ColWidths(col(iID)), codeWidth(SysPara.FourDir.on() ? 10 : 8)));
-    LoadColWidths();
 }
 
 // Codes are read whole: a 13-digit barcode and a goods code need more than their titles.

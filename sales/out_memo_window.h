@@ -127,6 +127,9 @@ public:
     void SetOprHint(const QString& action) override;
     void SetEditState(bool closed) override;
     void InitGrid() override;
+    // InitGrid without placing the cursor: the front desk lays its grid out again under the
+    // cashier's hands and puts the cursor where its settings say.
+    void LayOutGrid();
     // The code column: shown at its width where codes are scanned (the front desk unless told
     // otherwise), hidden elsewhere; applied again whenever the mouse lets go of the grid.
     void SetCodeColWidth();
@@ -174,6 +177,8 @@ public:
     void eStorePos_IDChange();
     // Column 7 shows the stock of the header warehouse, which every goods row takes.
     void RefreshStockColumn();
+    // Column 7's caption by the warehouse field: "库存数" for one warehouse, "总库存数" for all.
+    void TitleStockColumn();
     void eAmtMode_IDBtnClick();
     void eTrafficMode_IDBtnClick();
     void ShowClientDebts();
@@ -193,6 +198,8 @@ public:
     void ChooseMaterial() override;
     void FillPickedRow(int column);
     void FindMaterialByCode() override;
+    // A code that finds no goods is told; it stays in its cell for correcting.
+    void TellUnknownCode(const QString& code);
     void SearchByName();
     void SplitRowByStore(int row);
     // The warehouse cell's picker: the row's warehouse, its stock and reserved quantity; the
@@ -445,6 +452,7 @@ private:
     void loadRows(const QList<QSqlRecord>& rows);
     void showAuditPickers(bool manButton, bool dateButton);
     void fitColumns();
+    void spreadColumns(int width);
     int codeWidth(int digits) const;
     void formCreate();
     void ensureOwnKind() const;

@@ -114,7 +114,12 @@ void TOutMemo_F::ApplyPosFaceSet() {
     setShown({lAmtMode, eAmtMode_ID, eAmtMode_Name}, !SysPara.HidePosAmtMode.on());
     setShown({lClient_ID2, eClient_ID2, eClient_Name, lLeaguer_Card, eLeaguer_Card}, !SysPara.HidePosClient.on());
     setShown({lSeller, eCo_Seller}, !SysPara.HidePosSeller.on());
-    InitGrid();
+    // Laid out again under the cashier's hands, the cursor goes straight where it belongs, never
+    // through the grid on its way, and the captions follow the header as it stands.
+    if (isVisible()) LayOutGrid();
+    else InitGrid();
+    eoBizType_IDChange();
+    TitleStockColumn();
     ApplyPosCursor();
 }
 

@@ -110,13 +110,14 @@ TEST_F(OutMemoWindowTest, ScannedBarcodeFillsThePricedRowAndTheTotalsFollow) {
     EXPECT_EQ(w->eOShould_Amt->text(), "47.40");
     EXPECT_EQ(w->eOReal_Amt->text(), "47.40");
 
-    // An unknown code stays and says nothing.
+    // An unknown code stays for correcting, and is told.
     go(iBar_No, 2);
     scan("123");
     EXPECT_EQ(at(iBar_No, 2), "123");
     EXPECT_TRUE(at(iID, 2).isEmpty());
     EXPECT_EQ(w->StringGrid1->Row(), 2);
-    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(Messages(), QStringList({"没有条码号为“123”的药品！"}));
+    t.dialogs.shown.clear();
 
     // Wholesale from the picker: No keeps the prices, Yes takes the wholesale ones.
     const auto pickBiz = [&](int answer) {

@@ -15,7 +15,9 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 QByteArray fileBytes(const QString& path) {
@@ -72,18 +74,35 @@ protected:
         EXPECT_TRUE(opened);
     }
     static QString at(TOutMemo_F* w, GridRole role, int row) { return w->StringGrid1->Cells(w->col(role), row); }
-    // One goods scanned and paid in cash: the sale's number, empty when it was not saved.
-    static QString sellOne(TOutMemo_F* w, const QString& cash = QStringLiteral("100")) {
+    // One goods scanned and paid in cash: the sale's number, empty when it was not saved.  With
+    // `nextScan` the scanner sends that code and Enter while the result window is up.
+    static QString sellOne(TOutMemo_F* w, const QString& cash = QStringLiteral("100"), const QString& nextScan = {}) {
         const QString before = w->SavedNo;
         QTest::keyClicks(w->StringGrid1, "6923456789036");
         QTest::keyClick(w->StringGrid1, Qt::Key_Return);
-        WhenShown<TPopCharge_F>([cash](TPopCharge_F* d) {
+        WhenShown<TPopCharge_F>([cash, nextScan](TPopCharge_F* d) {
             d->eAmt->selectAll();
             QTest::keyClicks(d->eAmt, cash);
+            if (!nextScan.isEmpty()) scanAtResultWindow(nextScan);
             QTest::keyClick(d->eAmt, Qt::Key_Return);
         });
         QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+        QApplication::processEvents();   // keys the window system still had for the result window
         return w->SavedNo == before ? QString() : w->SavedNo;
+    }
+    // A scanner's code and Enter, all queued at once for the window that has the keyboard: the
+    // result window, once it shows.
+    static void scanAtResultWindow(const QString& code) {
+        QTimer::singleShot(0, [code] {
+            auto* r = qobject_cast<TPopChargeRlt_F*>(QApplication::activeModalWidget());
+            ASSERT_NE(r, nullptr) << "no result window up";
+            const auto post = [r](int key, const QString& text) {
+                QCoreApplication::postEvent(r->windowHandle(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+                QCoreApplication::postEvent(r->windowHandle(), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+            };
+            for (QChar c : code) post(Qt::Key_0 + c.digitValue(), QString(c));
+            post(Qt::Key_Return, QStringLiteral("\r"));
+        });
     }
 };
 
@@ -274,6 +293,85 @@ TEST_F(PosFrontDeskTest, ScreenSettingsAreStoredReadBackAndFollowed) {
         EXPECT_EQ(w->focusWidget(), w->eLeaguer_Card);
         EXPECT_GT(w->StringGrid1->ColWidths(w->col(iBar_No)), 0);
     });
+}
+
+// The cashier scans the next goods as soon as a sale is paid, the result window still up: the
+// key that closes it and all after it arrive, whole and in order, where the next sale's cursor
+// stands; a code that finds no goods is told and stays in its cell.
+TEST_F(PosFrontDeskTest, AScanThatClosesTheResultWindowArrivesWhole) {
+    SysPara.PopAmtPos = "Y";
+    SysPara.PrintPOSAfterSave = SysPara.UseClientScreen = "N";
+    const struct {
+        const char* cursor;
+        const char* scan;
+        const char* row1Name;   // what the next sale's grid holds
+        const char* row1Code;
+        const char* card;
+        const char* told;
+    } cases[] = {
+        {"2", "6923456789036", "银翘解毒片", "6923456789036", "", ""},
+        {"2", "6900000000011", "", "6900000000011", "", "没有条码号为“6900000000011”的药品！"},
+        {"0", "6923456789036", "", "", "6923456789036", ""},
+    };
+    for (const auto& c : cases) {
+        SysPara.PosCursorIndex = c.cursor;
+        t.dialogs.shown.clear();
+        atTheFrontDesk([&](TOutMemo_F* w) {
+            ASSERT_FALSE(sellOne(w, "100", c.scan).isEmpty()) << Messages().join('|').toStdString();
+            EXPECT_EQ(at(w, iName, 1), c.row1Name) << c.cursor << ' ' << c.scan;
+            EXPECT_EQ(at(w, iBar_No, 1), c.row1Code) << c.cursor << ' ' << c.scan;
+            EXPECT_EQ(w->eLeaguer_Card->text(), c.card) << c.cursor << ' ' << c.scan;
+            EXPECT_EQ(Messages().filter("没有").join('|'), c.told) << c.cursor << ' ' << c.scan;
+        });
+    }
+}
+
+// Pos界面参数设置 confirmed without a change leaves the desk as it stood, on an empty sale and
+// on the next one after a save, for the cursor on the card and on the barcode: the same buttons
+// enabled, the grid within 1024 pixels without a sideways scroll bar, the same captions.
+TEST_F(PosFrontDeskTest, ScreenSettingsConfirmedLeaveTheDeskAsItStood) {
+    SysPara.PopAmtPos = SysPara.PrintPOSAfterSave = SysPara.UseClientScreen = "N";
+    struct State {
+        QList<bool> enabled;
+        bool sideways = false;
+        QStringList captions;
+        bool operator==(const State&) const = default;
+    };
+    const auto stateOf = [](TOutMemo_F* w) {
+        State s;
+        for (QWidget* b : QList<QWidget*>{w->btnOK, w->btnInsert, w->btnDelete, w->btnLoc, w->btnPrintPos}) s.enabled << b->isEnabled();
+        s.sideways = w->StringGrid1->horizontalScrollBar()->isVisible();
+        for (int c = 1; c < w->StringGrid1->ColCount(); ++c)
+            if (w->StringGrid1->ColWidths(c) > 0) s.captions << w->StringGrid1->Cells(c, 0);
+        return s;
+    };
+    const auto print = [](const State& s) {
+        QString text;
+        for (bool e : s.enabled) text += e ? '1' : '0';
+        return (text + (s.sideways ? " sideways " : " fits ") + s.captions.join(',')).toStdString();
+    };
+    for (const char* cursor : {"0", "2"})
+        for (const bool afterSale : {false, true}) {
+            SysPara.PosCursorIndex = cursor;
+            atTheFrontDesk([&](TOutMemo_F* w) {
+                w->showNormal();   // a shop's screen: the test screen is narrower
+                w->resize(1024, 768);
+                QApplication::processEvents();
+                if (afterSale) {
+                    ASSERT_FALSE(sellOne(w).isEmpty()) << Messages().join('|').toStdString();
+                }
+                const State before = stateOf(w);
+                EXPECT_FALSE(before.sideways) << cursor << afterSale;
+                EXPECT_FALSE(before.enabled[0]) << "保存 on an empty sale " << cursor << afterSale;
+                EXPECT_TRUE(before.captions.contains("库存数")) << print(before);
+                WhenShown<TPosFaceSet_F>([](TPosFaceSet_F* d) { QTest::mouseClick(d->btnOK, Qt::LeftButton); });
+                w->NPosFaceSet->trigger();
+                QApplication::processEvents();
+                Screenshot(w, QStringLiteral("pos_after_settings_") + cursor + (afterSale ? "_sold" : ""));
+                EXPECT_EQ(stateOf(w), before) << cursor << ' ' << afterSale << "\nbefore " << print(before) << "\nafter  "
+                                              << print(stateOf(w));
+            });
+        }
 }
 
 // The clinic's front desk sells over the counter: it has no prescriptions to import.
