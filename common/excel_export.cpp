@@ -14,6 +14,7 @@
 #include "platform/machine.h"
 #include "platform/dialog_host.h"
 #include "platform/workbook_reader.h"
+#include "platform/xlsx_file.h"
 #include "core/operator.h"
 
 #include <QApplication>
@@ -28,7 +29,6 @@
 #include <QVariant>
 #include <cmath>
 #include <map>
-#include <xlsxwriter.h>
 
 namespace {
 const char* kSong = "宋体";
@@ -140,16 +140,10 @@ bool ReadImportSheet(const QString& file, int maxRows, int cols, QList<QStringLi
 // ---------------------------------------------------------------- writing
 
 bool WriteSheetXlsx(const TSheetReport& report, const QString& fileName, QString* error) {
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
-    const QByteArray path = QFile::encodeName(fileName);
     // Rows go out in order, so the workbook never holds more than one row in memory.
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook* wb = workbook_new_opt(path.constData(), &options);
-    if (!wb) {
-        if (error) *error = QStringLiteral("无法创建文件 ") + fileName;
-        return false;
-    }
+    TXlsxFile file(fileName, TXlsxFile::Rows::InOrder);
+    lxw_workbook* wb = file.Book();
+    if (!wb) return file.Finish(error);
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
 
     auto cellFormat = [wb](bool numberFormat) {
@@ -213,12 +207,7 @@ bool WriteSheetXlsx(const TSheetReport& report, const QString& fileName, QString
                 worksheet_write_blank(ws, lxw_row_t(row - 1), lxw_col_t(c), textCell);
         }
     }
-    const lxw_error rc = workbook_close(wb);
-    if (rc != LXW_NO_ERROR) {
-        if (error) *error = QString::fromUtf8(lxw_strerror(rc));
-        return false;
-    }
-    return true;
+    return file.Finish(error);
 }
 
 // ---------------------------------------------------------------- printing
@@ -314,7 +303,6 @@ TSheetReport resultGridReport(TResultGrid* grid, const QString& title, const QSt
 // The sheet stays open in the spreadsheet program, as the operator goes on with it there.
 void writeAndOpen(const TSheetReport& r, const QString& file) {
     QString error;
-    QFile::remove(file);
     if (WriteSheetXlsx(r, file, &error)) DesktopOpen(file);
     else showWritten(false, error, QString());
 }
@@ -337,7 +325,6 @@ void ExportGridToExcel(TResultGrid* grid, const QString& fileName, const QString
     bool ok;
     {
         BusyCursor busy;
-        if (QFile::exists(fileName)) QFile::remove(fileName);
         const TSheetReport r = resultGridReport(grid, title, line2, defaultLine3(line3),
                                                 footer.isEmpty() ? QStringLiteral("表格结束：") : footer);
         ok = WriteSheetXlsx(r, fileName, &error);
@@ -397,7 +384,6 @@ void ExportDBGridToExcel(TResultGrid* grid, const QString& title, const QString&
     bool ok;
     {
         BusyCursor busy;
-        if (QFile::exists(file)) QFile::remove(file);
         ok = WriteSheetXlsx(r, file, &error);
     }
     showWritten(ok, error, QStringLiteral("文件保存完毕！"));
@@ -422,7 +408,6 @@ void ExportStringGridReport(QTableWidget* grid, const QString& fileName, const Q
     bool ok;
     {
         BusyCursor busy;
-        QFile::remove(file);
         ok = WriteSheetXlsx(r, file, &error);
     }
     showWritten(ok, error, QFile::exists(file) ? file + QStringLiteral("保存成功！") : QString());

@@ -39,7 +39,8 @@ struct TSheetReport {
     int blankRows = 0;          // bordered empty rows after the data (templates)
 };
 
-// Writes the sheet as an .xlsx workbook; false with the reason in *error.
+// Writes the sheet as an .xlsx workbook, which replaces the file only once whole; false with
+// the reason in *error.
 bool WriteSheetXlsx(const TSheetReport& report, const QString& fileName, QString* error);
 // Prints the same content: title, lines, the table with a grid, the closing line.
 bool PrintSheetReport(const TSheetReport& report, QPrinter& printer);

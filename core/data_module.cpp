@@ -6,6 +6,7 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/fb_service_login.h"
+#include "core/file_write_notice.h"
 #include "core/mvars.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
@@ -78,7 +79,9 @@ bool TDM_F::CheckInstallPath() {
 void TDM_F::DataModuleDestroy() {
     if (destroyed_ || !MVars) return;
     destroyed_ = true;
-    DBVarObj->SaveStartupConfig();
+    // A start that never reached its database keeps no settings: it used none of them.
+    if (connection_ && connection_->Connected()) DBVarObj->SaveStartupConfig();
+    WritePutOffFilesAtExit();
     delete SharedDb.Query1;
     delete SharedDb.Query2;
     SharedDb.Query1 = SharedDb.Query2 = nullptr;

@@ -10,8 +10,13 @@
 
 // The person's words for a failed write of path.
 QString FileWriteFailureText(const QString& path, const FileWriteResult& result);
+// Logs the failure to the error log, for a caller that tells it in its own words.
+void LogFileWriteFailure(const QString& path, const FileWriteResult& result);
 // Logs the failure and tells it, the first time for this file in this run.
 void TellFileWriteFailure(const QString& path, const FileWriteResult& result);
+// At exit: writes the files a full disk put off (platform/put_off_files.h) and tells each that
+// still cannot be written, since its changes are lost now.
+void WritePutOffFilesAtExit();
 // Forgets which files were told: a new run.
 void ForgetToldFileWriteFailures();
 

@@ -21,6 +21,15 @@ void stopForMissingSetting(const QString& file, const QString& section, const QS
     TerminateApplication();
 }
 
+const QString kModeLine = QStringLiteral("Hd5=FB（本机的 Firebird 数据库；用 SQL Server 时写 Hd5=SQL）");
+
+void stopForMissingFile(const QString& file) {
+    UserPrompts().ShowError(QStringLiteral("初始化文件%1不存在").arg(file) +
+                            QStringLiteral("\r\n请在主目录 %1 下建立文本文件 APara.ini，至少写入下面两行：\r\n[Hold]\r\n%2\r\n然后重新启动本软件。")
+                                .arg(QDir::toNativeSeparators(AppSetup.AppPath), kModeLine));
+    TerminateApplication();
+}
+
 // The settings object whose start took its settings whole: only its exit writes them back, so
 // that a start refused for its settings leaves the files as it found them.
 const TDBVar* startupConfigLoadedBy = nullptr;
@@ -88,16 +97,16 @@ void TDBVar::LoadStartupConfig() {
             AppSetup.BackPicture = AppSetup.AppPath + QStringLiteral("back.jpg");
         // No drive letters here: the work folder defaults to a folder of the home folder.
         if (AppSetup.WorkPath.isEmpty()) AppSetup.WorkPath = AppSetup.AppPath + QStringLiteral("1-vtx");
+        // The work folder is made by the first file written to it: a start makes no empty folder.
         if (AppSetup.AutoBakPath.isEmpty()) AppSetup.AutoBakPath = AppSetup.WorkPath;
-        QDir().mkdir(AppSetup.WorkPath);
         if (AppSetup.SeriesLetter.trimmed().isEmpty()) AppSetup.SeriesLetter = QStringLiteral("S");
     } else {
-        UserPrompts().ShowInfo(QStringLiteral("初始化文件") + AParaPath() + QStringLiteral("不存在"));
+        // Without the file the database mode is unknown: say what the new file must hold.
+        return stopForMissingFile(AParaPath());
     }
     // An empty mode is a lost setting, not SQL Server.
     if (AppSetup.DBMode.trimmed().isEmpty())
-        return stopForMissingSetting(AParaPath(), QStringLiteral("Hold"), QStringLiteral("Hd5"), QStringLiteral("数据库方式"),
-                                     QStringLiteral("Hd5=FB（本机的 Firebird 数据库；用 SQL Server 时写 Hd5=SQL）"));
+        return stopForMissingSetting(AParaPath(), QStringLiteral("Hold"), QStringLiteral("Hd5"), QStringLiteral("数据库方式"), kModeLine);
 
     const bool firebird = AppSetup.IsFirebird();
     const QString localServer = firebird ? QStringLiteral("127.0.0.1") : QStringLiteral("(local)");
@@ -143,6 +152,7 @@ void TDBVar::SaveStartupConfig() {
         return;
     }
     TIniFile ini(AParaPath());
+    ini.HoldWrites();   // one write of the file, and none when nothing changed
     ini.WriteString("Para", "ImeName", CurOperator.ImeName);
     ini.WriteString("Hold", "Hd1", CurComUnitID);
     ini.WriteString("Hold", "Hd2", AppSetup.SeriesLetter);
@@ -150,4 +160,5 @@ void TDBVar::SaveStartupConfig() {
     ini.WriteString("Hold", "Hd6", AppSetup.BackPicture);
     ini.WriteString("Hold", "BackBmpLink", AppSetup.BackBmpLink);
     ini.WriteString("Hold", "Hd7", AppSetup.AutoBakPath);
+    ini.UpdateFile();
 }

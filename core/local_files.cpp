@@ -3,7 +3,7 @@
 #include "core/app_setup.h"
 #include "core/file_write_notice.h"
 #include "platform/desktop_shell.h"
-#include "platform/whole_file.h"
+#include "platform/put_off_files.h"
 #include "core/user_prompts.h"
 
 #include <QApplication>
@@ -30,6 +30,11 @@ QString decodeText(const QByteArray& bytes) {
 }
 
 QString readAll(const QString& path, bool* found = nullptr) {
+    // What a full disk put off is the file's content until it is written.
+    if (const std::optional<QByteArray> putOff = PutOffContent(path)) {
+        if (found) *found = true;
+        return decodeText(*putOff);
+    }
     QFile file(path);
     const bool ok = file.open(QIODevice::ReadOnly);
     if (found) *found = ok;
@@ -38,11 +43,8 @@ QString readAll(const QString& path, bool* found = nullptr) {
 
 [[noreturn]] void writeFailed(const QString& path, const FileWriteResult& result) { throw FileWriteFailed(path, result); }
 
-// A file that already holds the bytes is left alone: every save waits for the disk.
 void writeWhole(const QString& path, const QByteArray& bytes) {
-    QFile held(path);
-    if (held.size() == bytes.size() && held.open(QIODevice::ReadOnly) && held.readAll() == bytes) return;
-    if (const FileWriteResult written = WriteWholeFile(path, bytes); !written.ok) writeFailed(path, written);
+    if (const FileWriteResult written = WriteOrPutOff(path, bytes); !written.ok) writeFailed(path, written);
 }
 }  // namespace
 
@@ -64,11 +66,15 @@ void WriteFileBytes(const QString& fileName, const QByteArray& bytes) { writeWho
 void AppendLineFile(const QString& header, const QString& line, const QString& fileName) {
     if (line.isEmpty()) return;
     const QString path = inHome(fileName);
+    std::optional<QByteArray> held = PutOffContent(path);
     QFile old(path);
-    QByteArray bytes;
-    if (old.exists() && (!old.open(QIODevice::ReadOnly) || (bytes = old.readAll(), old.error() != QFileDevice::NoError)))
-        writeFailed(path, {.ok = false, .oldUnread = true, .reason = old.errorString()});
-    if (!old.exists() && !header.isEmpty()) bytes += header.toUtf8() + "\n";
+    if (!held && old.exists()) {
+        if (old.open(QIODevice::ReadOnly)) held = old.readAll();
+        if (!held || old.error() != QFileDevice::NoError)
+            writeFailed(path, {.ok = false, .oldUnread = true, .reason = old.errorString()});
+    }
+    QByteArray bytes = held.value_or(QByteArray());
+    if (!held && !header.isEmpty()) bytes += header.toUtf8() + "\n";
     if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += '\n';
     // The file is written anew with the line added: an append cut short by a full disk would
     // leave half a line.

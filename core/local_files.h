@@ -4,6 +4,7 @@
 // One-value files, text files, file copy, paths, the clipboard and opening a file with its
 // registered program.  A relative file name is taken in the home folder.  A file is written
 // whole or keeps what it held; a failed write throws, naming the file and why (a full disk).
+// A write a full disk put off is read back and made later (platform/put_off_files.h).
 
 QString ReadLineFile(const QString& fileName);   // the first line, empty when there is none
 void WriteLineFile(const QString& fileName, const QString& value);   // throws std::runtime_error

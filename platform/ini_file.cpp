@@ -1,6 +1,6 @@
 #include "platform/ini_file.h"
 
-#include "platform/whole_file.h"
+#include "platform/put_off_files.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -12,15 +12,20 @@ bool TIniFile::exists() const { return QFile::exists(path_); }
 void TIniFile::load() {
     sections_.clear();
     readFailed_ = false;
-    QFile file(path_);
-    if (!file.exists()) return;
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        readFailed_ = true;
-        return;
+    // What a full disk put off is the file's content until it is written.
+    std::optional<QByteArray> bytes = PutOffContent(path_);
+    if (!bytes) {
+        QFile file(path_);
+        if (!file.exists()) return;
+        if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+        if (!bytes || file.error() != QFileDevice::NoError) {
+            readFailed_ = true;
+            return;
+        }
     }
-    QTextStream in(bytes);
+    // A file made on Windows keeps its line ends when it is written back.
+    eol_ = bytes->contains("\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QTextStream in(*bytes);
     in.setEncoding(QStringConverter::Utf8);
     Section* current = nullptr;
     while (!in.atEnd()) {
@@ -41,19 +46,21 @@ void TIniFile::load() {
     }
 }
 
-bool TIniFile::save() const {
+bool TIniFile::save() {
     const auto failed = [this](const FileWriteResult& why) {
+        lastWrite_ = why;
         if (failures_ == Failures::Heard) ReportFileWriteFailure(path_, why);
         return false;
     };
     if (readFailed_) return failed({.ok = false, .oldUnread = true, .reason = QStringLiteral("the file could not be read")});
     QString text;
     for (const Section& s : sections_) {
-        text += '[' + s.name + "]\n";
-        for (const Entry& e : s.entries) text += e.key + '=' + e.value + '\n';
-        text += '\n';
+        text += '[' + s.name + ']' + eol_;
+        for (const Entry& e : s.entries) text += e.key + '=' + e.value + eol_;
+        text += eol_;
     }
-    const FileWriteResult written = WriteWholeFile(path_, text.toUtf8());
+    const FileWriteResult written = WriteOrPutOff(path_, text.toUtf8());
+    lastWrite_ = written;
     return written.ok || failed(written);
 }
 

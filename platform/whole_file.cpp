@@ -1,11 +1,25 @@
 #include "platform/whole_file.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
+// The failure of the system call just made.
+FileWriteResult failedCall() {
+    const int error = errno;
+    FileWriteResult result;
+    result.ok = false;
+    result.diskFull = error == ENOSPC || error == EDQUOT;
+    result.reason = qt_error_string(error);
+    return result;
+}
+
 FileWriteFailureHook& failureHook() {
     static FileWriteFailureHook hook;
     return hook;
@@ -37,6 +51,8 @@ QString FileWriteWords(const FileWriteResult& result) {
 }
 
 FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes, FileAccess access) {
+    // A folder (the work folder) is made with the first file written to it, never before.
+    if (const QFileInfo folder(QFileInfo(path).absolutePath()); !folder.exists()) QDir().mkpath(folder.absoluteFilePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return FailedWrite(file);
     if (access == FileAccess::OwnerOnly &&
@@ -57,6 +73,16 @@ FileWriteResult CommitWholeFile(QSaveFile& file) {
         return result;
     }
     if (!file.commit()) return FailedWrite(file);
+    return {};
+}
+
+FileWriteResult PlaceWrittenFile(const QString& written, const QString& path) {
+    QFile file(written);
+    if (!file.open(QIODevice::ReadWrite)) return FailedWrite(file);
+    // A disk that delays its allocation says only here that it had no room.
+    if (::fsync(file.handle()) != 0) return failedCall();
+    file.close();
+    if (::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()) != 0) return failedCall();
     return {};
 }
 

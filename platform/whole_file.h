@@ -16,6 +16,7 @@ struct FileWriteResult {
     bool ok = true;
     bool diskFull = false;
     bool oldUnread = false;   // the old file could not be read, so it was not written over
+    bool putOff = false;      // the new content is kept to be written later (put_off_files.h)
     QString reason;
 };
 
@@ -24,12 +25,17 @@ QString FileWriteWords(const FileWriteResult& result);
 
 enum class FileAccess { AsBefore, OwnerOnly };   // OwnerOnly: readable by its owner from the first byte
 
+// A missing folder of the file is made first.
 FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::AsBefore);
 
 // Renames a save file over the old one only when all that was written to it reached the disk;
 // else drops it.  For files written in pieces (a stream); the commit alone renames an empty
 // file over the old one when its own flush fails.
 FileWriteResult CommitWholeFile(QSaveFile& file);
+
+// Puts a file that another writer (a library) wrote in full under `written` in place of path:
+// flushed to the disk, then renamed over it.  A failure leaves path as it was.
+FileWriteResult PlaceWrittenFile(const QString& written, const QString& path);
 
 // The room left on the disk that holds path (a file or folder, which need not exist yet), in
 // bytes; -1 when the disk cannot be looked at.

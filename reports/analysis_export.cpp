@@ -7,6 +7,7 @@
 #include "common/result_grid.h"
 #include "common/value_format.h"
 #include "core/app_setup.h"
+#include "platform/xlsx_file.h"
 #include "platform/desktop_shell.h"
 #include "reports/analysis_chart.h"
 
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <minizip/zip.h>
-#include <xlsxwriter.h>
 
 namespace {
 
@@ -196,12 +196,14 @@ bool WriteAnalysisWorkbook(TChart1_F& form, const QString& fileName, QString* er
     TResultGrid* grid = form.dxDBGrid1;
     TResultModel* m = grid->Model();
     const QList<int> columns = markedColumns(grid, false);
-    QFile::remove(fileName);
-    lxw_workbook* book = workbook_new(QFile::encodeName(fileName).constData());
-    if (!book) {
-        *error = u("无法写入文件：") + fileName;
+    TXlsxFile file(fileName);
+    const auto finish = [&] {
+        if (file.Finish(error)) return true;
+        *error = u("文件保存失败：") + *error;
         return false;
-    }
+    };
+    lxw_workbook* book = file.Book();
+    if (!book) return finish();
     lxw_worksheet* sheet = workbook_add_worksheet(book, "sheet1");
     lxw_format* title = workbook_add_format(book);
     format_set_bold(title);
@@ -251,9 +253,7 @@ bool WriteAnalysisWorkbook(TChart1_F& form, const QString& fileName, QString* er
     place.x_scale = 700.0 / 480;
     place.y_scale = 200.0 / 288 * 1.5;
     worksheet_insert_chart_opt(sheet, lxw_row_t(rows + 3), 0, chart, &place);
-    const lxw_error result = workbook_close(book);
-    if (result != LXW_NO_ERROR) *error = u("无法写入文件：") + fileName + QStringLiteral(" (") + QString::fromUtf8(lxw_strerror(result)) + ')';
-    return result == LXW_NO_ERROR;
+    return finish();
 }
 
 void SaveAnalysisDocument(TChart1_F& form) {

@@ -650,6 +650,7 @@ void TMain_F::AutoBackup() {
     if (SqlValue(QStringLiteral("select count(*) from aOutMemo")).toInt() == 0) return;
     QString file = AppSetup.AutoBakPath + QStringLiteral("/自动备份") + AppSetup.DBName + '.' + PrnInfor.BakFileExt;
     file.replace(QStringLiteral("//"), QStringLiteral("/"));
+    QDir().mkpath(AppSetup.AutoBakPath);   // the work folder is made when first written to
     if (!RunCommand<bool(const QString&, bool)>(QStringLiteral("BackupDatabase"), file, false)) return;
     try {
         WriteLineFile(QStringLiteral("LastAutoBakDate.emd"),

@@ -8,9 +8,12 @@
 #include "tests/common/desktop_recorder.h"
 #include "tests/common/picker_tables.h"
 #include "tests/common/sheet_cells.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -126,6 +129,48 @@ TEST_F(ExcelExportTest, StringGridSheetIsAskedForAndLeftOpen) {
     EXPECT_EQ(cells.value("B1"), QStringLiteral("入库数量"));
     EXPECT_EQ(cells.value("A2"), QStringLiteral("A01"));
     EXPECT_FALSE(cells.contains("C1"));   // the hidden column stays out
+}
+
+// 存成 EXCEL 文件 on a disk that fills up while the workbook is written: the cause is said in
+// Chinese and no file is left, neither an empty nor a cut one, and a workbook of the same name
+// that was there stays as it was.
+TEST_F(ExcelExportTest, AWorkbookTheDiskCannotHoldLeavesNoFileAndSaysWhy) {
+    SmallDisk disk;
+    if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
+    openGrid(3000);
+    const struct {
+        const char* what;
+        qint64 room;
+        QByteArray before;   // null: no file of that name
+    } cases[] = {
+        {"no room at all", 0, QByteArray()},
+        {"room for a part", 8192, QByteArray()},
+        {"over an older export", 8192, "an older workbook"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        disk.Free();
+        const QString file = disk.Path() + QStringLiteral("销售明细查询.xlsx");
+        QFile::remove(file);
+        if (!c.before.isNull()) PutFile(file, c.before);
+        ASSERT_TRUE(disk.Fill(c.room));
+        t.dialogs.shown.clear();
+        QTimer::singleShot(0, [file] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            dlg->selectFile(file);
+            QMetaObject::invokeMethod(dlg, "accept");
+        });
+        grid.N_EXCEL->trigger();
+        ASSERT_EQ(t.dialogs.texts().size(), 1);
+        EXPECT_EQ(t.dialogs.texts()[0], "文件保存失败：" + file + "：磁盘空间不足，请腾出磁盘空间后再试。");
+        QStringList left = QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeAll(".filler");
+        EXPECT_EQ(left, c.before.isNull() ? QStringList() : QStringList{"销售明细查询.xlsx"});
+        if (!c.before.isNull()) {
+            EXPECT_EQ(BytesOfFile(file), c.before);
+        }
+    }
 }
 
 TEST(ExportTitleColumn, HalfTheFieldsAtMostFive) {

@@ -44,7 +44,10 @@ TEST(LocalFiles, OneValueFilesHoldOneLine) {
     AppendLineFile("H", "x", "log.txt");
     AppendLineFile("H", "", "log.txt");
     EXPECT_EQ(ReadTextFile("log.txt"), "H\nx\nx\n");
-    EXPECT_THROW(WriteLineFile(AppSetup.AppPath + "no/such/folder/a.emd", "x"), std::runtime_error);
+    // A missing folder is made with its first file; one that cannot be made fails the write.
+    WriteLineFile(AppSetup.AppPath + "1-vtx/a.emd", "x");
+    EXPECT_EQ(bytesOf(AppSetup.AppPath + "1-vtx/a.emd"), "x\n");
+    EXPECT_THROW(WriteLineFile(AppSetup.AppPath + "LPTPort.emd/a.emd", "x"), std::runtime_error);
 
     QFile gbk(AppSetup.AppPath + "old.emd");
     gbk.open(QIODevice::WriteOnly);

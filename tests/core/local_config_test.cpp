@@ -4,6 +4,7 @@
 #include "platform/app_control.h"
 #include "platform/ini_file.h"
 #include "tests/common/utility_fixture.h"
+#include "tests/support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +71,7 @@ TEST(StartupConfig, DefaultsAndTheWriteAtExit) {
     EXPECT_EQ(DBVarObj->CurComUnitID, "1");
     EXPECT_EQ(AppSetup.SeriesLetter, "S");
     EXPECT_EQ(AppSetup.WorkPath, AppSetup.AppPath + "1-vtx");
-    EXPECT_TRUE(QDir(AppSetup.WorkPath).exists());
+    EXPECT_FALSE(QDir(AppSetup.WorkPath).exists()) << "made by the first file written to it";
     EXPECT_EQ(AppSetup.AutoBakPath, AppSetup.WorkPath);
     EXPECT_TRUE(AppSetup.DBUser.isEmpty());
 
@@ -85,6 +86,22 @@ TEST(StartupConfig, DefaultsAndTheWriteAtExit) {
     DBVarObj->WriteAParaHold("TotalOut_Agio", "0.95");
     EXPECT_EQ(DBVarObj->ReadAParaHold("TotalOut_Agio", "1.0"), "0.95");
     EXPECT_TRUE(s.u.dialogs.shown.isEmpty());
+}
+
+// The write at exit leaves a file that holds the values as it is, byte for byte, and writes a
+// changed one with the line ends the file had.
+TEST(StartupConfig, TheWriteAtExitKeepsTheFileAsItWasBesidesTheChange) {
+    const QByteArray apara = "[Para]\r\nImeName=\r\n\r\n[Hold]\r\nHd1=1\r\nHd2=S\r\nHd4=/shop/work\r\nHd5=FB\r\n"
+                             "Hd6=\r\nBackBmpLink=\r\nHd7=/shop/work\r\n\r\n";
+    Station s(apara, "[Connect]\r\nDS=127.0.0.1\r\nDN=shop\r\n");
+    DBVarObj->LoadStartupConfig();
+    DBVarObj->SaveStartupConfig();
+    EXPECT_EQ(BytesOfFile(AppSetup.AppPath + "APara.ini"), apara);
+    DBVarObj->CurComUnitID = "2";
+    DBVarObj->SaveStartupConfig();
+    QByteArray changed = apara;
+    changed.replace("Hd1=1", "Hd1=2");
+    EXPECT_EQ(BytesOfFile(AppSetup.AppPath + "APara.ini"), changed);
 }
 
 TEST(StartupConfig, SqlServerTakesTheStoredPassword) {
@@ -102,12 +119,13 @@ TEST(StartupConfig, MissingSettingsFileIsReportedAndNeverCreated) {
     DBVarObj->WriteAPara("LocalPara", "OutGetDays", "7");
     DBVarObj->LoadStartupConfig();
     DBVarObj->SaveStartupConfig();
-    // Without the file the database mode is unknown: the start says so and stops, and its exit
-    // writes back no settings, nor tells the missing file again.
+    // Without the file the database mode is unknown: the start says the file is missing and what
+    // a new one must hold, and stops; its exit writes back no settings, nor tells it again.
     const QStringList texts = s.u.dialogs.texts();
-    ASSERT_EQ(texts.size(), 2);
-    EXPECT_EQ(texts[0], "初始化文件" + path + "不存在");
-    EXPECT_TRUE(texts[1].contains("Hd5=FB")) << texts[1].toStdString();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith("初始化文件" + path + "不存在\r\n")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains("\r\n[Hold]\r\nHd5=FB")) << texts[0].toStdString();
+    EXPECT_FALSE(texts[0].contains("缺少")) << "no key is missing from a file that is not there";
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(ApplicationTerminated());
 }

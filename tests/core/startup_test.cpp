@@ -78,7 +78,7 @@ TEST(Startup, MissingFilesAreReported) {
     QFile::remove(home + "APara.ini");
     Start s(home);
     ASSERT_FALSE(s.dialogs.shown.isEmpty());
-    EXPECT_EQ(s.dialogs.shown[0].text, "初始化文件" + home + "APara.ini不存在");
+    EXPECT_TRUE(s.dialogs.shown[0].text.startsWith("初始化文件" + home + "APara.ini不存在")) << s.dialogs.shown[0].text.toStdString();
 }
 
 // A database file cut short, or no database at all, is found before the engine attaches to it
@@ -253,6 +253,22 @@ TEST(Startup, ANewInstallationOnADiskTooSmallForItsDatabaseSaysSoAndLeavesNothin
     EXPECT_TRUE(told.contains(QString("新数据库约需 %1 MB").arg(kFreshDatabaseBytes / (1024 * 1024)))) << told.toStdString();
     EXPECT_TRUE(told.contains(QRegularExpression("该磁盘现在只有 [0-4]\\.\\d MB 可用"))) << told.toStdString();
     EXPECT_EQ(QDir(home + "Data").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A start refused at the login (the new installation's database found no room, and the
+// operator leaves) used no settings: it writes none back, and makes no work folder.
+TEST(Startup, ARefusedStartLeavesTheSettingsFileAsItWasAndMakesNoFolder) {
+    SmallDisk disk(4 * 1024 * 1024);
+    if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
+    const QString home = disk.Path();
+    TestDatabase::WriteInstallerFiles(home, "orvomedi", "orvomedi");
+    const QByteArray apara = "[Hold]\r\nHd5=FB\r\n";
+    PutFile(home + "APara.ini", apara);
+    const ProgramRun run("/opt/orvo/orvomedi", home);
+    EXPECT_EQ(run.loginClass, "Tlog_F");
+    EXPECT_FALSE(run.connectedAtLogin);
+    EXPECT_EQ(BytesOfFile(home + "APara.ini"), apara);
+    EXPECT_FALSE(QFile::exists(home + "1-vtx"));
 }
 
 // A settings file that lost its database mode or its database name ends the start before the

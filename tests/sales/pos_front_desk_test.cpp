@@ -1,6 +1,7 @@
 // The front desk as a cashier works it: opened from the menu on its own layout, a sale scanned
 // and paid with keys, its receipt printed and previewed, and this machine's screen settings.
 #include "config/config_services.h"
+#include "core/file_write_notice.h"
 #include "core/local_files.h"
 #include "platform/pos_devices.h"
 #include "sales/checkout.h"
@@ -418,4 +419,39 @@ TEST_F(PosFrontDeskTest, AFullDiskIsToldOncePerFileNotAtEverySale) {
     for (const char* file : {"APara.ini", "NowCasherAmt.emd", "Handle_Man.emd"})
         EXPECT_EQ(Messages().filter(QString::fromLatin1(file)).size(), 1) << file << ": " << Messages().join('|').toStdString();
     EXPECT_EQ(BytesOfFile(disk.Path() + "NowCasherAmt.emd"), "300\n");
+}
+
+// A day at the till on a home disk that filled up after the login: every sale is saved; the
+// drawer cash and the last sale's keys the disk could not take are kept and written once there
+// is room, by the next sale or at the exit, and the drawer then holds all that was taken.
+TEST_F(PosFrontDeskTest, TheDrawerKeepsADayOfSalesOnAFullDiskUntilThereIsRoom) {
+    SmallDisk disk;
+    if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
+    SysPara.PopAmtPos = SysPara.PrintPOSAfterSave = SysPara.UseClientScreen = "N";
+    const struct {
+        const char* when;
+        int salesAfterFreed;
+    } cases[] = {{"freed while the program runs", 1}, {"freed before the exit", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        PutFile(disk.Path() + "APara.ini", "[Hold]\r\nHd5=FB\r\n\r\n[Prn]\r\nLastOutAmt=5\r\n\r\n");
+        PutFile(disk.Path() + "NowCasherAmt.emd", "300\n");
+        QString last;
+        atTheFrontDesk([&](TOutMemo_F* w) {
+            AppSetup.AppPath = disk.Path();
+            ASSERT_TRUE(disk.Fill());
+            for (int sale = 0; sale < 3; ++sale) EXPECT_FALSE((last = sellOne(w)).isEmpty()) << sale;
+            disk.Free();
+            for (int sale = 0; sale < c.salesAfterFreed; ++sale) EXPECT_FALSE((last = sellOne(w)).isEmpty());
+            AppSetup.AppPath = t.home();
+        });
+        if (c.salesAfterFreed == 0) WritePutOffFilesAtExit();
+        const int sales = 3 + c.salesAfterFreed;
+        EXPECT_EQ(BytesOfFile(disk.Path() + "NowCasherAmt.emd"), QString::number(300 + sales * 20.5, 'g', 15).toUtf8() + "\n");
+        const QByteArray apara = BytesOfFile(disk.Path() + "APara.ini");
+        EXPECT_TRUE(apara.startsWith("[Hold]\r\nHd5=FB\r\n\r\n[Prn]\r\nLastOutAmt=100\r\n")) << apara.toStdString();
+        const TIniFile kept(disk.Path() + "APara.ini");
+        EXPECT_EQ(kept.ReadString("Prn", "LastOutBase_No", ""), last);
+        EXPECT_EQ(kept.ReadString("Prn", "LastOReal_Amt", ""), "20.50");
+    }
 }

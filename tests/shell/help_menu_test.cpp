@@ -2,6 +2,7 @@
 #include "tests/shell/shell_fixture.h"
 
 #include "core/app_setup.h"
+#include "core/file_write_notice.h"
 #include "core/sys_para.h"
 #include "platform/app_control.h"
 #include "platform/ini_file.h"
@@ -79,32 +80,54 @@ TEST_F(HelpMenu, EachSkinStyleActsOnlyFromTheOtherAndOffersTheRestart) {
     Screenshot(Main_F, "classic_style");
 }
 
-// A style the settings file cannot keep (a full disk) is told by the failed write alone: no
-// "设置完毕", no restart, the menu and the setting as they were; with room again it is kept.
-TEST_F(HelpMenu, AStyleTheDiskCannotKeepIsNeitherReportedDoneNorRestartedFor) {
+// A style the settings file cannot keep (a full disk) is said to be not kept, even when the
+// file's failure was told before: no "设置完毕", no restart, the tick on the style kept, and
+// nothing of the choice written later; with room again it is kept.
+TEST_F(HelpMenu, AStyleTheDiskCannotKeepIsSaidNotKeptAndLeavesTheTick) {
     SmallDisk disk;
     if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
     const QString home = AppSetup.AppPath;
     AppSetup.AppPath = disk.Path();
-    const QByteArray apara = "[Hold]\r\nHd5=FB\r\n";
-    PutFile(disk.Path() + "APara.ini", apara);
-    ASSERT_TRUE(disk.Fill());
+    const QString path = disk.Path() + "APara.ini";
     QAction* xp = Main_F->Item("NXPStyle");
     QAction* classic = Main_F->Item("NWindowsStyle");
     const QString before = SysPara.SoftSkinStyle;
+    const QString told = "界面风格的选择没能保存：无法写入文件 " + path + "（磁盘已满）。\r\n界面风格仍为[XP风格]。";
+    const struct {
+        const char* what;
+        bool saleToldBefore;   // a sale's keys failed on the same file first, and were told
+        QStringList messages;
+    } cases[] = {
+        {"the first failure of the file", false, {told}},
+        {"the file told before", true, {told}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        disk.Free();
+        const QByteArray apara = "[Hold]\r\nHd5=FB\r\n";
+        PutFile(path, apara);
+        ASSERT_TRUE(disk.Fill());
+        t.dialogs.shown.clear();
+        if (c.saleToldBefore) {
+            EXPECT_FALSE(TIniFile(path).WriteString("Prn", "LastOutAmt", "20"));
+        }
+        t.dialogs.answers = {IDYES};
+        classic->trigger();
+        QStringList messages = Messages();
+        if (c.saleToldBefore) messages.removeFirst();   // the sale's own notice
+        EXPECT_EQ(messages, c.messages) << Messages().join("|").toStdString();
+        EXPECT_EQ(SysPara.SoftSkinStyle, before);
+        EXPECT_TRUE(xp->isChecked());
+        EXPECT_FALSE(classic->isChecked());
+        EXPECT_TRUE(restartedIn.isEmpty());
+        EXPECT_FALSE(ApplicationTerminated());
+        disk.Free();
+        WritePutOffFilesAtExit();
+        EXPECT_EQ(storedStyle(), "none") << "the choice not kept is not written later";
+        EXPECT_EQ(TIniFile(path).ReadString("Prn", "LastOutAmt", ""), c.saleToldBefore ? "20" : "");
+        ForgetToldFileWriteFailures();
+    }
 
-    t.dialogs.answers = {IDYES};
-    classic->trigger();
-    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
-    EXPECT_TRUE(Messages()[0].startsWith("磁盘已满，无法保存文件 " + disk.Path() + "APara.ini")) << Messages()[0].toStdString();
-    EXPECT_EQ(BytesOfFile(disk.Path() + "APara.ini"), apara);
-    EXPECT_EQ(SysPara.SoftSkinStyle, before);
-    EXPECT_TRUE(xp->isChecked());
-    EXPECT_FALSE(classic->isChecked());
-    EXPECT_TRUE(restartedIn.isEmpty());
-    EXPECT_FALSE(ApplicationTerminated());
-
-    disk.Free();
     t.dialogs.shown.clear();
     t.dialogs.answers = {IDNO};
     classic->trigger();

@@ -18,6 +18,7 @@
 #include "platform/db_connection.h"
 #include "platform/exit_signals.h"
 #include "platform/pos_devices.h"
+#include "platform/put_off_files.h"
 
 void ResetGlobalState() {
     AppSetup = TrSetup();
@@ -42,6 +43,7 @@ void ResetGlobalState() {
     SetScreenArea(QRect());
     SetFileWriteFailureHook(TellFileWriteFailure);
     ForgetToldFileWriteFailures();
+    ForgetPutOffFiles();
     // The registrations the program makes as it loads; the first call sees them untouched.
     static const auto editors = RegisteredCodeEditors();
     static const auto windows = RegisteredWindows();
