@@ -455,6 +455,11 @@ void TPriceSet_F::btnCancelClick() {
     backToIdle();
 }
 
+void TPriceSet_F::reject() {
+    if (btnCancel->isEnabled()) btnCancelClick();
+    else TGoodsSheet::reject();
+}
+
 bool TPriceSet_F::Validate() {
     BeginValidation();
     QList<int> numberCols;

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QWindow>
 #include <QTableView>
 #include <QLabel>
 #include <QPushButton>
@@ -187,4 +188,62 @@ TEST_F(PriceSet, ALockedNameStaysInSightAsTheGridScrollsSideways) {
     choose(form->N1);
     EXPECT_EQ(grid->FixedCols(), 2);
     EXPECT_EQ(fixedColumns(), QList<int>{TPriceSet_F::cID});
+}
+
+namespace price_setting_test {
+enum class Way { Return, AltX, Cross, Esc };
+enum class State { Fresh, Loaded, Saved };
+}  // namespace price_setting_test
+
+// 返回, Alt+X and the title bar's × leave the window whether a list is loaded or not, asking
+// first over a loaded list; Esc cancels a loaded list and keeps the window, and with nothing
+// loaded leaves it too.
+TEST_F(PriceSet, EveryWayOutLeavesTheWindowLoadedOrNotWhileEscCancelsAList) {
+    using price_setting_test::State;
+    using price_setting_test::Way;
+    const QString unsaved = QStringLiteral("数据尚未保存，要保存吗？");
+    const QString giveUp = QStringLiteral("确实要放弃当前录入的数据吗？");
+    const struct {
+        State state;
+        Way way;
+        int answer;
+        bool closed;
+        QString asked;
+    } cases[] = {
+        {State::Fresh, Way::Return, 0, true, {}},        {State::Fresh, Way::Cross, 0, true, {}},
+        {State::Saved, Way::AltX, 0, true, {}},          {State::Saved, Way::Esc, 0, true, {}},
+        {State::Loaded, Way::Return, IDNO, true, unsaved}, {State::Loaded, Way::AltX, IDNO, true, unsaved},
+        {State::Loaded, Way::Cross, IDNO, true, unsaved},  {State::Loaded, Way::Cross, IDCANCEL, false, unsaved},
+        {State::Loaded, Way::Esc, IDYES, false, giveUp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.state) << '/' << int(c.way));
+        if (c.state == State::Fresh) {
+            form = std::make_unique<TPriceSet_F>('M');
+            form->show();
+            QApplication::setActiveWindow(form.get());
+        } else {
+            open();
+            typeCell(TPriceSet_F::cCost_Price, 1, QStringLiteral("9"));
+            if (c.state == State::Saved) save();
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        t.dialogs.shown.clear();
+        t.dialogs.answers = {c.answer};
+        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+        switch (c.way) {
+        case Way::Return: QTest::mouseClick(form->btnExit, Qt::LeftButton); break;
+        case Way::AltX:
+            QTest::keyClick(keys, Qt::Key_X, Qt::AltModifier);
+            std::ignore = QTest::qWaitFor([&] { return !form->isVisible(); });   // a mnemonic clicks from the event loop
+            break;
+        case Way::Cross: form->windowHandle()->close(); break;
+        case Way::Esc: QTest::keyClick(keys, Qt::Key_Escape); break;
+        }
+        EXPECT_EQ(form->isVisible(), !c.closed);
+        EXPECT_EQ(Messages(), c.asked.isEmpty() ? QStringList() : QStringList{c.asked});
+        if (!c.closed) {
+            EXPECT_EQ(form->ActionCode, c.way == Way::Esc ? '0' : 'A');
+        }
+    }
 }
