@@ -19,7 +19,8 @@ TEST_F(ShellTest, ReturnClosesTheFrameAndTheMenuOpensTheWindowAgain) {
         const char* item;
         const char* regName;
         bool asks;   // a new document asks before it is dropped
-    } designs[] = {{"NBC", "InMemoNew_F", true}, {"NBB", "SupplierComIn_F", false}, {"NEC", "QryHaveNum_F", false}};
+    } designs[] = {{"NBC", "InMemoNew_F", true},      {"NBB", "SupplierComIn_F", false}, {"NEC", "QryHaveNum_F", false},
+                   {"NPreBook", "PreBook_F", false}, {"NMediCare", "MediCare_F", false}, {"NVU", "FixPrize_F", false}};
     for (const auto& d : designs) {
         for (int round = 0; round < 2; ++round) {
             Main_F->Item(d.item)->trigger();
