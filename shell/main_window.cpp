@@ -710,7 +710,9 @@ void ClearFunctionCaptionOf(const QString& title) {
 }
 
 void ShowBusyCaption(const QString& text) {
-    if (MVars->OpenForms.size() == 1) {
+    // With no function window open (the navigator is not registered) the caption of the last
+    // one closed must not come back: the panel goes blank.
+    if (MVars->OpenForms.isEmpty()) {
         ShowFunctionCaption(QString());
         MVars->FormCaption.clear();
         return;
