@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include "common/wheel_guard.h"
 #include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/user_prompts.h"
@@ -21,7 +22,10 @@ void tellUnexpected(const QObject* receiver, const QString& what) {
 }
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // A page scrolled with the wheel never changes the boxes that pass under the pointer.
+    installEventFilter(new TWheelGuard(this));
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
