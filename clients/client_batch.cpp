@@ -6,6 +6,7 @@
 #include "common/entry_grid_rows.h"
 #include "common/excel_export.h"
 #include "common/entry_grid.h"
+#include "common/unsaved_close.h"
 #include "common/message_boxes.h"
 #include "common/picker_services.h"
 #include "common/pinyin.h"
@@ -508,12 +509,10 @@ int TClientBat_F::ImportSheetRows(const QList<QStringList>& sheet) {
 }
 
 void TClientBat_F::closeEvent(QCloseEvent* event) {
-    if (btnOK->isEnabled()) {
-        switch (AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"))) {
-        case IDYES: event->ignore(); btnOKClick(); return;
-        case IDNO: DBVarObj->DataChanged = false; break;
-        default: event->ignore(); return;
-        }
+    // Only rows typed or imported are worth the question.
+    if (btnOK->isEnabled() && Entry->holdsInput()) {
+        if (!ClosesWithoutSaving([this] { btnOKClick(); })) return event->ignore();
+        DBVarObj->DataChanged = false;
     }
     QDialog::closeEvent(event);
 }

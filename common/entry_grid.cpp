@@ -42,6 +42,13 @@ void TEntryGrid::hideColumn(int col) {
 
 int TEntryGrid::LastDataRow() const { return grid_->RowCount() - 1; }
 
+bool TEntryGrid::holdsInput() const {
+    for (int r = 1; r <= LastDataRow(); ++r)
+        for (int c = 1; c < grid_->ColCount(); ++c)
+            if (Shown(c) && !cellAt(c, r).trimmed().isEmpty()) return true;
+    return false;
+}
+
 void TEntryGrid::focusCell(int c, int r) {
     grid_->setFocus();
     const QSignalBlocker block(grid_);

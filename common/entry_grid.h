@@ -37,6 +37,8 @@ public:
     void hideColumn(int col);
     // Rows of data run from 1 to LastDataRow().
     int LastDataRow() const;
+    // Some shown cell of a data row holds text: there is something a close would lose.
+    bool holdsInput() const;
 
     void focusCell(int col, int row);
     // F2 or a double click on a cell: the cursor goes there first.

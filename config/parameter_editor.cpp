@@ -108,8 +108,8 @@ struct ValueField {
 const ValueField kFields[] = {
     {F(SellerTitle), "商品", "业务员称谓", Kind::Combo, 0, 6, "业务员|销售员", false},
     {F(InWarnMonth), "基础", "月预警", Kind::Spin, 0, 99, nullptr, false},
-    {F(MaxHold_Days), "gbHold", "最大预留(天)", Kind::Spin, 0, 999, nullptr, false},
-    {F(DefHold_Days), "gbHold", "默认预留(天)", Kind::Spin, 0, 999, nullptr, false},
+    {F(MaxHold_Days), "gbHold", "最大预留(天)", Kind::Spin, 1, 99, nullptr, false},
+    {F(DefHold_Days), "gbHold", "默认预留(天)", Kind::Spin, 1, 99, nullptr, false},
     {F(ScoreRate), "gbScoreRate", "元积1分", Kind::Number, 0, 0, nullptr, false},
     {F(CarNoPre), "维修", "车牌号默认首字", Kind::Text, 0, 2, nullptr, false},
     {F(SettleAgio), "维修", "结算时默认折扣(0至1)", Kind::Number, 0, 0, nullptr, false},

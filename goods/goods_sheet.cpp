@@ -5,6 +5,7 @@
 #include "common/entry_grid_rows.h"
 #include "common/message_boxes.h"
 #include "common/string_grid.h"
+#include "common/unsaved_close.h"
 #include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
@@ -212,6 +213,7 @@ bool TGoodsSheet::eventFilter(QObject* watched, QEvent* event) {
 
 void TGoodsSheet::gridKeyPress(QKeyEvent* e) {
     const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    if (e->key() == Qt::Key_Escape && !e->modifiers()) return reject();
     if (e->key() == Qt::Key_F5) {
         if (btnOK->isEnabled() && btnOK->isVisible()) btnOKClick();
         return;
@@ -350,20 +352,20 @@ bool TGoodsSheet::ValidateRow(int r, const QList<int>& numberCols, const QList<i
     return true;
 }
 
+bool TGoodsSheet::HoldsUnsavedInput() const { return btnOK->isEnabled() && btnOK->isVisible() && Entry->holdsInput(); }
+
 void TGoodsSheet::closeEvent(QCloseEvent* event) {
-    if (btnOK->isEnabled() && btnOK->isVisible()) {
-        const int answer = AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"));
-        if (answer == IDCANCEL) return event->ignore();
-        if (answer == IDYES) {
-            event->ignore();
-            return btnOKClick();
-        }
+    if (HoldsUnsavedInput()) {
+        if (!ClosesWithoutSaving([this] { btnOKClick(); })) return event->ignore();
         btnOK->setEnabled(false);
         DBVarObj->DataChanged = false;
     }
     ClearFunctionCaptionOf(windowTitle());
-    QDialog::closeEvent(event);
+    // Not QDialog's closeEvent: it closes through reject(), which a window may take for 取消.
+    event->accept();
 }
+
+void TGoodsSheet::reject() { close(); }
 
 int TGoodsSheet::FillFromSheet(const QList<QStringList>& sheet, int maxRows, const std::function<bool(int)>& ends,
                                const std::function<QString(const QString&)>& text, const std::function<void(int)>& afterRow) {

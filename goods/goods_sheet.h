@@ -76,6 +76,9 @@ public:
     void btnAutoCostPriceClick();
     void ShowHelp(const QString& lead);
 
+    // Closing would lose input: 保存 is on and the grid holds something.
+    bool HoldsUnsavedInput() const;
+
     // Set by an import, cleared by the next save, which then asks whether titles and data agree.
     bool Imported = false;
 
@@ -125,6 +128,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Closing with unsaved input asks whether to save it.
     void closeEvent(QCloseEvent* event) override;
+    // Esc leaves the window the way 返回 does, asking first.
+    void reject() override;
 
 private:
     void gridKeyPress(QKeyEvent* e);

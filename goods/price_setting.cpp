@@ -1,6 +1,7 @@
 // Bulk price setting of goods and service items.
 #include "goods/price_setting.h"
 
+#include "common/document_buttons.h"
 #include "common/entry_grid_rows.h"
 #include "common/message_boxes.h"
 #include "common/message_dialogs.h"
@@ -144,10 +145,16 @@ TPriceSet_F::TPriceSet_F(char itemKind, QWidget* parent)
     for (const auto& f : kFormulas) eAutoCacuPrice->addItem(QString::fromUtf8(f.text));
     eAutoCacuPrice->setMaxVisibleItems(15);
     for (QWidget* w : std::initializer_list<QWidget*>{pOprHint, btnAddBat, btnAddBig, btnMid, btnTiny, btnOK, btnCancel, eAutoCacuPrice,
-                                                      btnLoc, btnCacu, btnHelp, lSelID, lRowCount, lHint})
+                                                      btnLoc, btnCacu, btnHelp, lSelID, lRowCount})
         TopRow->addWidget(w);
     TopRow->addStretch();
     TopRow->addWidget(btnExit);
+    // The window keeps the screen's width whatever it lists: the bar's buttons give way before
+    // it would widen, a long class path is cut, and the formula hint stands with the bulk
+    // settings it explains.
+    LetButtonsNarrow(top);
+    lSelID->setMinimumWidth(1);
+    SetRow->insertWidget(SetRow->count() - 1, lHint);
     btnMid->setVisible(SysPara.FourDir.on());
     btnAutoCostPrice->setVisible(btnAutoCostPrice->isVisibleTo(pSet) && CurOperator.P1);
 
@@ -453,6 +460,11 @@ void TPriceSet_F::backToIdle() {
 void TPriceSet_F::btnCancelClick() {
     if (btnOK->isEnabled() && KeepChanges(ActionCode)) return;
     backToIdle();
+}
+
+void TPriceSet_F::reject() {
+    if (btnCancel->isEnabled()) btnCancelClick();
+    else TGoodsSheet::reject();
 }
 
 bool TPriceSet_F::Validate() {

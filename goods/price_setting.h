@@ -59,8 +59,8 @@ protected:
     void PickCodeCell() override;
     void gridEntered() override;
     void GotoNextRow() override;
-    // Esc is 取消.
-    void reject() override { btnCancelClick(); }
+    // Esc is 取消 while a list is loaded; without one it leaves the window.
+    void reject() override;
 
 private:
     bool hasGoods(const QString& countSql);

@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include "common/wheel_guard.h"
 #include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/user_action.h"
@@ -38,7 +39,10 @@ std::optional<bool> inputPress(const QEvent* event) {
 }
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // A page scrolled with the wheel never changes the boxes that pass under the pointer.
+    installEventFilter(new TWheelGuard(this));
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     std::optional<UserInputScope> action;

@@ -4,6 +4,7 @@
 #include "shell/function_openers.h"
 
 #include "common/form_preparation.h"
+#include "common/function_frame.h"
 #include "common/message_boxes.h"
 #include "common/query_window.h"
 #include "common/result_grid.h"
@@ -230,6 +231,7 @@ QWidget* openUnregistered(const QString& code, const QString& title, const QStri
     if (auto* q = qobject_cast<TQueryWindow*>(w)) q->ApplyColumnOptions();
     QMdiSubWindow* sub = Main_F->MdiArea->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    FollowWindowClose(sub);
     Main_F->PlaceQueryWindow(sub);
     Main_F->BringToFront(sub);
     return w;

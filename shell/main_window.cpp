@@ -10,6 +10,7 @@
 #include "common/button_edit.h"
 #include "common/button_mnemonics.h"
 #include "common/form_preparation.h"
+#include "common/function_frame.h"
 #include "common/message_boxes.h"
 #include "common/result_grid.h"
 #include "core/code_result.h"
@@ -353,6 +354,7 @@ QMdiSubWindow* TMain_F::addChild(QWidget* form, const QString& regName) {
                                                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     sub->setObjectName(regName);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    FollowWindowClose(sub);
     MVars->OpenForms.append(regName);
     // The name stays registered exactly as long as the window exists.
     connect(sub, &QObject::destroyed, [regName] {
@@ -710,7 +712,9 @@ void ClearFunctionCaptionOf(const QString& title) {
 }
 
 void ShowBusyCaption(const QString& text) {
-    if (MVars->OpenForms.size() == 1) {
+    // With no function window open (the navigator is not registered) the caption of the last
+    // one closed must not come back: the panel goes blank.
+    if (MVars->OpenForms.isEmpty()) {
         ShowFunctionCaption(QString());
         MVars->FormCaption.clear();
         return;

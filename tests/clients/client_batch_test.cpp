@@ -120,3 +120,7 @@ TEST_F(ClientBatchTest, ChecksStopTheSaveAtTheirCell) {
         EXPECT_TRUE(saved().isEmpty());
     }
 }
+
+TEST_F(ClientBatchTest, ClosingAsksAboutUnsavedRowsOnlyOnceSomethingWasTyped) {
+    expectClosingAsksOnlyAfterTyping([] { return std::make_unique<B>(QStringLiteral("01")); });
+}

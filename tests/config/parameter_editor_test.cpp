@@ -6,12 +6,16 @@
 #include "core/sys_para.h"
 #include "tests/config/record_window_fixture.h"
 #include "config/config_services.h"
+#include "tests/support/wheel_turn.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -278,5 +282,58 @@ TEST_F(ParameterEditor, TheReceiptPreviewDrawsTheFormsTitleAndSwitches) {
         EXPECT_EQ(text.count("WELCOME"), 14);
         EXPECT_EQ(text.count("单号：040300003"), noSaleNo ? 0 : 14);
         EXPECT_TRUE(text.contains("=== 样式十四(占两行/批准文号) ==="));
+    }
+}
+
+namespace parameter_editor_test {
+// What every spin and combo box of a page shows.
+QStringList boxValues(QWidget* page) {
+    QStringList values;
+    for (QAbstractSpinBox* s : page->findChildren<QAbstractSpinBox*>()) values << s->objectName() + '=' + s->text();
+    for (QComboBox* c : page->findChildren<QComboBox*>()) values << c->objectName() + '=' + c->currentText();
+    return values;
+}
+}  // namespace parameter_editor_test
+
+// The page scrolls under a still pointer with every box on it left as it was; the reservation
+// days keep to 1 … 99 however they are typed.
+TEST_F(ParameterEditor, TheWheelScrollsThePageOverItsBoxesAndHoldDaysKeepTheirRange) {
+    ParaSave("MaxHold_Days", "5");
+    LoadSysParams();
+    open();
+    form->resize(640, 320);   // too short for the page: it scrolls
+    auto* hold = qobject_cast<QSpinBox*>(form->Field("MaxHold_Days"));
+    ASSERT_NE(hold, nullptr);
+    EXPECT_EQ(hold->minimum(), 1);
+    EXPECT_EQ(hold->maximum(), 99);
+    PageTo(hold);
+    auto* area = qobject_cast<QScrollArea*>(form->PageControl1->currentWidget());
+    ASSERT_NE(area, nullptr);
+    QApplication::processEvents();
+    ASSERT_GT(area->verticalScrollBar()->maximum(), 0);
+    form->btnOK->setFocus();
+    const QStringList before = parameter_editor_test::boxValues(area->widget());
+    const QPoint pointer = area->viewport()->mapTo(form.get(), QPoint(area->viewport()->width() / 3, 10));
+    for (int notch = 0; notch < 30; ++notch) TurnWheel(form.get(), pointer, -1);
+    EXPECT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
+    EXPECT_EQ(parameter_editor_test::boxValues(area->widget()), before);
+    ok();
+    EXPECT_EQ(para("MaxHold_Days"), "5");
+
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"0", "5"}, {"150", "15"}, {"7", "7"}};
+    for (const auto& c : cases) {
+        ParaSave("MaxHold_Days", "5");
+        LoadSysParams();
+        open();
+        hold = qobject_cast<QSpinBox*>(form->Field("MaxHold_Days"));
+        PageTo(hold);
+        hold->setFocus();
+        hold->selectAll();
+        QTest::keyClicks(hold, c.typed);
+        ok();
+        EXPECT_EQ(para("MaxHold_Days"), c.stored) << c.typed;
     }
 }

@@ -2,6 +2,8 @@
 #include "goods/price_setting.h"
 
 #include "common/string_grid.h"
+#include "common/window_registry.h"
+#include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "tests/config/record_window_fixture.h"
 
@@ -9,7 +11,9 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 #include <QTableView>
 #include <QLabel>
 #include <QPushButton>
@@ -187,4 +191,102 @@ TEST_F(PriceSet, ALockedNameStaysInSightAsTheGridScrollsSideways) {
     choose(form->N1);
     EXPECT_EQ(grid->FixedCols(), 2);
     EXPECT_EQ(fixedColumns(), QList<int>{TPriceSet_F::cID});
+}
+
+namespace price_setting_test {
+enum class Way { Return, AltX, Cross, Esc };
+enum class State { Fresh, Loaded, Saved };
+}  // namespace price_setting_test
+
+// 返回, Alt+X and the title bar's × leave the window whether a list is loaded or not, asking
+// first over a loaded list; Esc cancels a loaded list and keeps the window, and with nothing
+// loaded leaves it too.
+TEST_F(PriceSet, EveryWayOutLeavesTheWindowLoadedOrNotWhileEscCancelsAList) {
+    using price_setting_test::State;
+    using price_setting_test::Way;
+    const QString unsaved = QStringLiteral("数据尚未保存，要保存吗？");
+    const QString giveUp = QStringLiteral("确实要放弃当前录入的数据吗？");
+    const struct {
+        State state;
+        Way way;
+        int answer;
+        bool closed;
+        QString asked;
+    } cases[] = {
+        {State::Fresh, Way::Return, 0, true, {}},        {State::Fresh, Way::Cross, 0, true, {}},
+        {State::Saved, Way::AltX, 0, true, {}},          {State::Saved, Way::Esc, 0, true, {}},
+        {State::Loaded, Way::Return, IDNO, true, unsaved}, {State::Loaded, Way::AltX, IDNO, true, unsaved},
+        {State::Loaded, Way::Cross, IDNO, true, unsaved},  {State::Loaded, Way::Cross, IDCANCEL, false, unsaved},
+        {State::Loaded, Way::Esc, IDYES, false, giveUp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.state) << '/' << int(c.way));
+        if (c.state == State::Fresh) {
+            form = std::make_unique<TPriceSet_F>('M');
+            form->show();
+            QApplication::setActiveWindow(form.get());
+        } else {
+            open();
+            typeCell(TPriceSet_F::cCost_Price, 1, QStringLiteral("9"));
+            if (c.state == State::Saved) save();
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        t.dialogs.shown.clear();
+        t.dialogs.answers = {c.answer};
+        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+        switch (c.way) {
+        case Way::Return: QTest::mouseClick(form->btnExit, Qt::LeftButton); break;
+        case Way::AltX:
+            QTest::keyClick(keys, Qt::Key_X, Qt::AltModifier);
+            std::ignore = QTest::qWaitFor([&] { return !form->isVisible(); });   // a mnemonic clicks from the event loop
+            break;
+        case Way::Cross: form->windowHandle()->close(); break;
+        case Way::Esc: QTest::keyClick(keys, Qt::Key_Escape); break;
+        }
+        EXPECT_EQ(form->isVisible(), !c.closed);
+        EXPECT_EQ(Messages(), c.asked.isEmpty() ? QStringList() : QStringList{c.asked});
+        if (!c.closed) {
+            EXPECT_EQ(form->ActionCode, c.way == Way::Esc ? '0' : 'A');
+        }
+    }
+}
+
+// With thousands of goods listed the window keeps the width its opener gave it: on a screen
+// 1024 pixels wide 返回 and the footer's right end stay in sight, before and after the save.
+TEST_F(PriceSet, ThousandsOfGoodsKeepTheWindowWithinTheScreen) {
+    SqlExec(MainDatabase(), QStringLiteral(
+        "execute block as declare i int = 0; begin while (i < 3000) do begin "
+        "insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_Pattern,Material_BigType,MidType_ID,Material_TinyType,"
+        "Material_Unit,Cost_Price,Retail_Price,Job_Price,Lowest_Num,Top_Num,Use_Flag) values('0503' || lpad(:i, 6, '0'), "
+        "'复方氨酚烷胺胶囊（感康）' || :i, 'X', '0.25g*12粒/盒', '05','-','03','1',1234.56,2345.67,1999.99,100,5000,'Y'); "
+        "i = i + 1; end end"));
+    const auto rightEnd = [&](QWidget* w) { return w->mapTo(form.get(), QPoint(w->width(), 0)).x(); };
+    for (const bool everything : {false, true}) {
+        SCOPED_TRACE(everything ? "every column, bulk settings and hint" : "the plain list");
+        // The price mode with its hint and bulk setting, and every column a parameter can add.
+        for (TFlagSetting* on : {&SysPara.PerRetailPrice, &SysPara.ViewFirstPrice, &SysPara.ViewLowestPrice, &SysPara.ViewPack,
+                                 &SysPara.BreakToTiny, &SysPara.ViewValid_Date, &SysPara.SelfDef, &SysPara.EverySRate,
+                                 &SysPara.SellerLowPrice, &SysPara.ScanBar, &SysPara.ViewCreate_Addr})
+            *on = everything ? QStringLiteral("Y") : QString();
+        form.reset(static_cast<TPriceSet_F*>(MakeWindow(QStringLiteral("TPriceSet_F"), WindowRole{})));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->width(), QGuiApplication::primaryScreen()->geometry().width() - 1);
+        form->resize(1023, 678);   // what the opener gives it on a 1024 × 768 screen
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QTest::mouseClick(form->btnAddBat, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(form->LastDataRow(), 3003);
+        EXPECT_EQ(form->width(), 1023);
+        EXPECT_LE(rightEnd(form->btnExit), 1023);
+        EXPECT_LE(rightEnd(form->pSum), 1023);
+        EXPECT_EQ(form->lRowCount->width(), form->lRowCount->sizeHint().width()) << "the row count is read whole";
+        Shot(form.get(), everything ? "price_set_3000_goods_every_column" : "price_set_3000_goods");
+        typeCell(TPriceSet_F::cCost_Price, 1, QStringLiteral("9"));
+        save();
+        QApplication::processEvents();
+        EXPECT_EQ(form->ActionCode, '0');
+        EXPECT_EQ(form->width(), 1023);
+        EXPECT_LE(rightEnd(form->btnExit), 1023);
+    }
 }

@@ -204,3 +204,7 @@ TEST_F(SupplierBatchTest, AFileThatIsNoWorkbookLeavesTheGrid) {
     EXPECT_EQ(form.cell(B::cName, 1), "甲");
     EXPECT_FALSE(form.Imported);
 }
+
+TEST_F(SupplierBatchTest, ClosingAsksAboutUnsavedRowsOnlyOnceSomethingWasTyped) {
+    expectClosingAsksOnlyAfterTyping([] { return std::make_unique<B>(); });
+}

@@ -3,8 +3,7 @@
 // fresh database with a few rows. Each window opens without an error, shows every button where
 // it can be reached, starts a new record with the caret in a field, speaks Chinese, and gives
 // back the column layout it wrote. A picture of each lands in the output folder.
-#include "core/sql_exec.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/shell/new_shop.h"
 
 #include "common/button_edit.h"
 #include "common/query_window.h"
@@ -44,12 +43,6 @@
 #include <optional>
 
 namespace {
-const QRect kScreen(0, 0, 1024, 768);
-
-// Commands that end or lock the session, or hand over to the desktop (a browser, a folder).
-const QSet<QString> kNotWindows{"NExit", "NReLog", "NLockScreen", "N21", "NLinkHome", "NSetHomePage", "NHelp"};
-const QSet<QString> kDesktopLinks{"下载升级补丁"};
-
 // Faults the check found in windows of the business subsystems, left to them: the start of
 // "<window>: <fault>".
 const char* const kKnownFaults[] = {
@@ -145,95 +138,6 @@ QStringList gridState(const TResultGrid* g) {
     return state;
 }
 
-// Hands each modal window that shows while it lives to `act`, nested ones too (each check runs
-// from a fresh timer, so that a window opened by `act` is met as well).
-class ModalWatch {
-public:
-    explicit ModalWatch(std::function<void(QWidget*)> act) : state_(std::make_shared<State>()) {
-        state_->act = std::move(act);
-        arm(state_);
-    }
-    ~ModalWatch() { state_->active = false; }
-
-private:
-    struct State {
-        bool active = true;
-        QSet<QWidget*> seen;
-        std::function<void(QWidget*)> act;
-    };
-    static void arm(const std::shared_ptr<State>& s) {
-        QTimer::singleShot(1, [s] {
-            if (!s->active) return;
-            arm(s);
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || s->seen.contains(w)) return;
-            s->seen.insert(w);
-            s->act(w);
-        });
-    }
-    std::shared_ptr<State> state_;
-};
-
-void closeWindow(QWidget* w) {
-    QPointer<QWidget> alive(w);
-    if (auto* d = qobject_cast<QDialog*>(w)) d->done(QDialog::Rejected);
-    if (alive && alive->isVisible()) alive->close();
-}
-
-// A shop on its first day in the given series: unit 01 with its warehouse, two goods, a supplier
-// and a client, the administrator logged in (password "abc") in a 1024 × 768 main window.
-class NewShop {
-public:
-    explicit NewShop(const char* series) : t(QString::fromLatin1(series)) {
-        seed();
-        logIn();
-    }
-    ~NewShop() { delete Navigator(); }
-    TestDatabase t;
-
-private:
-    void seed() {
-        const QSqlDatabase db = MainDatabase();
-        InsertRow(db, "cComUnit", {{"ComUnit_ID", "01"}, {"ComUnit_Name", "澜舟大药房总店"}});
-        InsertRow(db, "aStorePos", {{"ComUnit_ID", "01"}, {"StorePos_ID", 1}, {"StorePos_Name", "主仓库"}});
-        InsertRow(db, "cMaterialUnit", {{"MaterialUnit_ID", "01"}, {"MaterialUnit_Name", "盒"}});
-        InsertRow(db, "cMaterialBigType", {{"MaterialBigType_ID", "01"}, {"MaterialBigType_Name", "西药"}});
-        InsertRow(db, "cMaterialTinyType", {{"MaterialBigType_ID", "01"}, {"MidType_ID", "-"}, {"MaterialTinyType_ID", "01"},
-                                            {"MaterialTinyType_Name", "抗生素"}});
-        for (const auto& [id, name] : {std::pair{"G1", "阿莫西林胶囊"}, std::pair{"G2", "板蓝根颗粒"}})
-            InsertRow(db, "aMaterial", {{"Material_ID", id}, {"Material_Name", name}, {"Use_Flag", "Y"},
-                                        {"Material_BigType", "01"}, {"MidType_ID", "-"}, {"Material_TinyType", "01"},
-                                        {"Material_Unit", "01"}});
-        InsertRow(db, "cSupplierCom", {{"ComUnit_ID", "01"}, {"SupplierCom_ID", "S1"}, {"SupplierCom_Name", "华东医药公司"}});
-        InsertRow(db, "aClient", {{"ComUnit_ID", "01"}, {"Client_ID", "C1"}, {"Client_Name", "张三"}});
-    }
-
-    void logIn() {
-        ASSERT_TRUE(SaveOperatorPassword("ADMIN", "abc"));
-        Tlog_F login;
-        login.show();
-        QApplication::setActiveWindow(&login);
-        QTest::keyClicks(login.eOperator_ID, "ADMIN");
-        QTest::keyClick(login.eOperator_ID, Qt::Key_Return);
-        QTest::keyClicks(login.ePassWord, "abc");
-        QTest::keyClick(login.ePassWord, Qt::Key_Return);
-        if (login.focusWidget() == login.btnOK) QTest::keyClick(login.btnOK, Qt::Key_Return);
-        ASSERT_NE(Main_F, nullptr) << t.dialogs.texts().join('|').toStdString();
-        Main_F->showNormal();
-        Main_F->setGeometry(kScreen);
-        QApplication::processEvents();
-    }
-};
-
-// An item the operator can get to: shown, in menus that are shown.
-bool reachable(const MenuItemDef& d) {
-    for (const MenuItemDef* i = &d; i; i = i->parent ? FindMenuItem(QString::fromLatin1(i->parent)) : nullptr) {
-        const QAction* a = Main_F->Item(QString::fromLatin1(i->name));
-        if (!a || !a->isVisible()) return false;
-    }
-    return true;
-}
-
 class EveryWindow : public ::testing::TestWithParam<const char*> {
 protected:
     EveryWindow() : shop(GetParam()), t(shop.t), shots_(QDir::current().filePath(QStringLiteral("every_window/")) + GetParam()) {
@@ -251,7 +155,7 @@ protected:
         std::optional<ModalWatch> modal(std::in_place, [&](QWidget* w) {
             seen.insert(w);
             Check(what, w);
-            closeWindow(w);
+            CloseModalWindow(w);
         });
         const QList<QWidget*> before = QApplication::topLevelWidgets();
         open();
@@ -273,9 +177,9 @@ protected:
             }
         QApplication::processEvents();
         // A window never makes the main window outgrow the screen.
-        if (Main_F->width() > kScreen.width() || Main_F->height() > kScreen.height()) {
+        if (Main_F->width() > kShopScreen.width() || Main_F->height() > kShopScreen.height()) {
             fault(what, QStringLiteral("主窗口被撑大：%1×%2").arg(Main_F->width()).arg(Main_F->height()));
-            Main_F->setGeometry(kScreen);
+            Main_F->setGeometry(kShopScreen);
         }
         for (const MessageRequest& m : t.dialogs.shown)
             if (m.icon == MsgIcon::Error) fault(what, QStringLiteral("出错：") + m.text.left(80));
@@ -295,7 +199,7 @@ protected:
         (child ? Main_F : w)->grab().save(QStringLiteral("%1/%2-%3.png").arg(shots_).arg(++shot_, 3, 10, QChar('0')).arg(title.left(24).remove('/')));
 
         if (const QString cut = unreachableButton(w); !cut.isEmpty()) fault(what, title, cut);
-        if (!child && (w->width() > kScreen.width() || w->height() > kScreen.height()))
+        if (!child && (w->width() > kShopScreen.width() || w->height() > kShopScreen.height()))
             fault(what, title, QStringLiteral("窗口大于屏幕：%1×%2").arg(w->width()).arg(w->height()));
         for (const QString& text : ownTexts(w))
             if (const QString word = englishWord(text); !word.isEmpty()) fault(what, title, QStringLiteral("英文：") + text);
@@ -350,17 +254,7 @@ protected:
 }  // namespace
 
 TEST_P(EveryWindow, OpensFitsTakesTypingSpeaksChineseAndKeepsItsLayout) {
-    QSet<QString> reached;
-    for (const MenuItemDef& d : MainMenuItems()) {
-        QAction* item = Main_F->Item(QString::fromLatin1(d.name));
-        if (!d.caption || d.submenu || !reachable(d) || kNotWindows.contains(d.name)) continue;
-        if (d.window) reached << QString::fromLatin1(d.window);
-        Visit(QStringLiteral("菜单 ") + MenuCaption(d), [item] { item->trigger(); });
-    }
-    ASSERT_NE(Navigator(), nullptr);
-    for (TLinkLabel* link : Navigator()->findChildren<TLinkLabel*>())
-        if (link->isVisible() && !kDesktopLinks.contains(link->text()))
-            Visit(QStringLiteral("导航 ") + link->text(), [link] { emit link->clicked(); });
+    const QSet<QString> reached = VisitMenuAndNavigator([this](const QString& what, const std::function<void()>& open) { Visit(what, open); });
     const auto windows = RegisteredWindows();
     for (auto w = windows.cbegin(); w != windows.cend(); ++w) {
         if (reached.contains(w.key())) continue;
@@ -457,7 +351,7 @@ TEST_F(FirstMinute, NewRecordWindowsTakeTheFirstKeystroke) {
                 } else if (auto* add = w->findChild<QPushButton*>("btnAdd"); add && add->isVisible()) {
                     add->click();   // the dictionary's 新建 opens the goods card
                 }
-                closeWindow(w);
+                CloseModalWindow(w);
             });
             c.open();
             QApplication::processEvents();
@@ -523,9 +417,9 @@ TEST_F(FirstMinute, CrowdedWindowsShowEveryButtonAt1024) {
         closeAll();
     }
     ModalWatch watch([](QWidget* w) {
-        EXPECT_LE(w->frameGeometry().width(), kScreen.width());
+        EXPECT_LE(w->frameGeometry().width(), kShopScreen.width());
         EXPECT_EQ(unreachableButton(w), QString());
-        closeWindow(w);
+        CloseModalWindow(w);
     });
     emit Navigator()->Link("lMateInfor")->clicked();
 }

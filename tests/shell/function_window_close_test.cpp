@@ -19,7 +19,8 @@ TEST_F(ShellTest, ReturnClosesTheFrameAndTheMenuOpensTheWindowAgain) {
         const char* item;
         const char* regName;
         bool asks;   // a new document asks before it is dropped
-    } designs[] = {{"NBC", "InMemoNew_F", true}, {"NBB", "SupplierComIn_F", false}, {"NEC", "QryHaveNum_F", false}};
+    } designs[] = {{"NBC", "InMemoNew_F", true},      {"NBB", "SupplierComIn_F", false}, {"NEC", "QryHaveNum_F", false},
+                   {"NPreBook", "PreBook_F", false}, {"NMediCare", "MediCare_F", false}, {"NVU", "FixPrize_F", false}};
     for (const auto& d : designs) {
         for (int round = 0; round < 2; ++round) {
             Main_F->Item(d.item)->trigger();
@@ -51,4 +52,28 @@ TEST_F(ShellTest, TheMenuStockCheckQueryListsTheCheckRows) {
     Main_F->Item("NCL")->trigger();
     ASSERT_EQ(Main_F->MdiArea->subWindowList().size(), 1);
     EXPECT_EQ(Main_F->MdiArea->subWindowList().first()->widget()->windowTitle(), "库存盘点明细查询");
+}
+
+// A warning that finds nothing gives the function caption back to the window still open, and
+// blank once none is: never the caption of a window closed before.
+TEST_F(ShellTest, AWarningGivesTheCaptionBackToTheOpenWindowOrLeavesItBlank) {
+    new TMain_F;
+    Main_F->show();
+    AddUnit("1", "总店");
+    DBVarObj->CurComUnitID = "1";
+    DBVarObj->LoadOperator("ADMIN");
+    for (const bool closed : {false, true}) {
+        Main_F->Item("NEC")->trigger();
+        ASSERT_EQ(Main_F->MdiArea->subWindowList().size(), 1);
+        EXPECT_EQ(Main_F->pFunction->text(), "库存查询");
+        if (closed) {
+            Main_F->MdiArea->subWindowList().first()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(Main_F->MdiArea->subWindowList().isEmpty());
+        }
+        t.dialogs.shown.clear();
+        Main_F->Item("NWarn")->trigger();
+        EXPECT_EQ(Messages(), QStringList{"当前没有库存预警信息！"});
+        EXPECT_EQ(Main_F->pFunction->text(), closed ? "" : "库存查询");
+    }
 }

@@ -9,9 +9,15 @@
 #include "tests/support/test_database.h"
 #include "tests/support/test_workbook.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 template <class Form>
 class BatchEntryTest : public ::testing::Test {
@@ -34,6 +40,32 @@ protected:
         for (int c = 1; c < Form::kColCount; ++c)
             if (form.Shown(c)) captions << form.cell(c, 0).trimmed();
         return WriteTestWorkbook(captions, rows, dir.filePath(name));
+    }
+    // A window left as it opened closes without a question by 返回 or by its ×; once a name is
+    // typed, closing asks whether to save it.
+    void expectClosingAsksOnlyAfterTyping(const std::function<std::unique_ptr<Form>()>& make) {
+        const struct {
+            const char* typed;
+            bool byCross;
+        } cases[] = {{"", false}, {"", true}, {"华北医药", false}, {"华北医药", true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (c.byCross ? " ×" : " 返回"));
+            const std::unique_ptr<Form> form = make();
+            form->show();
+            QApplication::setActiveWindow(form.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+            ASSERT_TRUE(form->btnOK->isEnabled()) << "the grid has the keyboard from the start";
+            for (const QChar ch : QString::fromUtf8(c.typed)) {   // as an input method hands the characters over
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(form->StringGrid1, &press);
+            }
+            t.dialogs.shown.clear();
+            t.dialogs.answers = {IDNO};
+            if (c.byCross) form->windowHandle()->close();
+            else QTest::mouseClick(form->btnExit, Qt::LeftButton);
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(t.dialogs.texts(), *c.typed ? QStringList{"数据尚未保存，要保存吗？"} : QStringList());
+        }
     }
     // 从Excel导入 of the file, its question answered yes.
     void import(Form& form, const QString& file) {
