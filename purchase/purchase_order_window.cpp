@@ -511,6 +511,13 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
         w->setEnabled(editable);
     StringGrid1->setEnabled(mode == 'E' || mode == '1');
     if (editable) {
+        // 保存 and 设置 stand at once: a paper reopened to be modified may be saved as loaded.
+        btnOK->setEnabled(true);
+        btnTax->setEnabled(true);
+        for (QPushButton* b : {btnInsert, btnDelete}) {
+            b->show();
+            b->setEnabled(true);
+        }
         // The number may change only while nothing of the order was taken in; afterwards the
         // supplier is fixed instead.
         const bool untouched = eInDent_State->text() == QStringLiteral("未入库");
