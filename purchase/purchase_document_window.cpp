@@ -24,11 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-QString TaxRateText(const QVariant& rate) {
-    // Four places: a rate saved as a single-precision float reads back as 0.129999995.
-    const double x = StrToFloatSafe(rate.toString());
-    return x == 0 ? QString() : FormatFloatPicture(x, QStringLiteral("0.####"));
-}
+QString TaxRateText(const QVariant& rate) { return StrToFloatSafe(rate.toString()) == 0 ? QString() : FormatFraction(rate); }
 
 TPurchaseDocWindow::TPurchaseDocWindow(const GridDocSpec& spec, QWidget* parent) : TGridDocWindow(spec, parent) {
     eSupplierCom_Name = new QLabel;
