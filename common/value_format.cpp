@@ -189,6 +189,8 @@ QString FormatShort(const QVariant& v) {
     return x == 0 ? QString() : FormatFloatPicture(x, QStringLiteral("0.##"));
 }
 
+QString FormatFraction(const QVariant& v) { return FormatFloatPicture(StrToFloatSafe(v.toString()), QStringLiteral("0.####")); }
+
 QString FormatRate(double x) {
     return x == 0 ? QString() : FormatFloatPicture(x, QStringLiteral("######0.000000"));
 }

@@ -53,6 +53,9 @@ QString FormatAmtSepVar(const QVariant& v);
 QString FormatQty(const QVariant& v);
 QString FormatQtyRaw(const QVariant& v);
 QString FormatShort(const QVariant& v);
+// A share that is no quantity (a tax rate, a discount, a commission rate, a single dose) with the
+// digits it was saved with, up to four, whatever digits quantities are shown with.
+QString FormatFraction(const QVariant& v);
 QString FormatRate(double x);
 QString ZeroToBlank(const QString& s);
 QString VarToNumText(const QVariant& v);

@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+QString TaxRateText(const QVariant& rate) { return StrToFloatSafe(rate.toString()) == 0 ? QString() : FormatFraction(rate); }
+
 TPurchaseDocWindow::TPurchaseDocWindow(const GridDocSpec& spec, QWidget* parent) : TGridDocWindow(spec, parent) {
     eSupplierCom_Name = new QLabel;
     eSupplierCom_Name->setMinimumWidth(200);
@@ -135,7 +137,7 @@ QSqlRecord TPurchaseDocWindow::FillPaperRows(const QString& sql, const QVariantL
         setCell(iStorePos_ID, r, v("StorePos_ID"));
         setCell(iStorePos_Name, r, v("StorePos_Name"));
         setCell(iRow_Remark, r, v("Row_Remark"));
-        setCell(iTax_Rate, r, FormatShort(rec.value(QStringLiteral("Tax_Rate"))));
+        setCell(iTax_Rate, r, TaxRateText(rec.value(QStringLiteral("Tax_Rate"))));
         setCell(iUnitPrice, r, FormatAmt(rec.value(QStringLiteral("Unit_Price"))));
         rates += rec.value(QStringLiteral("Tax_Rate")).toDouble();
         more(r, rec);
@@ -146,8 +148,14 @@ QSqlRecord TPurchaseDocWindow::FillPaperRows(const QString& sql, const QVariantL
     btnDelete->setEnabled(true);
     eHandle_Man->setText(first.value(QStringLiteral("Handle_Man")).toString().trimmed());
     eHandle_Man->setEnabled(!SysPara.HandleManIsOpr.on());
-    eTax_Rate->setEditText(FormatQty(rates / r));
+    eTax_Rate->setEditText(TaxRateText(rates / r));
     return first;
+}
+
+void TPurchaseDocWindow::ShowAverageTaxRate(const QString& table, const QString& numberColumn, const QString& number) {
+    eTax_Rate->setEditText(TaxRateText(SqlValue(QStringLiteral("select avg(Tax_Rate) from ") + table +
+                                                    QStringLiteral(" where ComUnit_ID=? and ") + numberColumn + QStringLiteral("=?"),
+                                                {DBVarObj->CurComUnitID, number})));
 }
 
 void TPurchaseDocWindow::CalcTotals() {

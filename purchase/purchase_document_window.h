@@ -4,6 +4,10 @@
 #include <QSqlRecord>
 #include <functional>
 
+// A tax rate as the purchase documents show it: a rate keeps its own digits (0.13, 0.005),
+// whatever the quantities' digits; nothing for 0.
+QString TaxRateText(const QVariant& rate);
+
 // What the purchase documents (the order and the stock-in) add to the grid document window:
 // the supplier typed by name in the concise mode with the picked supplier's name, the amount
 // total, and the tax rate that new rows take and 设置 gives every row.  Each document places
@@ -31,6 +35,9 @@ public:
     void FocusFirstCell() override;
     void CalcTotals() override;
     void SetAllTaxRates();
+    // A saved document's average tax rate in the rate box (`table`'s rows under the number), so
+    // that a save which gives every row the box's rate keeps the rate the rows were saved with.
+    void ShowAverageTaxRate(const QString& table, const QString& numberColumn, const QString& number);
     // The order's stock-in mode: the rows take what this stock-in receives.
     bool StockInMode() const { return ActionCode == '1'; }
 

@@ -495,13 +495,14 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
         setCell(iStorePos_Name, r, v("StorePos_Name"));
         setCell(iNum, r, FormatQty(rec.value(QStringLiteral("In_Num"))));
         setCell(iUnitPrice, r, FormatAmt(rec.value(QStringLiteral("Unit_Price"))));
-        setCell(iTax_Rate, r, v("Tax_Rate"));
+        setCell(iTax_Rate, r, TaxRateText(rec.value(QStringLiteral("Tax_Rate"))));
         setCell(iInI_Num, r, FormatQty(rec.value(QStringLiteral("InI_Num"))));
         setCell(iList_No, r, v("List_No"));
         setCell(iRow_Remark, r, v("Row_Remark"));
     }
     if (r == 0) return false;
     LoadedNo = inDentNo;
+    ShowAverageTaxRate(paper_.stamp.table, paper_.stamp.numberColumn, inDentNo);
     LoadedVersion = StoredDocumentVersion(MainDatabase(), paper_.stamp, DBVarObj->CurComUnitID, inDentNo);
     NumberRows(StringGrid1);
     const bool editable = mode == 'E';
@@ -510,6 +511,13 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
         w->setEnabled(editable);
     StringGrid1->setEnabled(mode == 'E' || mode == '1');
     if (editable) {
+        // 保存 and 设置 stand at once: a paper reopened to be modified may be saved as loaded.
+        btnOK->setEnabled(true);
+        btnTax->setEnabled(true);
+        for (QPushButton* b : {btnInsert, btnDelete}) {
+            b->show();
+            b->setEnabled(true);
+        }
         // The number may change only while nothing of the order was taken in; afterwards the
         // supplier is fixed instead.
         const bool untouched = eInDent_State->text() == QStringLiteral("未入库");

@@ -1205,8 +1205,7 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
         eAudit_Date->setEnabled(eAudit_Date->Button->isVisible());
     }
     if (eTax_Rate->isVisible() || !SysPara.HideInTax.on())
-        eTax_Rate->setEditText(FormatQty(SqlValue(
-            QStringLiteral("select avg(Tax_Rate) from aAuditor where ComUnit_ID=? and InWare_No=?"), {DBVarObj->CurComUnitID, inWareNo})));
+        ShowAverageTaxRate(QStringLiteral("aAuditor"), QStringLiteral("InWare_No"), inWareNo);
 
     StringGrid1->SetRowCount(int(rows.size()) + 1);
     bool issued = false;
@@ -1224,7 +1223,7 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
             setCell(role, r, v(rec, field));
         const QDate made = rec.value(QStringLiteral("Create_Date")).toDate();
         setCell(iCreate_Date, r, made.isValid() && made.year() > 1900 ? DateToYMD(made) : QString());
-        setCell(iTax_Rate, r, FormatShort(rec.value(QStringLiteral("Tax_Rate"))));
+        setCell(iTax_Rate, r, TaxRateText(rec.value(QStringLiteral("Tax_Rate"))));
         setCell(iNum, r, FormatQty(rec.value(QStringLiteral("In_Num"))));
         setCell(iFirst_Price, r, FormatAmt(rec.value(QStringLiteral("First_Price"))));
         setCell(iUnitPrice, r, FormatAmt(rec.value(QStringLiteral("Unit_Price"))));

@@ -627,7 +627,7 @@ void TCarSettle_F::LoadFixOrder(char mode) {
         StringGrid2->SetCells(pRemark, pr, t(p, "Remark"));
         if (settled) {
             StringGrid2->SetCells(pFixMan, pr, t(p, "Fix_Man"));
-            StringGrid2->SetCells(pFixPer, pr, FormatQty(d(p, "Fix_Per")));
+            StringGrid2->SetCells(pFixPer, pr, FormatFraction(d(p, "Fix_Per")));
         } else if (eClientType_ID->text().trimmed().isEmpty()) {
             eClientType_ID->setText(t(p, "ClientType_ID"));
         }
@@ -662,9 +662,9 @@ void TCarSettle_F::LoadFixOrder(char mode) {
             setCell(iName, r, t(s, "Material_Name"));
             setCell(kWorkTime, r, FormatQty(d(s, "Work_Time")));
             setCell(kRetail, r, FormatAmt(d(s, "Retail_Price")));
-            setCell(kAgio, r, FormatQty(d(s, "Out_Agio")));
+            setCell(kAgio, r, FormatFraction(d(s, "Out_Agio")));
             setCell(kFee, r, FormatAmt(d(s, "Fee")));
-            setCell(kFixPer, r, FormatQty(d(s, "Fix_Per")));
+            setCell(kFixPer, r, FormatFraction(d(s, "Fix_Per")));
             setCell(kFixMan, r, t(s, "Fix_Man"));
             setCell(kRemark, r, t(s, "Remark"));
             if (t(s, "Material_Name") == kRebateItem && d(s, "Fee") != 0) eClient_Prize->setText(FormatAmt(-d(s, "Fee")));

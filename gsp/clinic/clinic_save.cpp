@@ -292,13 +292,13 @@ void TRecRecipe_F::showRows(const QList<QSqlRecord>& cn, const QList<QSqlRecord>
     put(StringGrid1, cn, cnList, [&](const QSqlRecord& r) {
         return QList<std::pair<int, QString>>{
             {cnBar, barOf(r)}, {cnID, text(r, "Material_ID")}, {cnName, text(r, "Material_Name")}, {cnPattern, text(r, "Material_Pattern")},
-            {cnUnit, text(r, "MaterialUnit_Name")}, {cnUnitNum, qty(r, "Unit_Num")}, {cnDoNum, qty(r, "Do_Num")}, {cnUsage, text(r, "Usage")},
+            {cnUnit, text(r, "MaterialUnit_Name")}, {cnUnitNum, FormatFraction(r.value(QStringLiteral("Unit_Num")))}, {cnDoNum, qty(r, "Do_Num")}, {cnUsage, text(r, "Usage")},
             {cnPrice, amt(r, "Unit_Price")}, {cnRemark, text(r, "Remark")}};
     });
     put(StringGrid2, west, wList, [&](const QSqlRecord& r) {
         QList<std::pair<int, QString>> cells{
             {wBar, barOf(r)}, {wID, text(r, "Material_ID")}, {wName, text(r, "Material_Name")}, {wPattern, text(r, "Material_Pattern")},
-            {wUnit, text(r, "MaterialUnit_Name")}, {wDoNum, qty(r, "Do_Num")}, {wSumNum, qty(r, "Sum_Num")}, {wUsage, text(r, "Usage")},
+            {wUnit, text(r, "MaterialUnit_Name")}, {wDoNum, FormatFraction(r.value(QStringLiteral("Do_Num")))}, {wSumNum, qty(r, "Sum_Num")}, {wUsage, text(r, "Usage")},
             {wPrice, amt(r, "Unit_Price")}, {wRemark, text(r, "Remark")}};
         if (keys) cells.append({wDoNumUnit, text(r, "DoNum_Unit")});
         return cells;

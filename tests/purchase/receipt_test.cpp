@@ -3,11 +3,13 @@
 // per warehouse, and found again, deleted and brought back in its query.
 #include "common/button_edit.h"
 #include "common/string_grid.h"
+#include "core/mvars.h"
 #include "platform/dialog_host.h"
 #include "purchase/order_query.h"
 #include "purchase/purchase_roles.h"
 #include "purchase/receipt_query.h"
 #include "purchase/receipt_window.h"
+#include "purchase/purchase_orders.h"
 #include "purchase/receipts.h"
 #include "tests/common/picker_tables.h"
 #include "tests/purchase/grid_keys.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 namespace {
 TOrderLine line(const char* goods, double num, double price, const char* store, double rate = 0.13) {
@@ -206,6 +209,26 @@ TEST_F(ReceiptTest, AModifiedNumberMayNeitherGrowNorTakeAnotherReceipts) {
         EXPECT_EQ(t.dialogs.texts().mid(before), QStringList{c.message});
     }
     EXPECT_EQ(QueryRows("select Receipt_No from aReceipt order by Receipt_No"), (QStringList{first, second}));
+}
+
+// A reopened order or receipt shows the rate its rows were saved with, in the rate box and in
+// the rows, also when quantities are shown whole.
+TEST_F(ReceiptTest, AReopenedPaperShowsTheTaxRateItWasSavedWith) {
+    const QString order = SaveNewOrder(MainDatabase(), head(), {line("01010001", 5, 2, "1", 0.13)});
+    const QString receipt = addReceipt({line("01010002", 5, 2, "1", 0.13)});
+    const struct {
+        bool isReceipt;
+        const char* qtyFormat;
+        char mode;
+    } cases[] = {{false, "0.##", 'E'}, {false, "0", 'E'}, {false, "0.##", '0'}, {true, "0.##", 'E'}, {true, "0", '0'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.isReceipt << c.qtyFormat << c.mode);
+        MVars->QtyFormat = QString::fromLatin1(c.qtyFormat);
+        std::unique_ptr<TInDent_F> w(c.isReceipt ? new TReceipt_F : new TInDent_F);
+        ASSERT_TRUE(w->LoadPaper(c.mode, c.isReceipt ? receipt : order));
+        EXPECT_EQ(w->eTax_Rate->currentText(), QStringLiteral("0.13"));
+        EXPECT_EQ(w->StringGrid1->Cells(w->col(iTax_Rate), 1), QStringLiteral("0.13"));
+    }
 }
 
 // Two warehouses: one bill each, numbered one after the other, with its payable; half a line
