@@ -391,7 +391,7 @@ void TPresaleDocWindow::clientChanged(const QString& code) {
         eLeaguer_Card->setText(q.value(1).toString().trimmed());
     }
     const double rate = q.value(2).toDouble();
-    eTotalOut_Agio->setText(rate != 0 ? FormatQty(rate) : QStringLiteral("1.0"));
+    eTotalOut_Agio->setText(rate != 0 ? FormatFraction(rate) : QStringLiteral("1.0"));
 }
 
 void TPresaleDocWindow::cardChanged(const QString& card) {
@@ -558,9 +558,9 @@ void TPresaleDocWindow::CalcTotals() {
         if (!cacuAgio) {
             setCell(iUnitPrice, r, FormatAmt(ref * cellNum(iOut_Agio, r)));
         } else if (ref != 0) {
-            const double agio = StrToFloatSafe(FormatQty(cellNum(iUnitPrice, r) / ref));
+            const double agio = StrToFloatSafe(FormatFraction(cellNum(iUnitPrice, r) / ref));
             // Rounded half to even, as the discount is shown.
-            setCell(iOut_Agio, r, FormatQty(std::nearbyint(agio * 100) / 100));
+            setCell(iOut_Agio, r, FormatFraction(std::nearbyint(agio * 100) / 100));
         }
         if (SysPara.CacuFitPrice.on()) {
             const QString cut = FormatAmt(ref - cellNum(iUnitPrice, r));
@@ -568,8 +568,9 @@ void TPresaleDocWindow::CalcTotals() {
             fit += StrToFloatSafe(cut);
         }
         const double a = cellNum(iNum, r) * cellNum(iUnitPrice, r);
-        setCell(iAmt, r, FormatQty(a));
-        amount += StrToFloatSafe(FormatQty(a));
+        // An amount in the amount format: the quantities' digits (whole, say) would round it.
+        setCell(iAmt, r, FormatAmt(a));
+        amount += StrToFloatSafe(FormatAmt(a));
         qty += cellNum(iNum, r);
         ++rows;
     }
@@ -1013,7 +1014,7 @@ bool TPresaleDocWindow::LoadPresale(char mode, const QString& number) {
         setCell(iRow_Remark, r, v("Row_Remark"));
         FillStock(r);
         setCell(iNum, r, FormatQty(rec.value(t.quantity)));
-        setCell(iOut_Agio, r, FormatQty(rec.value(QStringLiteral("Out_Agio"))));
+        setCell(iOut_Agio, r, FormatFraction(rec.value(QStringLiteral("Out_Agio"))));
         setCell(iRetail_Price, r, FormatAmt(rec.value(QStringLiteral("Retail_Price"))));
         setCell(iUnitPrice, r, FormatAmt(rec.value(QStringLiteral("UnitPrice"))));
         setCell(iList_No, r, v("List_No"));
@@ -1022,7 +1023,7 @@ bool TPresaleDocWindow::LoadPresale(char mode, const QString& number) {
     }
     if (r == 0) return false;
     LoadedNo = number;
-    eTotalOut_Agio->setText(FormatQty(agioSum / r));
+    eTotalOut_Agio->setText(FormatFraction(agioSum / r));
     if (SysPara.HandleManIsOpr.on()) eHandle_Man->setEnabled(false);
     if (eoBizType_ID->text().trimmed() == QLatin1String("5")) eoBizType_ID->setEnabled(false);
     if (!modify) {

@@ -294,10 +294,6 @@ struct Kind {
     const char* what;
     const char* reopener;
     const char* series;   // the product series the kind belongs to
-    // The pre-sales windows still show a discount and reckon a row's amount through the
-    // quantities' digits (0.9 shows as 1 when quantities are shown whole): they are left out of
-    // that pass until those are mended.
-    bool wholeQuantities;
     std::function<QString(ReopenRoundTrip&)> save;
     QList<Slice> tables;
     // The number the document stands under after its save.
@@ -329,29 +325,29 @@ TEST_F(ReopenRoundTrip, AnUnchangedSaveOfAReopenedDocumentChangesNothingStored) 
     const Slice paidSale{"aShouldGet", "OutListNo", "GetOrder_ID"};
     const Slice saleRows{"aOutMemo", "OutBase_No", "Order_ID", same, {"INPUT_DATETIME"}};
     const Kind kinds[] = {
-        {"采购订单", "ReopenInDent", "", true, &R::order, {{"aIndent", "InDent_No", "List_No"}}},
-        {"供应商回执单", "ReopenReceipt", "", true, &R::receipt, {{"aReceipt", "Receipt_No", "List_No"}}},
-        {"入库单", "ReopenInMemo", "", true, &R::stockIn, {{"aAuditor", "InWare_No", "List_No"}, {"aSupplierPay", "InListNo", "ListNo"}}},
-        {"出库单", "ReopenOutMemo", "", true, &R::sale, {saleRows, paidSale}},
-        {"报价单", "ReopenOutPrice", "", false, [](R& f) { return f.presale(PresaleKind::Price); }, {{"aOutPrice", "Price_No", "List_No"}}},
-        {"合同", "ReopenaPact", "", false, [](R& f) { return f.presale(PresaleKind::Pact); }, {{"aPact", "Pact_No", "List_No"}}},
-        {"预留单", "ReopenaHold", "", false, [](R& f) { return f.presale(PresaleKind::Hold); }, {{"aHold", "Hold_No", "List_No"}}},
-        {"来款", "ReopenSupplyIn", "", true, &R::receiptOfMoney,
+        {"采购订单", "ReopenInDent", "", &R::order, {{"aIndent", "InDent_No", "List_No"}}},
+        {"供应商回执单", "ReopenReceipt", "", &R::receipt, {{"aReceipt", "Receipt_No", "List_No"}}},
+        {"入库单", "ReopenInMemo", "", &R::stockIn, {{"aAuditor", "InWare_No", "List_No"}, {"aSupplierPay", "InListNo", "ListNo"}}},
+        {"出库单", "ReopenOutMemo", "", &R::sale, {saleRows, paidSale}},
+        {"报价单", "ReopenOutPrice", "", [](R& f) { return f.presale(PresaleKind::Price); }, {{"aOutPrice", "Price_No", "List_No"}}},
+        {"合同", "ReopenaPact", "", [](R& f) { return f.presale(PresaleKind::Pact); }, {{"aPact", "Pact_No", "List_No"}}},
+        {"预留单", "ReopenaHold", "", [](R& f) { return f.presale(PresaleKind::Hold); }, {{"aHold", "Hold_No", "List_No"}}},
+        {"来款", "ReopenSupplyIn", "", &R::receiptOfMoney,
          {{"aComeAmt", "ComeNo", "ComeNo", same, {"COMENO"}},
           {"aShouldGet", "ComeNo", "GetOrder_ID", same, {"COMENO", "GETORDER_ID"}},
           {"aOutMemo", "OutBase_No", "Order_ID", paidDocument("OutListNo", "aShouldGet", "ComeNo"), {"INPUT_DATETIME"}}},
          [](const QString&) { return lastNumber("ComeNo", "aComeAmt"); }},
-        {"付款", "ReopenGoAmt", "", true, &R::paymentOfMoney,
+        {"付款", "ReopenGoAmt", "", &R::paymentOfMoney,
          {{"aGoAmt", "GoNo", "GoNo", same, {"GONO"}},
           {"aSupplierPay", "GoNo", "ListNo", same, {"GONO", "LISTNO"}},
           {"aAuditor", "InWare_No", "List_No", paidDocument("InListNo", "aSupplierPay", "GoNo")}},
          [](const QString&) { return lastNumber("GoNo", "aGoAmt"); }},
-        {"病历处方", "ReopenRecRecipe", "", true, &R::clinicRecord,
+        {"病历处方", "ReopenRecRecipe", "", &R::clinicRecord,
          {{"gRecHis", "RecMedi_No", "RecMedi_No", same, {"SEE_TIME"}},   // the visit's clock time is the save's
           {"gReciCn", "Recipe_No", "List_No", [](const QString& no) { return prefixed("ZC", no); }},
           {"gReciWest", "wRecipe_No", "List_No", [](const QString& no) { return prefixed("XC", no); }},
           {"gReciFee", "Fee_No", "List_No", [](const QString& no) { return prefixed("FY", no); }}}},
-        {"结算单", "ReopenCarSettle", "4", true, &R::settlement,
+        {"结算单", "ReopenCarSettle", "4", &R::settlement,
          {{"bSettle", "Settle_No", "RowNo", same, {"INPUT_DATE"}}, saleRows, paidSale}},
     };
     // Quantities shown with two places and whole: neither may cut a rate, a discount or a dose.
@@ -359,7 +355,6 @@ TEST_F(ReopenRoundTrip, AnUnchangedSaveOfAReopenedDocumentChangesNothingStored) 
         for (const Kind& k : kinds) {
             SCOPED_TRACE(testing::Message() << k.what << " quantities " << quantities);
             MVars->QtyFormat = QLatin1String(quantities);
-            if (!k.wholeQuantities && MVars->QtyFormat == QLatin1String("0")) continue;
             SysPara.SeriesNo = QLatin1String(k.series);
             QString no;
             try {

@@ -39,6 +39,8 @@ TEST_F(QuotationWindow, ThreeRowsSaveUnderTheUnitsNumberAndTheNextStarts) {
     EXPECT_EQ(at(iRetail_Price, 2), "8.35");
     EXPECT_EQ(at(iOut_Agio, 2), "1.0");
     EXPECT_EQ(at(iUnitPrice, 2), "8.35");
+    EXPECT_EQ(at(iAmt, 1), "31.60") << "an amount shows as amounts do";
+    EXPECT_EQ(at(iAmt, 3), "4.00");
     EXPECT_EQ(w->eSum_Amt->text(), "60.65");
     EXPECT_EQ(w->eNumSum->text(), "6");
     Screenshot(w, "quotation");
