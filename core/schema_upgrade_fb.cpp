@@ -14,6 +14,7 @@
 #include "core/sales_row_migration.h"
 #include "core/schema_catalogue.h"
 #include "core/schema_data_fixes.h"
+#include "core/schema_old_versions.h"
 #include "core/schema_series.h"
 #include "core/schema_upgrade.h"
 #include "core/sql_transaction.h"
@@ -306,8 +307,16 @@ bool createNumberCounters() {
 }  // namespace
 
 bool TDM_F::UpgradeTablesFB() {
-    FbTablesStep step;
-    if (!step.Run() || !MigrateSalesRowsFB() || !createNumberCounters()) return false;
+    try {
+        const RewrittenRows before = ReadRewrittenRows(db());
+        FbTablesStep step;
+        if (!step.Run() || !MigrateSalesRowsFB() || !createNumberCounters()) return false;
+        // The rows rewritten above leave their old versions: removed here, not by the first reader.
+        ReadThrough(db(), TablesRewrittenBetween(before, ReadRewrittenRows(db())));
+    } catch (const SqlError& e) {
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return false;
+    }
     UserPrompts().StepLoginProgress(10);
     return true;
 }

@@ -82,15 +82,20 @@ TStockInLine adjustmentLine(const TCheckHead& h, const TCheckLine& c, double num
     return l;
 }
 
+// The batch number a row's book stock is limited to: its own when counting by batch; a row
+// without one counts every batch of the goods, as the stock of a batch is asked everywhere
+// (and as a reopened check compares it before levelling again).
+QString stockBatch(const TCheckHead& h, const TCheckLine& c) { return h.byBatch ? c.batchNo.trimmed() : QString(); }
+
 // The book stock of the row's goods (and batch) in the warehouse, as this transaction sees it.
 double bookStock(SqlTransaction& tx, const TCheckHead& h, const TCheckLine& c) {
     QString sql = QStringLiteral("select coalesce(sum(In_Num-Out_Num),0) from aAuditor where ComUnit_ID=? and Material_ID=? "
                                  "and StorePos_ID=?");
     QVariantList v{h.unit, c.goods, h.storeID.toInt()};
     if (h.needInAudit) sql += QStringLiteral(" and Audit_State='V'");
-    if (h.byBatch) {
+    if (const QString batch = stockBatch(h, c); !batch.isEmpty()) {
         sql += QStringLiteral(" and Batch_No=?");
-        v << c.batchNo.trimmed();
+        v << batch;
     }
     return tx.Value(sql, v).toDouble();
 }
@@ -319,7 +324,7 @@ QString levelMs(const TCheckHead& h, const TCheckLine& c) {
     t += QStringLiteral(" select @Lv_Remain=isnull(sum(In_Num-Out_Num),0) from aAuditor where ComUnit_ID=") + q(h.unit) +
          QStringLiteral(" and Material_ID=") + q(c.goods) + QStringLiteral(" and StorePos_ID=") + q(h.storeID);
     if (h.needInAudit) t += QStringLiteral(" and Audit_State='V'");
-    if (h.byBatch) t += QStringLiteral(" and Batch_No=") + q(batch);
+    if (!stockBatch(h, c).isEmpty()) t += QStringLiteral(" and Batch_No=") + q(stockBatch(h, c));
     return t + ' ';
 }
 

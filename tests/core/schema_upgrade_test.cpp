@@ -344,7 +344,9 @@ TEST(SchemaUpgrade, LoginShowsTheStepsAndWarnsWhereComputersShareTheDatabase) {
         if (hints.size() == 1) login.grab().save("/tmp/w5_upgrade_login_progress.png");
         HideLoginProgress();
     }
-    EXPECT_EQ(hints[0], "正在更新 aOutMemo,请耐心等待...") << "the sales rows were filled";
+    // The last step names the last table it reads through; the sales rows were filled before.
+    EXPECT_TRUE(hints[0].startsWith("正在更新 ") && hints[0].endsWith(",请耐心等待...")) << hints[0].toStdString();
+    EXPECT_TRUE(FbCatalogue(MainDatabase()).ColumnExists("aIntegral", "isToMemo")) << "the sales rows were filled";
 
     AppSetup.SeriesLetter = "L";
     t.dialogs.shown.clear();

@@ -213,5 +213,14 @@ TEST(StockCheckSave, SqlServerBatchesNumberTheCheckAndQuoteEveryValue) {
     };
     for (const QString& piece : pieces) EXPECT_TRUE(level.contains(piece)) << piece.toStdString();
     EXPECT_LT(level.indexOf("open Lv_Cur"), level.indexOf("'2','G2',@Lv_Remain"));
+
+    // Counted by batch, a row reaches the stock of its batch; a row without one, of every batch.
+    TCheckHead byBatch = Head();
+    byBatch.byBatch = true;
+    const QString batched = NewCheckMsText(byBatch, levelled);
+    EXPECT_TRUE(batched.contains(" from aAuditor where ComUnit_ID='1' and Material_ID='G1' and StorePos_ID='1'  select @List_No"))
+        << batched.toStdString();
+    EXPECT_TRUE(batched.contains(" from aAuditor where ComUnit_ID='1' and Material_ID='G2' and StorePos_ID='1' and Batch_No='B1' "))
+        << batched.toStdString();
     AppSetup.DBMode = "FB";
 }

@@ -14,6 +14,7 @@
 #include "platform/dialog_host.h"
 #include "shell/main_window.h"
 #include "tests/common/modal_driver.h"
+#include "tests/goods/stock_check_driver.h"
 #include "tests/goods/stock_check_fixture.h"
 #include "tests/goods/stock_fixture.h"
 #include "tests/purchase/query_rows.h"
@@ -61,31 +62,15 @@ protected:
     void answer(std::initializer_list<int> answers) { t.dialogs.answers = answers; }
 };
 
-// Chooses the picker's row whose field holds the value, and takes it with Enter.
-void choose(TPopCode_F* f, const char* field, const char* v) {
-    TResultModel* m = f->DBGrid_Code->Model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->RawText(r, m->FieldIndex(QLatin1String(field))).trimmed() == QLatin1String(v))
-            f->DBGrid_Code->setCurrentIndex(m->index(r, f->DBGrid_Code->VisibleColumnsInOrder().value(0)));
-    QTest::keyClick(f->DBGrid_Code, Qt::Key_Return);
-}
-// Starts a check with a button, picking warehouse 1.
-void start(TChkIn_F& w, QPushButton* button) {
-    WhenShown<TPopCode_F>([](TPopCode_F* f) { choose(f, "StorePos_ID", "1"); });
-    button->click();
-}
+using stock_check_driver::cell;
+using stock_check_driver::start;
+using stock_check_driver::typeCount;
 void pickGoods(TChkIn_F& w, int row, const char* code) {
     w.StringGrid1->setFocus();
     w.StringGrid1->setCurrentCell(row - 1, w.col(iID) - 1);
-    WhenShown<TPopCode_F>([code](TPopCode_F* f) { choose(f, "Material_ID", code); });
+    WhenShown<TPopCode_F>([code](TPopCode_F* f) { ChoosePickerRow(f, "Material_ID", code); });
     QTest::keyClick(w.StringGrid1, Qt::Key_F2);
 }
-void typeCount(TChkIn_F& w, int row, const QString& count) {
-    w.StringGrid1->setCurrentCell(row - 1, w.col(iChk_Num) - 1);
-    QTest::keyClicks(w.StringGrid1, count);
-    QTest::keyClick(w.StringGrid1, Qt::Key_Return);
-}
-QString cell(const TChkIn_F& w, GridRole role, int row) { return w.StringGrid1->Cells(w.col(role), row); }
 void shot(QWidget* w, const char* name) {
     w->resize(1280, 600);
     w->grab().save(QDir::tempPath() + QStringLiteral("/stockcheck_") + QLatin1String(name) + QStringLiteral(".png"));
@@ -395,8 +380,8 @@ TEST_F(StockCheckWindowTest, ACategoryListsItsGoodsOnly) {
     TChkIn_F w;
     w.show();
     WhenShown<TPopCode_F>([](TPopCode_F* f) {
-        choose(f, "StorePos_ID", "1");
-        WhenShown<TPopCode_F>([](TPopCode_F* big) { choose(big, "MaterialBigType_ID", "02"); });
+        ChoosePickerRow(f, "StorePos_ID", "1");
+        WhenShown<TPopCode_F>([](TPopCode_F* big) { ChoosePickerRow(big, "MaterialBigType_ID", "02"); });
     });
     answer({IDNO});   // no small category
     w.btnAddBig->click();
