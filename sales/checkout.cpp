@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -19,9 +20,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
-
-#include <memory>
-#include <utility>
+#include <QWindow>
 
 namespace {
 QFont bigFont() {
@@ -226,47 +225,69 @@ TPopChargeRlt_F::TPopChargeRlt_F(QWidget* owner) : QDialog(owner) {
     }
 }
 
-TPopChargeRlt_F::~TPopChargeRlt_F() { qDeleteAll(held_); }
-
 bool TPopChargeRlt_F::event(QEvent* event) {
-    const bool press = event->type() == QEvent::KeyPress;
-    if (!press && event->type() != QEvent::KeyRelease) return QDialog::event(event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (press) {
-        pressed_.insert(key->key());
-        if (isVisible()) accept();   // any key closes the window, and goes on like the rest
-    } else if (!pressed_.remove(key->key())) {
-        return true;   // the release of the checkout's Enter
-    }
-    if (dropping_) return true;
-    if (to_) passOn(*key);
-    else held_ << key->clone();
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return QDialog::event(event);
+    if (event->type() == QEvent::KeyPress && isVisible()) accept();   // any key closes the window, and goes on like the rest
+    keys_.Take(*static_cast<QKeyEvent*>(event));
     return true;
 }
 
 void TPopChargeRlt_F::mousePressEvent(QMouseEvent*) { accept(); }
 
-void TPopChargeRlt_F::passOn(const QKeyEvent& key) {
-    // A box the passed keys raised (an unknown code) takes the rest, as it would from the keyboard.
-    QWidget* window = QApplication::activeModalWidget();
-    if (!window || window == this) window = to_;
-    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-    std::unique_ptr<QKeyEvent> copy(key.clone());
-    QApplication::sendEvent(target, copy.get());
-}
+void TPopChargeRlt_F::PassOnKeys(QWidget* to) { keys_.PassOn(to); }
 
-void TPopChargeRlt_F::PassOnKeys(QWidget* to) {
-    to_ = to;
-    const QList<QKeyEvent*> held = std::exchange(held_, {});
-    for (QKeyEvent* key : held)
-        if (to_ && !dropping_) passOn(*key);
-    qDeleteAll(held);
-}
+void TPopChargeRlt_F::DropKeys() { keys_.Drop(); }
 
-void TPopChargeRlt_F::DropKeys() {
-    dropping_ = true;
-    qDeleteAll(std::exchange(held_, {}));
+namespace {
+// While the checkout is up, the window behind it is held still as behind a modal dialog, but
+// what is typed at it goes to the checkout: the window system still sends the keys there for a
+// moment after the checkout shows, and the cashier types the cash at once after the payment key.
+class CheckoutGuard : public QObject {
+public:
+    CheckoutGuard(QWidget* behind, QWidget* checkout) : behind_(behind ? behind->window() : nullptr), keys_(behind_) {
+        if (!behind_) return;
+        qApp->installEventFilter(this);
+        keys_.PassOn(checkout);
+    }
+    ~CheckoutGuard() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!behindIt(watched)) return false;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride: event->accept(); return true;   // none of its shortcuts fires
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: keys_.Take(*static_cast<QKeyEvent*>(event)); return true;
+        case QEvent::Close: event->ignore(); return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu: return true;
+        default: return false;
+        }
+    }
+
+private:
+    bool behindIt(QObject* o) const {
+        if (auto* w = qobject_cast<QWidget*>(o)) return w->window() == behind_;
+        return o->isWindowType() && o == behind_->windowHandle();
+    }
+    QWidget* behind_;
+    TypedKeys keys_;
+};
+
+// Shown over `owner` until accepted or cancelled, like a modal dialog but for the keys above.
+void runOver(QWidget* owner, QDialog& dialog) {
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    CheckoutGuard guard(owner, &dialog);
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::DialogExec);
 }
+}  // namespace
 
 bool ShowChargeDialog(QWidget* owner, ChargeFields& f, bool showResult) {
     TPopCharge_F dialog(owner);
@@ -275,12 +296,15 @@ bool ShowChargeDialog(QWidget* owner, ChargeFields& f, bool showResult) {
     dialog.eAmtSum->setText(f.total);
     dialog.eAmt->setText(f.cash);
     dialog.eChange->setText(f.change);
+    // The cash is what the cashier types next: the first keys after the payment key go there.
+    dialog.eAmt->setFocus();
+    dialog.eAmt->selectAll();
     DBVarObj->DataChanged = false;
     if (SysPara.PopSoundAmt.on())
         dialog.lHint->setText(PlayVoice(QStringLiteral("总计 ") + spoken(f.total))
                                   ? QStringLiteral("语音库已载入")
                                   : QStringLiteral("语音库不存在，新的安装包中包含语音库"));
-    dialog.exec();
+    runOver(owner, dialog);
     if (!DBVarObj->DataChanged) return false;
     f.amtMode = dialog.eAmtMode_ID->currentText();
     f.amtModeName = dialog.eAmtMode_Name->currentText();
