@@ -4,6 +4,7 @@
 #include "common/message_boxes.h"
 #include "common/value_format.h"
 #include "core/dbvar.h"
+#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -21,6 +22,8 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <cmath>
 
 namespace {
 QFont bigFont() {
@@ -43,6 +46,16 @@ QLineEdit* amountEdit(QWidget* parent, const QString& colour, bool readOnly) {
 double amount(const QString& text) { return StrToFloatSafe(QString(text).remove(',')); }
 // An amount as it is spoken: "61.5", "100".
 QString spoken(const QString& text) { return FormatFloatPicture(amount(text), QStringLiteral("0.##")); }
+
+// The whole digits an amount may have: the places before the point of the amount format
+// ("######0.00" holds 7).  A barcode scanned into 收现 has more and is no cash.
+int amountWholeDigits() {
+    const QString format = MVars->AmtFormat;
+    const int point = format.indexOf('.');
+    const QString whole = point < 0 ? format : format.left(point);
+    return qMax<int>(1, whole.count('#') + whole.count('0'));
+}
+bool beyondAmounts(const QString& cash) { return std::abs(amount(cash)) >= std::pow(10.0, amountWholeDigits()); }
 }  // namespace
 
 TPopCharge_F::TPopCharge_F(QWidget* owner) : QDialog(owner) {
@@ -131,6 +144,13 @@ void TPopCharge_F::eAmtChange() {
 }
 
 void TPopCharge_F::btnOKClick() {
+    if (beyondAmounts(eAmt->text())) {
+        ShowWarning(QStringLiteral("收现金额") + eAmt->text().trimmed() + QStringLiteral("超出范围，金额最多") +
+                    QString::number(amountWholeDigits()) + QStringLiteral("位整数，请重新输入！"));
+        eAmt->setFocus();
+        eAmt->selectAll();
+        return;
+    }
     if (amount(eAmt->text()) == 0) {
         if (AskWarning(QStringLiteral("收现0，付款方式将改为 [未付款]，保存吗？")) != IDYES) {
             eAmt->setFocus();

@@ -328,7 +328,8 @@ TEST_F(PosFrontDeskTest, AScanThatClosesTheResultWindowArrivesWhole) {
 
 // The cashier presses the payment key and types on at once: until the checkout has the keyboard
 // the window system still sends the keys to the sales window, then to the checkout; all of them
-// arrive, in order, in 收现 and pay the sale.
+// arrive, in order, in 收现.  Cash pays the sale; a barcode scanned there is no cash: told,
+// nothing saved.
 TEST_F(PosFrontDeskTest, KeysTypedRightAfterThePaymentKeyArriveInTheCheckout) {
     SysPara.PopAmtPos = SysPara.PrintPOSAfterSave = SysPara.UseClientScreen = "N";
     SysPara.PosCursorIndex = "2";
@@ -339,6 +340,7 @@ TEST_F(PosFrontDeskTest, KeysTypedRightAfterThePaymentKeyArriveInTheCheckout) {
         const char* told;
     } cases[] = {
         {"100", true, "79.50", ""},
+        {"6900000000002", false, "", "收现金额6900000000002超出范围"},
     };
     for (const auto& c : cases) {
         t.dialogs.shown.clear();
