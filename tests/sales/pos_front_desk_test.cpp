@@ -360,8 +360,13 @@ TEST_F(PosFrontDeskTest, KeysTypedRightAfterThePaymentKeyArriveInTheCheckout) {
             post(w->windowHandle(), Qt::Key_F5, {});
             type(w->windowHandle(), typed.left(2));
             QTimer::singleShot(0, [=] {
-                TPopCharge_F* d = ShownWindow<TPopCharge_F>();
+                auto* d = ShownWindow<TPopCharge_F>();
                 ASSERT_NE(d, nullptr) << "no checkout up";
+                // The window behind stays as it is: 返回 and 保存 clicked, and a close, do nothing.
+                QTest::mouseClick(w->btnExit, Qt::LeftButton);
+                QTest::mouseClick(w->btnOK, Qt::LeftButton);
+                w->close();
+                EXPECT_TRUE(w->isVisible() && d->isVisible());
                 type(d->windowHandle(), typed.mid(2));
                 post(d->windowHandle(), Qt::Key_Return, QStringLiteral("\r"));
                 // Keys that did not arrive would leave the checkout waiting: given up once all are through.
