@@ -4,6 +4,7 @@
 #include "common/message_boxes.h"
 #include "common/value_format.h"
 #include "core/dbvar.h"
+#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -19,9 +21,9 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+#include <QWindow>
 
-#include <memory>
-#include <utility>
+#include <cmath>
 
 namespace {
 QFont bigFont() {
@@ -44,6 +46,16 @@ QLineEdit* amountEdit(QWidget* parent, const QString& colour, bool readOnly) {
 double amount(const QString& text) { return StrToFloatSafe(QString(text).remove(',')); }
 // An amount as it is spoken: "61.5", "100".
 QString spoken(const QString& text) { return FormatFloatPicture(amount(text), QStringLiteral("0.##")); }
+
+// The whole digits an amount may have: the places before the point of the amount format
+// ("######0.00" holds 7).  A barcode scanned into 收现 has more and is no cash.
+int amountWholeDigits() {
+    const QString format = MVars->AmtFormat;
+    const int point = format.indexOf('.');
+    const QString whole = point < 0 ? format : format.left(point);
+    return qMax<int>(1, whole.count('#') + whole.count('0'));
+}
+bool beyondAmounts(const QString& cash) { return std::abs(amount(cash)) >= std::pow(10.0, amountWholeDigits()); }
 }  // namespace
 
 TPopCharge_F::TPopCharge_F(QWidget* owner) : QDialog(owner) {
@@ -132,6 +144,13 @@ void TPopCharge_F::eAmtChange() {
 }
 
 void TPopCharge_F::btnOKClick() {
+    if (beyondAmounts(eAmt->text())) {
+        ShowWarning(QStringLiteral("收现金额") + eAmt->text().trimmed() + QStringLiteral("超出范围，金额最多") +
+                    QString::number(amountWholeDigits()) + QStringLiteral("位整数，请重新输入！"));
+        eAmt->setFocus();
+        eAmt->selectAll();
+        return;
+    }
     if (amount(eAmt->text()) == 0) {
         if (AskWarning(QStringLiteral("收现0，付款方式将改为 [未付款]，保存吗？")) != IDYES) {
             eAmt->setFocus();
@@ -226,47 +245,69 @@ TPopChargeRlt_F::TPopChargeRlt_F(QWidget* owner) : QDialog(owner) {
     }
 }
 
-TPopChargeRlt_F::~TPopChargeRlt_F() { qDeleteAll(held_); }
-
 bool TPopChargeRlt_F::event(QEvent* event) {
-    const bool press = event->type() == QEvent::KeyPress;
-    if (!press && event->type() != QEvent::KeyRelease) return QDialog::event(event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (press) {
-        pressed_.insert(key->key());
-        if (isVisible()) accept();   // any key closes the window, and goes on like the rest
-    } else if (!pressed_.remove(key->key())) {
-        return true;   // the release of the checkout's Enter
-    }
-    if (dropping_) return true;
-    if (to_) passOn(*key);
-    else held_ << key->clone();
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return QDialog::event(event);
+    if (event->type() == QEvent::KeyPress && isVisible()) accept();   // any key closes the window, and goes on like the rest
+    keys_.Take(*static_cast<QKeyEvent*>(event));
     return true;
 }
 
 void TPopChargeRlt_F::mousePressEvent(QMouseEvent*) { accept(); }
 
-void TPopChargeRlt_F::passOn(const QKeyEvent& key) {
-    // A box the passed keys raised (an unknown code) takes the rest, as it would from the keyboard.
-    QWidget* window = QApplication::activeModalWidget();
-    if (!window || window == this) window = to_;
-    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-    std::unique_ptr<QKeyEvent> copy(key.clone());
-    QApplication::sendEvent(target, copy.get());
-}
+void TPopChargeRlt_F::PassOnKeys(QWidget* to) { keys_.PassOn(to); }
 
-void TPopChargeRlt_F::PassOnKeys(QWidget* to) {
-    to_ = to;
-    const QList<QKeyEvent*> held = std::exchange(held_, {});
-    for (QKeyEvent* key : held)
-        if (to_ && !dropping_) passOn(*key);
-    qDeleteAll(held);
-}
+void TPopChargeRlt_F::DropKeys() { keys_.Drop(); }
 
-void TPopChargeRlt_F::DropKeys() {
-    dropping_ = true;
-    qDeleteAll(std::exchange(held_, {}));
+namespace {
+// While the checkout is up, the window behind it is held still as behind a modal dialog, but
+// what is typed at it goes to the checkout: the window system still sends the keys there for a
+// moment after the checkout shows, and the cashier types the cash at once after the payment key.
+class CheckoutGuard : public QObject {
+public:
+    CheckoutGuard(QWidget* behind, QWidget* checkout) : behind_(behind ? behind->window() : nullptr), keys_(behind_) {
+        if (!behind_) return;
+        qApp->installEventFilter(this);
+        keys_.PassOn(checkout);
+    }
+    ~CheckoutGuard() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!behindIt(watched)) return false;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride: event->accept(); return true;   // none of its shortcuts fires
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: keys_.Take(*static_cast<QKeyEvent*>(event)); return true;
+        case QEvent::Close: event->ignore(); return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu: return true;
+        default: return false;
+        }
+    }
+
+private:
+    bool behindIt(QObject* o) const {
+        if (auto* w = qobject_cast<QWidget*>(o)) return w->window() == behind_;
+        return o->isWindowType() && o == behind_->windowHandle();
+    }
+    QWidget* behind_;
+    TypedKeys keys_;
+};
+
+// Shown over `owner` until accepted or cancelled, like a modal dialog but for the keys above.
+void runOver(QWidget* owner, QDialog& dialog) {
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    CheckoutGuard guard(owner, &dialog);
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::DialogExec);
 }
+}  // namespace
 
 bool ShowChargeDialog(QWidget* owner, ChargeFields& f, bool showResult) {
     TPopCharge_F dialog(owner);
@@ -275,12 +316,15 @@ bool ShowChargeDialog(QWidget* owner, ChargeFields& f, bool showResult) {
     dialog.eAmtSum->setText(f.total);
     dialog.eAmt->setText(f.cash);
     dialog.eChange->setText(f.change);
+    // The cash is what the cashier types next: the first keys after the payment key go there.
+    dialog.eAmt->setFocus();
+    dialog.eAmt->selectAll();
     DBVarObj->DataChanged = false;
     if (SysPara.PopSoundAmt.on())
         dialog.lHint->setText(PlayVoice(QStringLiteral("总计 ") + spoken(f.total))
                                   ? QStringLiteral("语音库已载入")
                                   : QStringLiteral("语音库不存在，新的安装包中包含语音库"));
-    dialog.exec();
+    runOver(owner, dialog);
     if (!DBVarObj->DataChanged) return false;
     f.amtMode = dialog.eAmtMode_ID->currentText();
     f.amtModeName = dialog.eAmtMode_Name->currentText();

@@ -1,8 +1,7 @@
 #pragma once
+#include "sales/typed_keys.h"
+
 #include <QDialog>
-#include <QList>
-#include <QPointer>
-#include <QSet>
 #include <QString>
 
 class QComboBox;
@@ -50,7 +49,6 @@ class TPopChargeRlt_F : public QDialog {
     Q_OBJECT
 public:
     explicit TPopChargeRlt_F(QWidget* owner = nullptr);
-    ~TPopChargeRlt_F() override;
     QFrame* pBack;
     QLabel* lAmtMode_Name;
     QLabel* lAmtSum;
@@ -67,11 +65,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void passOn(const QKeyEvent& key);
-    QList<QKeyEvent*> held_;
-    QSet<int> pressed_;   // keys pressed here: a release of one pressed elsewhere is not passed on
-    QPointer<QWidget> to_;
-    bool dropping_ = false;
+    TypedKeys keys_{this};
 };
 
 // What the sales window hands to the checkout and gets back.

@@ -5,12 +5,21 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+// The window of type W showing: the modal one, or one that holds the window behind it itself.
+template <class W>
+W* ShownWindow() {
+    if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) return w;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* w = qobject_cast<W*>(top); w && w->isVisible()) return w;
+    return nullptr;
+}
+
 // Acts on the next modal window of type W once it shows, then closes it when the action left
 // it open.  Nested: an action may itself arm another driver before it opens a window.
 template <class W>
 void WhenShown(const std::function<void(W*)>& act) {
     QTimer::singleShot(0, [act] {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        W* w = ShownWindow<W>();
         ASSERT_NE(w, nullptr) << "no such window showing";
         act(w);
         if (w->isVisible()) static_cast<QDialog*>(w)->reject();   // some dialogs keep reject to themselves

@@ -1,4 +1,5 @@
 #include "core/dbvar.h"
+#include "core/mvars.h"
 #include "platform/dialog_host.h"
 #include "sales/checkout.h"
 #include "tests/common/modal_driver.h"
@@ -52,6 +53,51 @@ TEST(Checkout, CashDecidesTheModeAndTheAmountReceived) {
         EXPECT_EQ(t.dialogs.texts(), c.asked) << c.cash;
         EXPECT_EQ(f.amtMode, c.mode) << c.cash;
         EXPECT_EQ(f.realAmt, c.real) << c.cash;
+    }
+}
+
+namespace checkout_test {
+// The amount format of a login, for one test.
+struct LoginAmountFormat {
+    LoginAmountFormat() : before(MVars->AmtFormat) { MVars->AmtFormat = QStringLiteral("######0.00"); }
+    ~LoginAmountFormat() { MVars->AmtFormat = before; }
+    QString before;
+};
+}  // namespace checkout_test
+
+// Cash with more whole digits than the amount format holds is no cash (a barcode scanned into
+// 收现): told, the cursor back on it with the text selected for the next try, nothing accepted.
+// Up to that bound it pays as any other amount.
+TEST(Checkout, CashBeyondWhatAnAmountHoldsIsRefused) {
+    const struct {
+        const char* total;
+        const char* cash;
+        bool accepted;
+        const char* change;
+        const char* told;
+    } cases[] = {
+        {"35.50", "6900000000002", false, "", "收现金额6900000000002超出范围，金额最多7位整数，请重新输入！"},
+        {"35.50", "10000000", false, "", "收现金额10000000超出范围，金额最多7位整数，请重新输入！"},
+        {"-25.00", "-10000000", false, "", "收现金额-10000000超出范围，金额最多7位整数，请重新输入！"},
+        {"35.50", "9999999.99", true, "9999964.49", nullptr},
+        {"35.50", "100", true, "64.50", nullptr},
+    };
+    for (const auto& c : cases) {
+        TestDatabase t;
+        const checkout_test::LoginAmountFormat format;
+        ChargeFields f{"1", "", c.total, "", "", c.total};
+        bool stayed = false, selected = false;
+        WhenShown<TPopCharge_F>([&](TPopCharge_F* d) {
+            QTest::keyClicks(d->eAmt, c.cash);
+            QTest::keyClick(d->eAmt, Qt::Key_Return);
+            stayed = d->isVisible();
+            selected = d->focusWidget() == d->eAmt && d->eAmt->selectedText() == d->eAmt->text();
+        });
+        EXPECT_EQ(ShowChargeDialog(nullptr, f, false), c.accepted) << c.cash;
+        EXPECT_EQ(stayed, !c.accepted) << c.cash;
+        EXPECT_EQ(t.dialogs.texts(), c.told ? QStringList{c.told} : QStringList{}) << c.cash;
+        if (c.accepted) EXPECT_EQ(f.change, c.change) << c.cash;
+        else EXPECT_TRUE(selected) << c.cash;
     }
 }
 

@@ -327,6 +327,66 @@ TEST_F(PosFrontDeskTest, AScanThatClosesTheResultWindowArrivesWhole) {
     }
 }
 
+// The cashier presses the payment key and types on at once: until the checkout has the keyboard
+// the window system still sends the keys to the sales window, then to the checkout; all of them
+// arrive, in order, in 收现.  Cash pays the sale; a barcode scanned there is no cash: told,
+// nothing saved.
+TEST_F(PosFrontDeskTest, KeysTypedRightAfterThePaymentKeyArriveInTheCheckout) {
+    SysPara.PopAmtPos = SysPara.PrintPOSAfterSave = SysPara.UseClientScreen = "N";
+    SysPara.PosCursorIndex = "2";
+    const struct {
+        const char* typed;
+        bool saved;
+        const char* change;
+        const char* told;
+    } cases[] = {
+        {"100", true, "79.50", ""},
+        {"6900000000002", false, "", "收现金额6900000000002超出范围"},
+    };
+    for (const auto& c : cases) {
+        t.dialogs.shown.clear();
+        atTheFrontDesk([&](TOutMemo_F* w) {
+            const int salesBefore = value("select count(*) from aOutMemo").toInt();
+            QTest::keyClicks(w->StringGrid1, "6923456789036");
+            QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+            const auto post = [](QWindow* to, int key, const QString& text) {
+                QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+                QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+            };
+            const auto type = [post](QWindow* to, const QString& digits) {
+                for (QChar ch : digits) post(to, Qt::Key_0 + ch.digitValue(), QString(ch));
+            };
+            // The payment key and the first digits reach the sales window, the rest the checkout.
+            const QString typed(c.typed);
+            post(w->windowHandle(), Qt::Key_F5, {});
+            type(w->windowHandle(), typed.left(2));
+            QTimer::singleShot(0, [=] {
+                auto* d = ShownWindow<TPopCharge_F>();
+                ASSERT_NE(d, nullptr) << "no checkout up";
+                // The window behind stays as it is: 返回 and 保存 clicked, and a close, do nothing.
+                QTest::mouseClick(w->btnExit, Qt::LeftButton);
+                QTest::mouseClick(w->btnOK, Qt::LeftButton);
+                w->close();
+                EXPECT_TRUE(w->isVisible() && d->isVisible());
+                type(d->windowHandle(), typed.mid(2));
+                post(d->windowHandle(), Qt::Key_Return, QStringLiteral("\r"));
+                // Keys that did not arrive would leave the checkout waiting: given up once all are through.
+                QTimer::singleShot(0, [] {
+                    if (auto* d = ShownWindow<TPopCharge_F>()) d->btnCancel->click();
+                });
+            });
+            QApplication::processEvents();
+            EXPECT_EQ(!w->SavedNo.isEmpty(), c.saved) << c.typed << ' ' << Messages().join('|').toStdString();
+            EXPECT_EQ(value("select count(*) from aOutMemo").toInt(), salesBefore + (c.saved ? 1 : 0)) << c.typed;
+            if (c.saved) {
+                EXPECT_EQ(w->LastReceipt.cash, c.typed);
+                EXPECT_EQ(w->LastReceipt.change, c.change);
+            }
+            EXPECT_EQ(Messages().filter("收现").join('|').left(QString(c.told).size()), c.told) << c.typed;
+        });
+    }
+}
+
 // Pos界面参数设置 confirmed without a change leaves the desk as it stood, on an empty sale and
 // on the next one after a save, for the cursor on the card and on the barcode: the same buttons
 // enabled, the grid within 1024 pixels without a sideways scroll bar, the same captions.
