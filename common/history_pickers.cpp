@@ -236,6 +236,18 @@ void ShowSalePriceHistory(const QString& client, const QString& id, const QStrin
     ListSalePriceHistory(QString(), f);
 }
 
+std::optional<ChosenSalePrice> ChooseSalePriceFromHistory(const QString& client, const QString& id, const QString& name,
+                                                          const QString& pattern) {
+    CodeResult.ClearRow();
+    ShowSalePriceHistory(client, id, name, pattern);
+    const QString price = CodeResult.Field(QStringLiteral("Retail_Price"));
+    std::optional<ChosenSalePrice> chosen;
+    if (!price.isEmpty())
+        chosen = ChosenSalePrice{price, CodeResult.Field(QStringLiteral("Out_Agio")), CodeResult.Field(QStringLiteral("Out_UnitPrice"))};
+    CodeResult.ClearRow();
+    return chosen;
+}
+
 void ShowInPriceHistory(const QString& id, const QString& name, const QString& pattern) {
     if (openGoodsHistory(QStringLiteral("CI"), id, id + ' ' + name + ' ' + pattern + QStringLiteral(" 历次进货价"), true))
         ListInPriceHistory(QString(), goodsCondition(id));

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QLineEdit;
 
@@ -99,6 +100,12 @@ void ShowInHistory(const QString& materialID, const QString& materialName, const
 void ShowOutHistory(const QString& materialID, const QString& materialName, const QString& storePosID);
 void ShowSalePriceHistory(const QString& clientID, const QString& materialID, const QString& materialName,
                           const QString& pattern);
+// The prices of the sale the operator chose in the goods' sales history; none when nothing was chosen.
+struct ChosenSalePrice {
+    QString retailPrice, agio, unitPrice;
+};
+std::optional<ChosenSalePrice> ChooseSalePriceFromHistory(const QString& clientID, const QString& materialID,
+                                                          const QString& materialName, const QString& pattern);
 void ShowInPriceHistory(const QString& materialID, const QString& materialName, const QString& pattern);
 void ShowOutPriceHistory(const QString& materialID, const QString& materialName);
 void ShowChkHistory(const QString& materialID, const QString& materialName);

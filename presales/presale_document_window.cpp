@@ -606,14 +606,11 @@ void TPresaleDocWindow::SetAllDiscounts() {
 
 void TPresaleDocWindow::HistoryPrice() {
     const int r = StringGrid1->Row();
-    CodeResult.ClearRow();
-    ShowSalePriceHistory(eClient_ID2->text().trimmed(), cell(iID, r), cell(iName, r), cell(iPattern, r));
-    const QString price = CodeResult.Field(QStringLiteral("Retail_Price"));
-    if (price.isEmpty() || !CurOperator.P2) return;
-    setCell(iRetail_Price, r, price);
-    setCell(iOut_Agio, r, CodeResult.Field(QStringLiteral("Out_Agio")));
-    setCell(iUnitPrice, r, CodeResult.Field(QStringLiteral("Out_UnitPrice")));
-    CodeResult.ClearRow();
+    const auto chosen = ChooseSalePriceFromHistory(eClient_ID2->text().trimmed(), cell(iID, r), cell(iName, r), cell(iPattern, r));
+    if (!chosen || !CurOperator.P2) return;
+    setCell(iRetail_Price, r, chosen->retailPrice);
+    setCell(iOut_Agio, r, chosen->agio);
+    setCell(iUnitPrice, r, chosen->unitPrice);
     CalcTotals();
 }
 

@@ -196,14 +196,11 @@ void TOutMemo_F::NHoldNumClick() {
 
 void TOutMemo_F::btnHisPriceClick() {
     const int r = StringGrid1->Row();
-    CodeResult.ClearRow();
-    ShowSalePriceHistory(eClient_ID2->text().trimmed(), cell(iID, r).trimmed(), cell(iName, r), cell(iPattern, r));
-    const QString price = CodeResult.Field(QStringLiteral("Retail_Price"));
-    if (price.isEmpty() || !CurOperator.P2) return;
-    setCell(iUnitPrice, r, price);
-    setCell(iAgio, r, CodeResult.Field(QStringLiteral("Out_Agio")));
-    setCell(iOutPrice, r, CodeResult.Field(QStringLiteral("Out_UnitPrice")));
-    CodeResult.ClearRow();
+    const auto chosen = ChooseSalePriceFromHistory(eClient_ID2->text().trimmed(), cell(iID, r).trimmed(), cell(iName, r), cell(iPattern, r));
+    if (!chosen || !CurOperator.P2) return;
+    setCell(iUnitPrice, r, chosen->retailPrice);
+    setCell(iAgio, r, chosen->agio);
+    setCell(iOutPrice, r, chosen->unitPrice);
     CalcTotals(true);
 }
 

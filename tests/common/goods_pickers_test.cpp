@@ -411,3 +411,30 @@ TEST_F(GoodsPickersTest, CodesDatesAndAmountsShowWholeAndTheNameTakesTheSpareWid
         EXPECT_TRUE(shown) << c.list;
     }
 }
+
+// 历次售价: the sale the operator takes back brings its price, discount and unit price; a list
+// closed without a choice brings nothing.
+TEST_F(GoodsPickersTest, ASalePriceTakenFromTheHistoryBringsItsThreePrices) {
+    CurOperator.P2 = true;   // the prices are listed
+    InsertRow(MainDatabase(), QStringLiteral("aOutMemo"),
+              {{"ComUnit_ID", kUnit}, {"Order_ID", 900}, {"OutBase_No", QStringLiteral("OUT900")}, {"RowNo", 1},
+               {"Material_ID", "01010001"}, {"Client_ID2", "C1"}, {"PerOut_Num", 2}, {"Retail_Price", 10}, {"Out_Agio", 0.9},
+               {"Out_UnitPrice", 9}, {"OStorePos_ID", "1"}, {"Input_Man", "张三"}, {"PerOut_Date", "2024-02-01"}, {"oBillType_ID", 1}});
+    const auto choose = [](bool take) {
+        WhenShown<TPopCode_F>([take](TPopCode_F* f) {
+            const TResultModel* m = f->DBGrid_Code->Model();
+            ASSERT_EQ(m->rowCount(), 1);
+            f->DBGrid_Code->setCurrentIndex(m->index(0, f->DBGrid_Code->VisibleColumnsInOrder().value(0)));
+            if (take) f->btnOKClick();
+            else f->close();
+        });
+        return ChooseSalePriceFromHistory(QStringLiteral("C1"), QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QString());
+    };
+    const auto taken = choose(true);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->retailPrice.toDouble(), 10);
+    EXPECT_EQ(taken->agio.toDouble(), 0.9);
+    EXPECT_EQ(taken->unitPrice.toDouble(), 9);
+    EXPECT_FALSE(choose(false).has_value());
+    EXPECT_TRUE(CodeResult.Code().isEmpty()) << "the answer is not left for the next reader";
+}

@@ -231,33 +231,21 @@ public:
         return SaveNewPresale(MainDatabase(), h, {l});
     }
 
-    QString receiptOfMoney() {
-        const QString out = sale();
+    QString receiptOfMoney() { return money(kReceiptSide, "gr001", sale(), 28.5, 10, "ZP01", "FP9", "收款备注"); }
+    QString paymentOfMoney() { return money(kPaymentSide, "0300001", stockIn(), 35, 20, "ZP02", "FP8", "付款备注"); }
+    // Money received or paid against one document, in one row.
+    static QString money(const MoneySide& side, const char* party, const QString& document, double owed, double amount,
+                         const char* cheque, const char* invoice, const char* remark) {
         Allotment a;
-        a.side = &kReceiptSide;
+        a.side = &side;
         a.unit = QStringLiteral("1");
-        a.party = QStringLiteral("gr001");
+        a.party = QString::fromUtf8(party);
         a.date = QStringLiteral("2025-04-07");
-        a.amount = 10;
-        a.cheque = QStringLiteral("ZP01");
-        a.invoice = QStringLiteral("FP9");
-        a.remark = QStringLiteral("收款备注");
-        a.rows = {AllotRow{out, QStringLiteral("2025-04-07"), 28.5, 10, QStringLiteral("FP9"), QStringLiteral("王五"),
-                           QStringLiteral("行备注"), QString()}};
-        return QString::number(SaveAllotment(MainDatabase(), a));
-    }
-    QString paymentOfMoney() {
-        const QString in = stockIn();
-        Allotment a;
-        a.side = &kPaymentSide;
-        a.unit = QStringLiteral("1");
-        a.party = QStringLiteral("0300001");
-        a.date = QStringLiteral("2025-04-07");
-        a.amount = 20;
-        a.cheque = QStringLiteral("ZP02");
-        a.invoice = QStringLiteral("FP8");
-        a.remark = QStringLiteral("付款备注");
-        a.rows = {AllotRow{in, QStringLiteral("2025-04-07"), 35, 20, QStringLiteral("FP8"), QStringLiteral("王五"),
+        a.amount = amount;
+        a.cheque = QString::fromUtf8(cheque);
+        a.invoice = QString::fromUtf8(invoice);
+        a.remark = QString::fromUtf8(remark);
+        a.rows = {AllotRow{document, QStringLiteral("2025-04-07"), owed, amount, a.invoice, QStringLiteral("王五"),
                            QStringLiteral("行备注"), QString()}};
         return QString::number(SaveAllotment(MainDatabase(), a));
     }
