@@ -849,8 +849,20 @@ void TGridDocWindow::showEvent(QShowEvent* event) {
     UserPrompts().SetFunctionCaption(windowTitle());
 }
 
+QString TGridDocWindow::shownDocument() const {
+    QStringList shown;
+    for (int r = 1; r < StringGrid1->RowCount(); ++r)
+        for (int c = 1; c < StringGrid1->ColCount(); ++c) shown << StringGrid1->Cells(c, r);
+    for (const QLineEdit* e : findChildren<QLineEdit*>()) shown << e->text();
+    for (const QComboBox* e : findChildren<QComboBox*>()) shown << e->currentText();
+    for (const QPlainTextEdit* e : findChildren<QPlainTextEdit*>()) shown << e->toPlainText();
+    return shown.join(QChar(0x1f));
+}
+
+void TGridDocWindow::KeepAsLoaded() { asLoaded_ = shownDocument(); }
+
 bool TGridDocWindow::HoldsEntries() const {
-    if (ActionCode != 'A') return true;
+    if (ActionCode != 'A') return asLoaded_.isNull() || shownDocument() != asLoaded_;
     for (int r = 1; r <= LastDataRow(); ++r)
         if (!cell(iID, r).trimmed().isEmpty() || !cell(iName, r).trimmed().isEmpty()) return true;
     return false;

@@ -127,8 +127,11 @@ public:
     // True when a row holds goods: a code typed that found none leaves a row without a name,
     // which the save skips, so a document of such rows only would save nothing.
     bool HasGoodsRow() const;
-    // False for a new document without goods: closing it loses nothing.
+    // False for a new document without goods, and for a reopened one still as loading left it
+    // (KeepAsLoaded): closing either loses nothing.
     bool HoldsEntries() const;
+    // Notes a reopened document as loaded: closing it asks only once something shown differs.
+    void KeepAsLoaded();
 
     virtual void btnAddClick();
     virtual void btnOKClick();
@@ -226,6 +229,8 @@ private:
     void afterNewSave();
     static void putInSlot(QWidget* slot, QWidget* part);
 
+    QString shownDocument() const;
+    QString asLoaded_;   // null until a reopened document is noted as loaded
     QList<QWidget*> gridTools_;
     QPushButton* quickPrint_ = nullptr;
     // The keys pressed in the grid and not yet released: the release of a key pressed

@@ -527,6 +527,7 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
     }
     CalcTotals();
     FocusFirstCell();
+    KeepAsLoaded();
     return true;
 }
 

@@ -148,12 +148,11 @@ TEST_F(OrderQueryTest, TheDetailQueryListsOrderRowsAndReopensTheirOrderUnlessRec
     const QString r = addOrder(QDate(2025, 6, 3), 'R');
     // The order window a row reopens shows modally; its number is noted and it is closed.
     QStringList reopened;
-    const auto noteReopened = [this, &reopened] {
-        OnNextModal([this, &reopened](QWidget* shown) {
+    const auto noteReopened = [&reopened] {
+        OnNextModal([&reopened](QWidget* shown) {
             auto* w = qobject_cast<TInDent_F*>(shown);
             if (!w) return;
             reopened << w->windowTitle() + ' ' + w->eInDent_No->text();
-            t.dialogs.answers << IDNO;   // 数据尚未保存，要保存吗？
             w->close();
         });
     };

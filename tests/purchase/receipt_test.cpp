@@ -16,6 +16,7 @@
 #include "tests/purchase/purchase_shop.h"
 #include "tests/support/global_state.h"
 
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -228,6 +229,23 @@ TEST_F(ReceiptTest, AReopenedPaperShowsTheTaxRateItWasSavedWith) {
         ASSERT_TRUE(w->LoadPaper(c.mode, c.isReceipt ? receipt : order));
         EXPECT_EQ(w->eTax_Rate->currentText(), QStringLiteral("0.13"));
         EXPECT_EQ(w->StringGrid1->Cells(w->col(iTax_Rate), 1), QStringLiteral("0.13"));
+    }
+}
+
+// A paper reopened to be modified closes without a question while it stands as loaded, and
+// asks once something in it changed.
+TEST_F(ReceiptTest, AReopenedPaperAsksOnClosingOnlyAfterAChange) {
+    const QString order = SaveNewOrder(MainDatabase(), head(), {line("01010001", 5, 2, "1", 0.13)});
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        t.dialogs.shown.clear();
+        t.dialogs.answers = {IDNO};   // 数据尚未保存，要保存吗？
+        TInDent_F w;
+        ASSERT_TRUE(w.LoadPaper('E', order));
+        w.show();
+        if (changed) w.eRemark->setPlainText(QStringLiteral("改过"));
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(t.dialogs.texts().contains(QStringLiteral("数据尚未保存，要保存吗？")), changed) << t.dialogs.texts().join('|').toStdString();
     }
 }
 
