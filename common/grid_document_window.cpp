@@ -861,8 +861,10 @@ QString TGridDocWindow::shownDocument() const {
 
 void TGridDocWindow::KeepAsLoaded() { asLoaded_ = shownDocument(); }
 
+bool TGridDocWindow::ChangedSinceLoaded() const { return asLoaded_.isNull() || shownDocument() != asLoaded_; }
+
 bool TGridDocWindow::HoldsEntries() const {
-    if (ActionCode != 'A') return asLoaded_.isNull() || shownDocument() != asLoaded_;
+    if (ActionCode != 'A') return ChangedSinceLoaded();
     for (int r = 1; r <= LastDataRow(); ++r)
         if (!cell(iID, r).trimmed().isEmpty() || !cell(iName, r).trimmed().isEmpty()) return true;
     return false;

@@ -132,6 +132,9 @@ public:
     bool HoldsEntries() const;
     // Notes a reopened document as loaded: closing it asks only once something shown differs.
     void KeepAsLoaded();
+    // Whether a reopened document differs from what loading left; a window that knows its
+    // document better than by what it shows compares that instead.
+    virtual bool ChangedSinceLoaded() const;
 
     virtual void btnAddClick();
     virtual void btnOKClick();

@@ -157,7 +157,7 @@ public:
     QSpinBox* eMaxDays = nullptr;
     QPushButton* btnWarnOK = nullptr;
 
-    // A grid of the focused row's lines (dxDBGrid2 of the spec, or a copy's own): when the lines
+    // A grid of the focused row's lines (the design's dxDBGrid2, or a copy's own): when the lines
     // of another row cannot be read, the cursor goes back to the row whose lines it shows.
     void WatchDetailGrid(TResultGrid* grid);
 

@@ -1024,8 +1024,7 @@ bool TOutMemo_F::CanSelectCell(int c, int r) const {
 }
 
 void TOutMemo_F::closeEvent(QCloseEvent* event) {
-    if (ChangedSinceLoaded()) TGridDocWindow::closeEvent(event);
-    else event->accept();
+    TGridDocWindow::closeEvent(event);
     if (!event->isAccepted()) return;
     SaveCacuAgio();
     ClearFunctionCaption();

@@ -291,7 +291,7 @@ public:
     bool Reopened = false;
     // A reopened document as loading left it: it is asked about only once it differs.
     TSaleDoc LoadedDocument;
-    bool ChangedSinceLoaded() const;
+    bool ChangedSinceLoaded() const override;
     QString LoadedRealAmt, LoadedAmtMode, LoadedDate;
     int LoadedVersion = -1;
     QWidget* pAudit;
