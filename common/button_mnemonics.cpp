@@ -25,8 +25,18 @@ bool TButtonMnemonics::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (event->type() == QEvent::KeyPress) {
-        if (swallowKey_ == 0 || key->key() != swallowKey_) return false;
-        swallowKey_ = 0;
+        if (swallowKey_ != 0 && key->key() == swallowKey_) {
+            swallowKey_ = 0;
+            return true;
+        }
+        // An Alt+key that nothing took as a shortcut goes on without its letter: the window's
+        // own keys still see it, and no field types it.
+        const Qt::KeyboardModifiers held = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        if (held != Qt::AltModifier || !watched->isWidgetType() || key->text().isEmpty() || !key->text().at(0).isPrint())
+            return false;
+        QKeyEvent bare(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                       key->nativeModifiers(), QString(), key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(watched, &bare);
         return true;
     }
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key->key() < Qt::Key_A || key->key() > Qt::Key_Z)
