@@ -1,9 +1,14 @@
 #include "common/button_mnemonics.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 QAbstractButton* ButtonForMnemonic(QWidget* scope, int key) {
@@ -18,6 +23,14 @@ QAbstractButton* ButtonForMnemonic(QWidget* scope, int key) {
     return found;
 }
 
+namespace {
+// The widgets that put a typed key's text into what they hold (a menu reads its items' letters).
+bool typesText(const QObject* o) {
+    return qobject_cast<const QLineEdit*>(o) || qobject_cast<const QTextEdit*>(o) || qobject_cast<const QPlainTextEdit*>(o) ||
+           qobject_cast<const QAbstractSpinBox*>(o) || qobject_cast<const QAbstractItemView*>(o);
+}
+}  // namespace
+
 TButtonMnemonics::TButtonMnemonics(QObject* owner, Scope scope)
     : QObject(owner), owner_(owner), scope_(scope) {}
 
@@ -25,8 +38,18 @@ bool TButtonMnemonics::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (event->type() == QEvent::KeyPress) {
-        if (swallowKey_ == 0 || key->key() != swallowKey_) return false;
-        swallowKey_ = 0;
+        if (swallowKey_ != 0 && key->key() == swallowKey_) {
+            swallowKey_ = 0;
+            return true;
+        }
+        // An Alt+key that nothing took as a shortcut reaches a field or a grid without its
+        // letter: the window's own keys still see it, and nothing types it.
+        const Qt::KeyboardModifiers held = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        if (held != Qt::AltModifier || !typesText(watched) || key->text().isEmpty() || !key->text().at(0).isPrint())
+            return false;
+        QKeyEvent bare(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                       key->nativeModifiers(), QString(), key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(watched, &bare);
         return true;
     }
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key->key() < Qt::Key_A || key->key() > Qt::Key_Z)

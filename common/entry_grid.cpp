@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -23,6 +24,14 @@ TEntryGrid::TEntryGrid(TStringGrid* grid, std::function<bool(int, int)> canSelec
         lastCol_ = c + 1;
         lastRow_ = r + 1;
         justArrived_ = true;
+    });
+    // What is painted selected is the cursor's cell, the one every row command acts on: a click
+    // on a refused cell, which the view selects after the cursor went back, is undone.
+    connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        QItemSelectionModel* s = grid_->selectionModel();
+        const QModelIndex current = s->currentIndex();
+        if (current.isValid() && s->selectedIndexes() != QModelIndexList{current})
+            s->select(current, QItemSelectionModel::ClearAndSelect);
     });
 }
 

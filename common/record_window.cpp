@@ -155,7 +155,11 @@ void TRecordWindow::build(const RecordWindowSpec& spec) {
     column->addWidget(Panel1);
     column->addWidget(pBack, 1);
 
-    connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
+    // A new record starts from what 新建 offered, the window's own defaults included.
+    connect(btnAdd, &QPushButton::clicked, this, [this] {
+        btnAddClick();
+        KeepAsShown();
+    });
     connect(btnModify, &QPushButton::clicked, this, [this] { btnModifyClick(); });
     connect(btnDel, &QPushButton::clicked, this, [this] { btnDelClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
@@ -295,6 +299,7 @@ void TRecordWindow::btnAddClick() {
         e->setFocus();
         e->selectAll();
     }
+    KeepAsShown();
 }
 
 void TRecordWindow::btnModifyClick() {
@@ -488,7 +493,10 @@ void TRecordWindow::keyPressEvent(QKeyEvent* event) {
 
 void TRecordWindow::reject() { btnCancelClick(); }
 
-void TRecordWindow::KeepAsShown() { asShown_ = EntryValues(this, Panel1); }
+void TRecordWindow::KeepAsShown() {
+    asShown_ = EntryValues(this, Panel1);
+    recordAsShown_ = EntryValues(pBack);
+}
 
 bool TRecordWindow::ChangedSinceShown() const {
     const std::optional<QVariantList> now = EntryValues(this, Panel1);
@@ -501,8 +509,17 @@ bool TRecordWindow::HoldsUnsavedEntry() const {
     return ActionCode != 'E' || ChangedSinceShown();
 }
 
+bool TRecordWindow::HoldsWhatWouldBeSaved() const {
+    if (!btnOK->isEnabled()) return false;
+    if (ActionCode == 'D') return true;
+    if (ActionCode == 'E') return ChangedSinceShown();
+    if (!Text(keyField_).trimmed().isEmpty()) return true;
+    const std::optional<QVariantList> now = EntryValues(pBack);
+    return !recordAsShown_ || !now || *now != *recordAsShown_;
+}
+
 bool TRecordWindow::CanClose() {
-    if (!btnOK->isVisible() || !HoldsUnsavedEntry()) return true;
+    if (!btnOK->isVisible() || !HoldsWhatWouldBeSaved()) return true;
     if (!ClosesWithoutSaving([this] { btnOKClick(); })) return false;
     DBVarObj->DataChanged = false;
     return true;

@@ -137,8 +137,13 @@ protected:
     // being modified that is closed as it was shown asks nothing.
     void KeepAsShown();
     bool ChangedSinceShown() const;
-    // Typed input that 取消 or closing would throw away.
+    // Typed input that 取消 would throw away: a name typed, or a record being modified that
+    // differs from how it was shown.
     bool HoldsUnsavedEntry() const;
+    // What a save would keep and closing would drop: a deletion not yet confirmed, a record
+    // being modified that differs from how it was shown, a new one whose name is typed or
+    // whose entries differ from what 新建 offered.
+    bool HoldsWhatWouldBeSaved() const;
 
     // Runs the save of the current action in one transaction; false after a refusal or a
     // reported error.  A typed text too long for its column or limit is refused first, with
@@ -188,5 +193,6 @@ private:
     bool shownOnce_ = false;
     std::optional<TFunctionCaptionScope> caption_;   // while shown as a window of its own
     std::optional<QVariantList> asShown_;
+    std::optional<QVariantList> recordAsShown_;   // the record panel's entries alone
     std::unique_ptr<SaveInFlight> inFlight_;   // the record's save, offered again after a failure
 };

@@ -71,7 +71,8 @@ void checkTexts(const QVariantMap& v) {
 
 int AddRecipeCheck(SqlTransaction& tx, const QVariantMap& values, const QString& outBaseNo, const QDate& saleDate) {
     checkTexts(values);
-    const int no = int(DBVarObj->TakeRowKey(tx, unit(), QStringLiteral("gRecipe"), QStringLiteral("gRecipe"), QStringLiteral("List_No")));
+    // Numbers run over the whole table: two units never share a prescription number.
+    const int no = int(DBVarObj->TakeRowKey(tx, QStringLiteral(""), QStringLiteral("gRecipe"), QStringLiteral("gRecipe"), QStringLiteral("List_No")));
     const QStringList c = columns();
     tx.Exec(QStringLiteral("insert into gRecipe (ComUnit_ID,List_No,Recipe_No,OutBase_No,PerOut_Date,") + c.join(',') +
                 QStringLiteral(") values (?,?,?,?,?") + QStringLiteral(",?").repeated(c.size()) + ')',
@@ -87,9 +88,9 @@ QString RecipeCheckMsText(const QVariantMap& values, const QString& unit, const 
         else if (x.typeId() == QMetaType::QDate) texts << (x.toDate().isValid() ? QuotedStr(DateToYMD(x.toDate())) : QStringLiteral("NULL"));
         else texts << QuotedStr(x.toString());
     }
-    // The unit's next number, the unit's numbers locked until the sale's batch ends.
-    return QStringLiteral(" declare @RecipeNo int select @RecipeNo=isnull(max(List_No),0)+1 from gRecipe with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") +
-           QuotedStr(unit) + QStringLiteral(" insert into gRecipe (ComUnit_ID,List_No,Recipe_No,OutBase_No,PerOut_Date,") + columns().join(',') +
+    // The next number of the whole table, every unit's numbers locked until the sale's batch ends.
+    return QStringLiteral(" declare @RecipeNo int select @RecipeNo=isnull(max(List_No),0)+1 from gRecipe with(UPDLOCK,HOLDLOCK) "
+                          "insert into gRecipe (ComUnit_ID,List_No,Recipe_No,OutBase_No,PerOut_Date,") + columns().join(',') +
            QStringLiteral(") values (") + QuotedStr(unit) + QStringLiteral(",@RecipeNo,convert(varchar(15),@RecipeNo),@NewNo,") +
            QuotedStr(DateToYMD(saleDate)) + ',' + texts.join(',') + QStringLiteral(") ");
 }

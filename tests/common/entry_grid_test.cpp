@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +64,22 @@ TEST(EntryGrid, TheCursorStaysWhereItWasWhenTheOperatorChoosesARefusedCell) {
     EXPECT_EQ(s.at(), "1,2");
     s.grid.setCurrentCell(2, 3);   // the cell (4, 3)
     EXPECT_EQ(s.at(), "4,3");
+
+    // A click on the refused cell leaves the cursor's cell painted selected, not the clicked one.
+    s.grid.resize(400, 200);
+    s.grid.show();
+    const auto selected = [&] {
+        QStringList cells;
+        for (const QModelIndex& i : s.grid.selectionModel()->selectedIndexes())
+            cells << QString::number(i.column() + 1) + ',' + QString::number(i.row() + 1);
+        return cells;
+    };
+    QTest::mouseClick(s.grid.viewport(), Qt::LeftButton, {}, s.grid.visualRect(s.grid.model()->index(1, 1)).center());
+    EXPECT_EQ(s.at(), "4,3");
+    EXPECT_EQ(selected(), QStringList{"4,3"});
+    QTest::mouseClick(s.grid.viewport(), Qt::LeftButton, {}, s.grid.visualRect(s.grid.model()->index(0, 0)).center());
+    EXPECT_EQ(s.at(), "1,1");
+    EXPECT_EQ(selected(), QStringList{"1,1"});
 }
 
 TEST(EntryGrid, EnterStepsRightToTheNextCellThatCanBeChosen) {

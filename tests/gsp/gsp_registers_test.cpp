@@ -1,6 +1,7 @@
 // The GSP registers through their windows: defaults, required fields and number checks, the
 // numbering over the whole table, the unit's list, modify and delete through the picker.
 #include "gsp/gsp_registers.h"
+#include "common/window_registry.h"
 #include "common/result_grid.h"
 #include "core/fb_catalogue.h"
 #include "core/schema_catalogue.h"
@@ -33,7 +34,7 @@ protected:
         w->btnAddClick();
         return w;
     }
-    static void typeIn(TGspRegister_F& w, const char* edit, const QString& text) {
+    static void typeIn(TRecordWindow& w, const char* edit, const QString& text) {
         QLineEdit* e = w.Edit(QLatin1String(edit));
         e->setFocus();
         e->selectAll();
@@ -210,4 +211,33 @@ TEST_F(GspRegisters, TheStorageListAveragesTheTemperaturesAndHumidities) {
     for (const auto& c : cases) EXPECT_EQ(footer(c.field), u(c.text)) << c.field;
     w->resize(1200, 700);
     Shot(w.get(), QStringLiteral("gsp_store_rec_averages"));
+}
+
+// 返回 of a record window whose records have no name to tell them by: what was typed into a new
+// record asks "数据尚未保存，要保存吗？" before it is dropped (取消 keeps the window); a record
+// left as 新建 offered it closes without a question.
+TEST_F(GspRegisters, ReturnAsksBeforeDroppingWhatWasTyped) {
+    const struct {
+        const char* window;
+        const char* edit;
+        const char* typed;
+    } cases[] = {
+        {"TSupplierPay_F", "epReal_Amt", "100"},   {"TgEquipment_F", "eEquipment_Name", "冷藏柜"},
+        {"TgStoreRec_F", "eMDo_Measure", "通风"},  {"TgTrainRec_F", "eTeach_Man", "张老师"},
+        {"TgNotQuaMedi_F", "eNotQua_Reason", "霉变"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        for (const bool typed : {false, true}) {
+            t.dialogs.shown.clear();
+            t.dialogs.answers = {IDCANCEL};
+            std::unique_ptr<TRecordWindow> w(static_cast<TRecordWindow*>(MakeWindow(QLatin1String(c.window), {})));
+            w->show();
+            w->btnAdd->click();
+            if (typed) typeIn(*w, c.edit, u(c.typed));
+            w->btnExit->click();
+            EXPECT_EQ(w->isVisible(), typed);
+            EXPECT_EQ(Messages(), typed ? QStringList{u("数据尚未保存，要保存吗？")} : QStringList()) << "typed: " << typed;
+        }
+    }
 }

@@ -327,4 +327,19 @@ TEST_F(MainMenu, AltLetterPressesTheWindowsButtonBeforeTheMenuWithTheSameLetter)
     QTest::qWait(300);
     EXPECT_EQ(saves, 1) << "a disabled button leaves the letter to the menu bar";
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+
+    // A letter that no button or menu takes is not typed either: in the window's field, nor in
+    // a field of a dialog over the main window (a report's goods code).
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_K, Qt::AltModifier);
+    EXPECT_TRUE(edit->text().isEmpty()) << "the window's field";
+    QDialog report(Main_F);
+    auto* goods = new QLineEdit(&report);
+    report.show();
+    report.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
+    goods->setFocus();
+    QTest::keyClick(goods, Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(goods, Qt::Key_1);
+    EXPECT_EQ(goods->text(), QStringLiteral("1")) << "the dialog's field";
 }

@@ -33,7 +33,7 @@ const TableDef gRecipe{
     },
     .key = {"PK_gRecipe_1", {"ComUnit_ID", "List_No"}},
     .indexes = {
-        // The unit's next registration number is the first of a descending index.
+        // A registration is found by its unit and number, the latest first.
         Index("IDX_GRECIPE_KEY", {"ComUnit_ID", "List_No"}).descending(),
     },
     .group = SchemaGroup::Clinic,

@@ -207,8 +207,8 @@ TEST_F(RecipeCheckQueryTest, ARegistrationIsChangedInItsWindowAndDeletedFromTheL
     EXPECT_EQ(Value("select count(*) from aOutMemo where OutBase_No=? and ComUnit_ID='1'", {first_}).toInt(), 2);
 }
 
-// On SQL Server the registration goes into the sale's one batch, numbered there under the
-// batch's sale number; its texts are quoted.
+// On SQL Server the registration goes into the sale's one batch, numbered there over every
+// unit's registrations under the batch's sale number; its texts are quoted.
 TEST_F(RecipeCheckQueryTest, TheSqlServerBatchOfASaleWritesItsRegistration) {
     SqlServerMode ss;
     TSaleDoc sale = Sale({Line(kG, 2, 9.5)});
@@ -218,9 +218,19 @@ TEST_F(RecipeCheckQueryTest, TheSqlServerBatchOfASaleWritesItsRegistration) {
                         {"Recipe_Content", u("板蓝根颗粒/10g*20袋/2袋,")}};
     const QString text = SaleSaveMsText(sale);
     EXPECT_TRUE(text.contains(QStringLiteral(" declare @RecipeNo int select @RecipeNo=isnull(max(List_No),0)+1 from gRecipe with(UPDLOCK,HOLDLOCK) "
-                                             "where ComUnit_ID='1' insert into gRecipe (ComUnit_ID,List_No,Recipe_No,OutBase_No,PerOut_Date,"
+                                             "insert into gRecipe (ComUnit_ID,List_No,Recipe_No,OutBase_No,PerOut_Date,"
                                              "Recipe_Date,Recipe_Sour,")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(u("values ('1',@RecipeNo,convert(varchar(15),@RecipeNo),@NewNo,'2024-05-20','2024-05-19','','','王''五','',42,")));
     EXPECT_LT(text.indexOf(QStringLiteral("gRecipe")), text.lastIndexOf(QStringLiteral("select @NewNo")));
+}
+
+// A registration takes the number after the highest of every unit, as its prescription number too:
+// two units never share one.
+TEST_F(RecipeCheckQueryTest, ARegistrationIsNumberedAfterTheHighestOfEveryUnit) {
+    ExecBound("insert into gRecipe (ComUnit_ID,List_No,Recipe_No,OutBase_No,Recipe_Date,Recipe_Content) "
+              "values ('2',7,'7','x','2024-05-03','x')");
+    register_(Sale({Line(kG, 1, 9.5)}), QDate(2024, 5, 20), u("李医生"), u("孙七"));
+    EXPECT_EQ(Value("select List_No || '|' || Recipe_No from gRecipe where ComUnit_ID='1' and Sick_Name=?", {u("孙七")}).toString(),
+              "8|8");
 }
