@@ -181,12 +181,14 @@ void TBillLayout::build(const QStringList&) {
     }
     if (spec_.brandName) footer.add(text(QString::fromLatin1(spec_.brandName), QString(), 0, pageRowTop, w / 2, kBrandMm, 7));
     // Documents without page numbers leave the page row out.
+    // The page row is no taller than the brand's: its numbers print in a size that fits it.
+    const double pageFs = std::min(fs, PointsFitting(px(kBrandMm)));
     if (spec_.pageNoName) {
         TReportItem& pageNo = footer.add(text(QString::fromLatin1(spec_.pageNoName), QStringLiteral("第 %1 页"), w - 40, pageRowTop, 18,
-                                              kBrandMm, fs, kRight));
+                                              kBrandMm, pageFs, kRight));
         pageNo.kind = TReportItem::PageNumber;
     }
-    if (spec_.pageCountName) footer.add(text(QString::fromLatin1(spec_.pageCountName), QString(), w - 22, pageRowTop, 22, kBrandMm, fs));
+    if (spec_.pageCountName) footer.add(text(QString::fromLatin1(spec_.pageCountName), QString(), w - 22, pageRowTop, 22, kBrandMm, pageFs));
 }
 
 bool TBillLayout::feed() {

@@ -370,9 +370,11 @@ TBeginPrint_F::TBeginPrint_F(QWidget* parent) : QDialog(parent) {
         showOutStyleOptions();
         LoadLogoSettings();
     });
-    for (QComboBox* s : {eStyleIn, eStyleCarFix, eStyleSettle})
+    for (QComboBox* s : {eStyleIn, eStyleCarFix, eStyleSettle, eStylePrice, eStyleRecipe, eStyleMediCare})
         connect(s, &QComboBox::currentIndexChanged, this, [this] {
-            if (loaded_) loadTail();
+            if (!loaded_) return;
+            makeView();
+            loadTail();
         });
     connect(eRptSaleTaxRate, &QLineEdit::editingFinished, this, [this] {
         bool ok = false;
@@ -381,6 +383,8 @@ TBeginPrint_F::TBeginPrint_F(QWidget* parent) : QDialog(parent) {
     });
 
     PrepareForm(this);
+    // The dialog sees every key before its fields do: F4 prints from any field, a list included.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     cbIsPaperLink->setChecked(SysPara.IsPaperLink.on());
     cbPrnFW->setVisible(!SysPara.HideFWItem.on());
     setTabShown(tsInHigh, false);
@@ -565,9 +569,7 @@ void TBeginPrint_F::makeView() {
     setTabShown(tsHigh, false);
     setTabShown(tsOther_AccNo, false);
     if (kind == u("入库单")) {
-        cbNonePrice->show();
-        cbIsPaperLink->show();
-        cbLessPaper->setVisible(eStyleIn->currentText() == u("样式六(零售价)") || eStyleIn->currentText() == u("样式七(预定售价)"));
+        showInStyleOptions();
     } else if (kind == u("报修单") || kind == u("结算单")) {
         setTabShown(tsPara, false);
         resize(width(), 418);
@@ -588,6 +590,28 @@ void TBeginPrint_F::makeView() {
         NSelfRpt->setVisible(false);
         NIntelligentRpt->setVisible(false);
     }
+}
+
+// The stock-in notices and acceptance bills take their options from "入库单高级"; they page
+// without the gap between pages.
+void TBeginPrint_F::showInStyleOptions() {
+    const QString style = eStyleIn->currentText();
+    const bool notice = QStringList{u("样式三(入库通知单)"), u("样式八(验收)"), u("样式九(存储)"), u("入库调价单")}.contains(style);
+    const bool loose = style == u("样式十一(零散数)");
+    cbNonePrice->show();
+    cbIsPaperLink->setVisible(!notice && !loose);
+    cbLessPaper->setVisible(style == u("样式六(零售价)") || style == u("样式七(预定售价)"));
+    QStringList shown;
+    if (notice || loose) shown << QStringLiteral("cbViewInStorePos") << QStringLiteral("cbConcludeNull");
+    if (loose)
+        shown << QStringLiteral("cbOpenAsArriveDate") << QStringLiteral("cbViewVerifyDate") << QStringLiteral("cbViewGenName")
+              << QStringLiteral("cbViewComeNum") << QStringLiteral("cbViewInCreateDate") << QStringLiteral("cbViewOKNum");
+    for (const TPrnOption& o : PrnOptions())
+        if (u(o.kind) == u("入库单")) cb(QString::fromLatin1(o.name))->setVisible(shown.contains(QString::fromLatin1(o.name)));
+    setTabShown(tsInHigh, notice || loose);
+    setTabShown(tsSign, loose);
+    if (loose && eOutSignMan->text().trimmed().isEmpty())
+        eOutSignMan->setText(u("验收员：               保管员：               业务员：               财务："));
 }
 
 void TBeginPrint_F::showOutStyleOptions() {
@@ -812,6 +836,14 @@ void TBeginPrint_F::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool TBeginPrint_F::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
+        btnPrintClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TBeginPrint_F::done(int r) {

@@ -96,12 +96,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int r) override;
 
 private:
     int kindIndex() const;
     void makeView();
     void showOutStyleOptions();
+    void showInStyleOptions();
     void showFeeReceiptOptions();
     void loadTail();
     void saveTail();

@@ -105,6 +105,7 @@ TIntelliRptOut_F::TIntelliRptOut_F(QWidget* parent) : QDialog(parent) {
                                 QComboBox** fields, QLineEdit** lefts, QLineEdit** tops) {
         auto* box = new QGroupBox(caption, this);
         auto* g = new QGridLayout(box);
+        g->setVerticalSpacing(3);
         g->addWidget(new QLabel(u("标题"), box), 0, 0);
         g->addWidget(new QLabel(u("字段"), box), 0, 1);
         g->addWidget(new QLabel(u("位置：左    上"), box), 0, 2, 1, 2);
@@ -129,6 +130,7 @@ TIntelliRptOut_F::TIntelliRptOut_F(QWidget* parent) : QDialog(parent) {
 
     auto* body = new QGroupBox(u("表体"), this);
     auto* bg = new QGridLayout(body);
+    bg->setVerticalSpacing(3);
     QStringList bodyItems;
     for (const TIntelliBodyField& f : IntelliBodyFields(SysPara.GoodsTitle, SysPara.SeriesNo)) bodyItems << f.item;
     bg->addWidget(new QLabel(u("标题"), body), 0, 0);
@@ -148,7 +150,7 @@ TIntelliRptOut_F::TIntelliRptOut_F(QWidget* parent) : QDialog(parent) {
         connect(eBField[size_t(i)], &QComboBox::activated, this, [c, combo = eBField[size_t(i)]] { nameSlot(c, combo->currentText(), false); });
     }
     bg->setRowStretch(15, 1);
-    grid->addWidget(body, 1, 1, 3, 1);
+    grid->addWidget(body, 1, 1, 2, 1);
 
     auto* tail = slotBox(u("表尾"), "T", 6, IntelliTailFields(), eTCaption.data(), eTField.data(), eTL.data(), eTT.data());
     auto* tg = static_cast<QGridLayout*>(tail->layout());
@@ -161,7 +163,8 @@ TIntelliRptOut_F::TIntelliRptOut_F(QWidget* parent) : QDialog(parent) {
     tg->addWidget(new QLabel(u("上"), tail), 7, 2);
     eTailTop = numberEdit(tail, "eTailTop");
     tg->addWidget(eTailTop, 7, 3);
-    grid->addWidget(tail, 2, 0);
+    // The tail under the head and the paper under the columns: the window fits a 1024 × 768 screen.
+    grid->addWidget(tail, 2, 0, 2, 1);
 
     auto* paper = new QGroupBox(u("纸张尺寸(单位：毫米)"), this);
     auto* pg = new QGridLayout(paper);
@@ -185,7 +188,7 @@ TIntelliRptOut_F::TIntelliRptOut_F(QWidget* parent) : QDialog(parent) {
     sl->setContentsMargins(0, 0, 0, 0);
     sl->addWidget(paper);
     sl->addWidget(margins);
-    grid->addWidget(sizes, 3, 0);
+    grid->addWidget(sizes, 3, 1);
 
     auto* buttons = new QWidget(this);
     auto* bl = new QHBoxLayout(buttons);

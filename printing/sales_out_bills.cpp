@@ -187,6 +187,10 @@ void PrintOutNotice(const QString& billNo, char kind) {
             finance.name = QStringLiteral("lFinance");
             finance.text = u("财务：");
             finance.left = check.left + check.width;
+            // Right of the last signature only as far as the printable width reaches.
+            const TReport& r = l.report;
+            const double printable = (r.pageSizeMm().width() - r.marginLeft - r.marginRight) * kPixelsPerMm;
+            finance.width = std::min(finance.width, printable - finance.left);
             l.report.band(TBandKind::PageFooter)->add(finance);
         }
         l.QualityText = d && d->ticked(QStringLiteral("cbSetQuality")) ? d->eFaceQuality->currentText() : QStringLiteral("-1");
@@ -292,13 +296,23 @@ struct TOutLineStyle {
 };
 
 // Lines a page with the total after the last line: the last page keeps a line's room for it.
+// G lines of room on a page of R lines.
+double beforeTheTotalLength(int r, int g) { return std::ceil((r - 1) / 3.0) + (g == 2 || g == 8 ? 52 : 50) + 5 * g; }
+
 void pageBeforeTheTotal(TBillLayout& l) {
     const int n = l.rows.count(), r = l.RowsPerPage;
     const int g = n % (r + 1) == 0 ? r : r + 1;
     l.FillRows = n > 0 && n % r == 0 ? 0 : r - n % r - 1;
     l.report.marginBottom = 5;
-    l.report.setPageLength(std::ceil((r - 1) / 3.0) + (g == 2 || g == 8 ? 52 : 50) + 5 * g);
+    // The head and the foot fit the shorter of the two pages of every count.
+    TPageLengths pages;
+    for (int lines : kDialogRowCounts) pages[lines] = std::min(beforeTheTotalLength(lines, lines), beforeTheTotalLength(lines, lines + 1));
+    l.fitTo(pages, true);
+    l.report.setPageLength(beforeTheTotalLength(r, g));
 }
+
+// Paper saving: every line on one page, a third of a millimetre more a line than five.
+double savingLength(int n) { return std::ceil((n - 1) / 3.0) + 5 * n + 62; }
 
 void printOutLine(const TOutLineStyle& style, const QString& billNo) {
     TBeginPrint_F* d = BeginPrint_F;
@@ -325,8 +339,13 @@ void printOutLine(const TOutLineStyle& style, const QString& billNo) {
     // pages by the dialog's count.
     PageBill(l, style.pageSubtotals ? style.rows.lengths : TPageLengths(), 0, 0);
     if (saving) {
+        // The head and the foot fit the page of a single line; the lines need no more than
+        // the page grows a line.
+        TPageLengths pages;
+        for (int lines = 1; lines <= std::max(n, 1); ++lines) pages[lines] = savingLength(lines);
+        l.fitTo(pages, true);
         if (n > 0) PageFixedRows(l, n);
-        l.report.setPageLength(std::max(std::ceil((n - 1) / 3.0) + 5 * n + 62, l.lengthFor(l.RowsPerPage)));
+        l.report.setPageLength(std::max(savingLength(n), l.lengthFor(l.RowsPerPage)));
     }
     else if (!continuous && !style.pageSubtotals) pageBeforeTheTotal(l);
     if (continuous || saving)

@@ -40,6 +40,24 @@ struct IntelliBill : PrintedBills {
 };
 }  // namespace
 
+// On a 1024 × 768 screen, less the taskbar and the window's title bar, the designer shows every
+// field and both buttons.
+TEST_F(IntelliBill, DesignerFitsA1024By768Screen) {
+    TIntelliRptOut_F form;
+    const QRect screen(0, 0, 1024, 700);
+    form.resize(screen.size());
+    form.show();
+    QApplication::processEvents();
+    EXPECT_LE(form.width(), screen.width());
+    EXPECT_LE(form.height(), screen.height());
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow()) continue;
+        const QRect at(w->mapTo(&form, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(screen.contains(at)) << w->metaObject()->className() << ' ' << w->objectName().toStdString() << " at " << at.x() << ','
+                                         << at.y() << ' ' << at.width() << 'x' << at.height();
+    }
+}
+
 // First opening: the factory layout; a chosen field names its slot; Esc writes every key, and
 // the next opening shows what was left.
 TEST_F(IntelliBill, DesignerStartsFromTheFactoryLayoutAndKeepsWhatIsLeft) {

@@ -24,16 +24,19 @@ double PdfPageLengthMm(const QString& pdf) {
     return m.hasMatch() ? m.captured(2).toDouble() * 25.4 / 72 : -1;
 }
 
-// What the pages print that is not where it belongs: outside the margins, or a text taller
-// than its place.
+// What the pages print that is not where it belongs: in a margin, or a text taller than its
+// place.
 QStringList Misplaced(const TPageStore& pages) {
     QStringList wrong;
     for (int i = 0; i < pages.pageCount(); ++i) {
         const TPage& page = pages.pages[size_t(i)];
         const double bottom = page.sizeMm.height() - pages.marginBottom;
+        const double right = page.sizeMm.width() - pages.marginRight;
         for (const TPageOp& op : page.ops) {
             const QString what = QStringLiteral("page %1 %2 %3").arg(i + 1).arg(op.text).arg(op.rect.bottom());
             if (op.rect.top() < pages.marginTop - 0.01 || op.rect.bottom() > bottom + 0.01) wrong << what + QStringLiteral(" outside");
+            if (op.rect.left() < pages.marginLeft - 0.01 || op.rect.right() > right + 0.01)
+                wrong << what + QStringLiteral(" from %1 to %2 mm across").arg(op.rect.left()).arg(op.rect.right());
             const int lines = int(op.text.count('\n')) + 1;
             if (op.kind == TPageOp::Text && op.size * 25.4 / 72 * lines > op.rect.height() + 0.01)
                 wrong << what + QStringLiteral(" %1pt in %2mm").arg(op.size).arg(op.rect.height());
@@ -76,6 +79,8 @@ const TLengthCase kLengths[] = {
     {"出库单", "样式十五(销售单)", 2, 91}, {"出库单", "样式十五(销售单)", 17, 182},
     {"出库单", "样式二十(有效期)", 2, 94}, {"出库单", "样式二十(有效期)", 17, 195},
     {"出库单", "样式十八(同二)", 2, 75}, {"出库单", "样式十八(同二)", 5, 93}, {"出库单", "样式十八(同二)", 17, 170},
+    {"出库单", "样式二(含空白线)", 2, 66}, {"出库单", "样式二(含空白线)", 3, 66}, {"出库单", "样式二(含空白线)", 4, 71},
+    {"出库单", "样式二(含空白线)", 17, 146},
     {"出库单", "样式十九(件数)", 2, 74}, {"出库单", "样式十九(件数)", 17, 168},
     {"出库单", "样式一", 2, 65}, {"出库单", "样式一", 17, 140},
     {"出库单", "样式二(含产地)", 2, 80}, {"出库单", "样式二(含产地)", 17, 155},
@@ -142,5 +147,25 @@ TEST_F(PageLengths, PaperSavingPutsEveryLineOnOnePageOfItsLength) {
         EXPECT_TRUE(misplaced.isEmpty()) << misplaced.mid(0, 5).join('\n').toStdString();
         EXPECT_EQ(LastBillPages().pageCount(), 1);
         EXPECT_EQ(GoodsOnPage(LastBillPages(), 1).size(), 12);
+    }
+}
+
+// Paper saving prints a bill of framed lines on one page that grows five millimetres and a third
+// a line, from a single line on, every text within the margins.
+TEST_F(PageLengths, PaperSavingGrowsTheFramedLineBillsByTheirLines) {
+    shop.writeFile("MaxPrnRow.emd", "N\n");
+    shop.writeFile("LessPaper.emd", "Y\n");
+    const double mm[] = {67, 73, 78, 83, 89, 94, 99, 105, 110, 115, 121, 126};
+    for (const char* style : {"样式十八(同二)", "样式二(含空白线)"}) {
+        for (int n = 1; n <= 12; ++n) {
+            SCOPED_TRACE(std::string(style) + " " + std::to_string(n));
+            SqlExec(MainDatabase(), "delete from aOutMemo");
+            shop.addLines("XS001", n);
+            QStringList misplaced;
+            EXPECT_NEAR(printedLength(u("出库单"), u(style), misplaced), mm[n - 1], 0.5);
+            EXPECT_TRUE(misplaced.isEmpty()) << misplaced.mid(0, 5).join('\n').toStdString();
+            EXPECT_EQ(LastBillPages().pageCount(), 1);
+            EXPECT_EQ(GoodsOnPage(LastBillPages(), 1).size(), n);
+        }
     }
 }

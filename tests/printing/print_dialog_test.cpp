@@ -6,7 +6,10 @@
 #include "core/operator.h"
 #include "core/sql_exec.h"
 #include "core/sql_transaction.h"
+#include "core/sys_para.h"
 #include "printing/begin_print.h"
+#include "printing/bill_frame.h"
+#include "layouts/engine/page_store.h"
 #include "printing/print_styles.h"
 #include "printing/preview.h"
 #include "common/button_edit.h"
@@ -22,16 +25,30 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QAbstractItemView>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+// The style of the dialog's kind, chosen with the arrow keys.
 void chooseStyle(TBeginPrint_F* d, const QString& style) {
-    d->eStyleOut->setFocus();
-    const int target = d->eStyleOut->findText(style);
-    while (d->eStyleOut->currentIndex() < target) QTest::keyClick(d->eStyleOut, Qt::Key_Down);
-    while (d->eStyleOut->currentIndex() > target) QTest::keyClick(d->eStyleOut, Qt::Key_Up);
+    QComboBox* combo = d->StyleCombo();
+    combo->setFocus();
+    const int target = combo->findText(style);
+    while (combo->currentIndex() < target) QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->currentIndex() > target) QTest::keyClick(combo, Qt::Key_Up);
 }
+
+bool tabShown(TBeginPrint_F* d, QWidget* tab) { return d->PageControl1->indexOf(tab) >= 0; }
+
+void clickTab(TBeginPrint_F* d, QWidget* tab) {
+    QTabBar* bar = d->PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(d->PageControl1->indexOf(tab)).center());
+}
+
+void clickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2)); }
 
 // Typed key by key, Chinese included (the test keyboard knows only ASCII keys).
 void typeTitle(TBeginPrint_F* d, const QString& title) {
@@ -97,7 +114,7 @@ TEST(PrintDialog, NoPricesAndTheTitleAreKept) {
         chooseStyle(d, u("样式十一(OTC)"));
         ASSERT_TRUE(d->cbNonePrice->isVisible());
         ASSERT_TRUE(d->cbNonePrice->isEnabled());
-        QTest::mouseClick(d->cbNonePrice, Qt::LeftButton, {}, QPoint(5, d->cbNonePrice->height() / 2));
+        clickBox(d->cbNonePrice);
         ASSERT_TRUE(d->cbNonePrice->isChecked());
         typeTitle(d, title);
         WhenShown<TPreview_F>([&](TPreview_F* p) {
@@ -165,4 +182,106 @@ TEST(PrintDialog, EveryKindOpensAndUnbuiltStylesSaySo) {
         EXPECT_EQ(shop.dialogs.texts().last().contains(u("尚未提供")), !c.built) << c.kind << shop.dialogs.texts().last().toStdString();
         EXPECT_TRUE(desktop.opened.isEmpty()) << c.kind;
     }
+}
+
+// Each stock-in style chosen in the dialog shows the options its print reads: the notices and
+// acceptance bills their "入库单高级" page (the loose count also its signatures) without the gap
+// between pages, the retail-price styles paper saving; reopened on the style the same; and a
+// box ticked on "入库单高级" reaches the print.
+TEST(PrintDialog, EveryStockInStyleShowsTheOptionsItsPrintReads) {
+    const QStringList notice{"cbViewInStorePos", "cbConcludeNull"};
+    const QStringList loose = notice + QStringList{"cbOpenAsArriveDate", "cbViewVerifyDate", "cbViewGenName", "cbViewComeNum",
+                                                   "cbViewInCreateDate", "cbViewOKNum"};
+    const struct {
+        const char* style;
+        QStringList options;   // shown on "入库单高级"; none: the page is hidden
+        bool signatures;
+        bool lessPaper;
+    } cases[] = {
+        {"样式一", {}, false, false},         {"样式二(含产地)", {}, false, false},   {"样式三(入库通知单)", notice, false, false},
+        {"样式四", {}, false, false},         {"样式五(页小计)", {}, false, false},   {"样式六(零售价)", {}, false, true},
+        {"样式七(预定售价)", {}, false, true}, {"样式八(验收)", notice, false, false}, {"样式九(存储)", notice, false, false},
+        {"样式十(进货单)", {}, false, false}, {"样式十一(零散数)", loose, true, false}, {"入库调价单", notice, false, false},
+        {"供应商销售单", {}, false, false},
+    };
+    PrintShop shop;
+    DesktopRecorder desktop;
+    SysPara.CreateAddrTitle = u("产地");
+    shop.addInLines("RK001", 3);
+    SqlExec(MainDatabase(), "insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) values ('1', '009', '九号库')");
+    SqlExec(MainDatabase(), "update aAuditor set StorePos_ID='009'");
+    const QString sql = QStringLiteral(" select * from V_aAuditor where 1=1 ");
+    // What the dialog shows of a style: the boxes on "入库单高级" ("-": no such page), the
+    // signatures page, paper saving, the gap between pages.
+    const auto describe = [](const char* style, bool inHigh, QStringList options, bool signatures, bool lessPaper, bool paperLink) {
+        options.sort();
+        return (QStringLiteral("%1 入库单高级[%2] 签字%3 省纸%4 留页间距%5")
+                    .arg(u(style), inHigh ? options.join(',') : QStringLiteral("-"))
+                    .arg(signatures)
+                    .arg(lessPaper)
+                    .arg(paperLink))
+            .toStdString();
+    };
+    const auto view = [&](TBeginPrint_F* d, const char* style) {
+        QStringList options;
+        for (QCheckBox* b : d->tsInHigh->findChildren<QCheckBox*>())
+            if (b->isVisibleTo(d->tsInHigh)) options << b->objectName();
+        return describe(style, tabShown(d, d->tsInHigh), options, tabShown(d, d->tsSign), d->cbLessPaper->isVisibleTo(d),
+                        d->cbIsPaperLink->isVisibleTo(d));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        const std::string expected = describe(c.style, !c.options.isEmpty(), c.options, c.signatures, c.lessPaper, c.options.isEmpty());
+        shop.writeFile("StyleIn.emd", u("样式一") + "\n");
+        shop.setPrn("ViewInStorePos", "N");
+        WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) {
+            chooseStyle(d, u(c.style));
+            ASSERT_EQ(d->eStyleIn->currentText(), u(c.style));
+            EXPECT_EQ(view(d, c.style), expected);
+            if (c.signatures) {
+                EXPECT_EQ(d->eOutSignMan->text(), u("验收员：               保管员：               业务员：               财务："));
+            }
+            if (c.options.isEmpty()) return;
+            clickTab(d, d->tsInHigh);
+            QCheckBox* store = d->cb("cbViewInStorePos");
+            ASSERT_TRUE(store->isVisible());
+            clickBox(store);
+            KeepBillPages(TPageStore());
+            QTest::mouseClick(d->btnPrint, Qt::LeftButton);
+            ASSERT_GT(LastBillPages().pageCount(), 0) << shop.dialogs.texts().join('|').toStdString();
+            EXPECT_TRUE(PageHas(LastBillPages(), 1, u("仓库：九号库")));
+        });
+        PrintBill(u("入库单"), sql, "RK001", QString(), 'V');
+        // Opened again on the style it was left on.
+        WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) {
+            ASSERT_EQ(d->eStyleIn->currentText(), u(c.style));
+            EXPECT_EQ(view(d, c.style), expected);
+            if (!c.options.isEmpty()) {
+                EXPECT_TRUE(d->ticked("cbViewInStorePos"));
+            }
+        });
+        PrintBill(u("入库单"), sql, "RK001", QString(), 'V');
+    }
+}
+
+// F4 prints at once from whatever field holds the focus, a list included: the list does not
+// open and no field takes the key.
+TEST(PrintDialog, F4PrintsFromEveryField) {
+    PrintShop shop;
+    DesktopRecorder desktop;
+    shop.addLines("XS001", 2);
+    WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) {
+        for (QWidget* field : std::initializer_list<QWidget*>{d->eStyleOut, d->eRowCount_Max, d->eTitleOut, d->eRptMan, d->eReport_Head}) {
+            SCOPED_TRACE(field->objectName().toStdString());
+            const QString title = d->eTitleOut->text();
+            KeepBillPages(TPageStore());
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_F4);
+            EXPECT_EQ(GoodsOnPage(LastBillPages(), 1).size(), 2);
+            EXPECT_FALSE(d->eStyleOut->view()->isVisible());
+            EXPECT_FALSE(d->eRowCount_Max->view()->isVisible());
+            EXPECT_EQ(d->eTitleOut->text(), title);
+        }
+    });
+    PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
 }
