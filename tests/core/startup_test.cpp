@@ -9,6 +9,7 @@
 #include "platform/home_folder_claim.h"
 #include "shell/program.h"
 #include "shell/splash.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/recording_dialog_host.h"
 #include "tests/support/small_disk.h"
@@ -119,9 +120,9 @@ TEST(Startup, AFileCutShortOrForeignIsNeverAttached) {
 }
 
 TEST(Startup, ArgumentsNameTheHomeAndTheSeries) {
-    const ProgramArguments a = ParseProgramArguments({"/opt/orvo/build/orvofix", "--home", "/tmp/shop"});
+    const ProgramArguments a = ParseProgramArguments({"/opt/orvo/build/orvofix", "--home", "/srv/shop"});
     EXPECT_EQ(a.exeName, "orvofix");
-    EXPECT_EQ(a.home, "/tmp/shop/");
+    EXPECT_EQ(a.home, "/srv/shop/");
 }
 
 namespace {
@@ -147,10 +148,10 @@ struct ProgramRun {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* splash = qobject_cast<TStartBmp_F*>(w)) {
                     splashHiddenAtLogin = !splash->isVisible();
-                    splash->grab().save("/tmp/orvo_splash_" + AppSetup.ExeName + ".png");
+                    FailureShot(splash, QStringLiteral("orvo_splash_") + AppSetup.ExeName);
                 }
             connectedAtLogin = SharedDb.Connection && SharedDb.Connection->Connected();
-            login->grab().save("/tmp/orvo_login.png");
+            FailureShot(login, QStringLiteral("orvo_login"));
             static_cast<QDialog*>(login)->reject();
         });
         poll.start();
