@@ -28,10 +28,10 @@
 #include <atomic>
 
 namespace {
-bool onThisComputer() {
-    const QString& l = AppSetup.SeriesLetter;
-    return l == QLatin1String("S") || l == QLatin1String("J") || l == QLatin1String("G");
-}
+// The series whose database is always on this computer.
+bool standAloneLetter(const QString& l) { return l == QLatin1String("S") || l == QLatin1String("J") || l == QLatin1String("G"); }
+
+bool onThisComputer() { return standAloneLetter(AppSetup.SeriesLetter); }
 
 // The built-in database passwords are settings of the connection file, with the old values
 // as defaults.
@@ -80,8 +80,9 @@ bool ReconnectIfLost() {
     return true;
 }
 
-bool IsLocalServer() {
-    const QString& s = AppSetup.ServerName;
+bool IsLocalServer() { return IsLocalServerName(AppSetup.ServerName); }
+
+bool IsLocalServerName(const QString& s) {
     if (s == QLatin1String("(local)") || s == QLatin1String("127.0.0.1") || s == QLatin1String("localhost")) return true;
     const QString computer = AppSetup.ComputerName.isEmpty() ? ComputerName() : AppSetup.ComputerName;
     if (!computer.isEmpty()) {
@@ -90,6 +91,14 @@ bool IsLocalServer() {
         if (slash >= 0 && s.left(slash).compare(computer, Qt::CaseInsensitive) == 0) return true;
     }
     return !AppSetup.LocalIP.isEmpty() && s == AppSetup.LocalIP;
+}
+
+QString StartupServerName(const QString& seriesLetter, bool firebird, const QString& ds) {
+    const QString localServer = firebird ? QStringLiteral("127.0.0.1") : QStringLiteral("(local)");
+    if (seriesLetter.trimmed().isEmpty() || standAloneLetter(seriesLetter)) return localServer;
+    if (!firebird && ds == QLatin1String("127.0.0.1")) return localServer;
+    if (firebird && ds == QLatin1String("(local)")) return localServer;
+    return ds;
 }
 
 QByteArray ScrambleText(const QByteArray& text) {

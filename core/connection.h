@@ -32,6 +32,12 @@ bool StartDBServer(const QString& server, const QString& user, const QString& pa
 // Opens SharedDb.Connection on the database; a failure is told and leaves it closed.
 void ConnectDatabase(const QString& dbName);
 bool IsLocalServer();
+// Whether a server name means this computer (its name, address or the words for it).
+bool IsLocalServerName(const QString& server);
+// The server that the start-up settings name: this computer's for the series letters S, J and G
+// (an empty letter counts as S), else [Connect] DS, each dialect's word for this computer put
+// for the other's.  Empty when DS is.
+QString StartupServerName(const QString& seriesLetter, bool firebird, const QString& ds);
 QString ReadPasswordFile(const QString& fileName);
 void SavePassword(const QString& password);
 void SetExchangeExts();   // the exchange files' extensions for the dialect

@@ -49,15 +49,17 @@ QString FileWriteFailureText(const QString& path, const FileWriteResult& result)
         return QStringLiteral("无法读取文件 %1，为免丢失其中的设置，本次的更改没有写入该文件。\r\n请检查该文件（详情已记入错误日志）。").arg(file);
     if (result.putOff)
         return QStringLiteral("%1，无法保存文件 %2：本次的更改先留在本软件中，一有空间就写入该文件（最迟在退出本软件时）。\r\n请腾出磁盘空间，在此之前不要关掉电源。")
-            .arg(result.diskFull ? QStringLiteral("磁盘已满") : result.reason, file);
+            .arg(FileWriteWords(result), file);
     if (result.diskFull)
         return QStringLiteral("磁盘已满，无法保存文件 %1：该文件保持原来的内容，本次的更改没有保存。\r\n请腾出磁盘空间。").arg(file);
     return QStringLiteral("无法保存文件 %1：该文件保持原来的内容，本次的更改没有保存（详情已记入错误日志）。").arg(file);
 }
 
+// The log gives the cause the person is told: a full disk that the system left unsaid ("未知错误")
+// is still a full disk.
 void LogFileWriteFailure(const QString& path, const FileWriteResult& result) {
     if (!AppSetup.AppPath.isEmpty())
-        AppendErrorLog(LastErrorLogPath(), QStringLiteral("无法写入文件 ") + path + QStringLiteral("：") + result.reason);
+        AppendErrorLog(LastErrorLogPath(), QStringLiteral("无法写入文件 ") + path + QStringLiteral("：") + FileWriteWords(result));
 }
 
 void TellFileWriteFailure(const QString& path, const FileWriteResult& result) {
@@ -68,7 +70,7 @@ void TellFileWriteFailure(const QString& path, const FileWriteResult& result) {
 void WritePutOffFilesAtExit() {
     for (const PutOffFailure& failure : WritePutOffFiles()) {
         if (!AppSetup.AppPath.isEmpty())
-            AppendErrorLog(LastErrorLogPath(), QStringLiteral("退出时无法写入文件 ") + failure.path + QStringLiteral("：") + failure.result.reason);
+            AppendErrorLog(LastErrorLogPath(), QStringLiteral("退出时无法写入文件 ") + failure.path + QStringLiteral("：") + FileWriteWords(failure.result));
         // The last chance: every file is told, whether its first failure was or not.
         show(QStringLiteral("%1，退出时仍无法保存文件 %2：其中未保存的更改已丢失。")
                  .arg(FileWriteWords(failure.result), QDir::toNativeSeparators(failure.path)));

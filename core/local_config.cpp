@@ -119,17 +119,13 @@ void TDBVar::LoadStartupConfig() {
     }
     TIniFile exeIni(ExeIniPath());
     if (exeIni.ReadFailed()) return stopForUnreadable(ExeIniPath());
-    const QString letter = AppSetup.SeriesLetter;
-    const bool onThisComputer = letter == QLatin1String("S") || letter == QLatin1String("J") || letter == QLatin1String("G");
-    AppSetup.ServerName = onThisComputer ? localServer : exeIni.ReadString("Connect", "DS", "");
+    AppSetup.ServerName = StartupServerName(AppSetup.SeriesLetter, firebird, exeIni.ReadString("Connect", "DS", ""));
     AppSetup.DBName = exeIni.ReadString("Connect", "DN", "");
     // Without it the embedded engine would make a new empty database beside the shop's.
     if (AppSetup.DBName.isEmpty())
         return stopForMissingSetting(ExeIniPath(), QStringLiteral("Connect"), QStringLiteral("DN"), QStringLiteral("数据库名称"),
                                      QStringLiteral("DN=") + AppSetup.ExeName.toLower() +
                                          QStringLiteral("（数据库名称：本机数据库文件为主目录下 Data/名称.fdb）"));
-    if (!firebird && AppSetup.ServerName == QLatin1String("127.0.0.1")) AppSetup.ServerName = QStringLiteral("(local)");
-    if (firebird && AppSetup.ServerName == QLatin1String("(local)")) AppSetup.ServerName = QStringLiteral("127.0.0.1");
     SaveServerName();
     if (AppSetup.ServerName.trimmed().isEmpty()) {
         UserPrompts().ShowWarning(QStringLiteral("配置文件的服务器名称为空，默认以本机运行！"));

@@ -186,12 +186,19 @@ void Tlog_F::FormCreate() {
 
     const bool connected = SharedDb.Connection && SharedDb.Connection->Connected();
     if (connected) return;
+    // No operator can be checked without the database: the cause told stands alone until mended.
+    eOperator_ID->setEnabled(false);
     if (AppSetup.ConnError == QLatin1String("SVR")) {
         btnReSetup->show();
         lDBErr->setText(QStringLiteral("数据库连接失败！") + openFaultWords());
         lDBErr->setWordWrap(true);
         lDBErr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        lDBErr->setGeometry(16, 140, 348, 42);
+        // The whole cause shows: a longer one makes the form taller.
+        lDBErr->ensurePolished();
+        const int grow = std::max(0, lDBErr->heightForWidth(348) - 42);
+        lDBErr->setGeometry(16, 140, 348, 42 + grow);
+        for (QPushButton* b : {btnSetServer, btnReSetup, btnTool, btnOK, btnCancel}) b->move(b->x(), b->y() + grow);
+        setFixedSize(kWidth, kShortHeight + grow);
         lDBErr->show();
         eOperator_ID->Button->hide();
         btnOK->hide();

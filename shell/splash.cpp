@@ -1,6 +1,7 @@
 #include "shell/splash.h"
 
 #include "core/app_setup.h"
+#include "core/connection.h"
 #include "core/mvars.h"
 #include "platform/ini_file.h"
 #include "platform/machine.h"
@@ -11,6 +12,19 @@
 
 namespace {
 QColor fromTColor(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+// Where the database is, as the settings files name it before the start reads them: the file
+// of this computer, or the server's name.  Empty when they do not tell (the start says why).
+QString databasePlace(const QString& mode) {
+    const QString exeIni = AppSetup.AppPath + AppSetup.ExeName + QStringLiteral(".ini");
+    if (mode.isEmpty() || !QFile::exists(exeIni)) return QString();
+    const bool firebird = mode == QLatin1String("FB");
+    const QString letter = TIniFile(AppSetup.AppPath + QStringLiteral("APara.ini")).ReadString("Hold", "Hd2", "");
+    const QString server = StartupServerName(letter, firebird, TIniFile(exeIni).ReadString("Connect", "DS", "")).trimmed();
+    // An empty server name starts on this computer.
+    if (firebird && (server.isEmpty() || IsLocalServerName(server))) return QStringLiteral("本地数据库");
+    return server.isEmpty() ? QString() : QStringLiteral("服务器 ") + server;
+}
 }
 
 QColor SplashColor(const QString& name) {
@@ -42,7 +56,7 @@ TStartBmp_F::TStartBmp_F(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Q
     f.setBold(true);
     lSysName->setFont(f);
     lSysName->setStyleSheet(QStringLiteral("color: white"));
-    lWWW = new QLabel(QStringLiteral("药店进销存 · 本地数据库"), pBack);
+    lWWW = new QLabel(QStringLiteral("药店进销存"), pBack);
     lWWW->setGeometry(40, 150, 300, 20);
     lWWW->setStyleSheet(QStringLiteral("color: white"));
     lCom = new QLabel(QStringLiteral("正在启动，请稍候……"), pBack);
@@ -63,6 +77,7 @@ void TStartBmp_F::FormCreate() {
         // A lost mode names no product: the start-up says what is missing and stops.
         if (!mode.isEmpty())
             SetApplicationTitle((mode == QLatin1String("FB") ? QStringLiteral("澜舟") : QStringLiteral("朗泽林")) + ApplicationTitle());
+        if (const QString place = databasePlace(mode); !place.isEmpty()) lWWW->setText(QStringLiteral("药店进销存 · ") + place);
     }
     const QString startJpg = AppSetup.AppPath + QStringLiteral("start.jpg");
     if (QFile::exists(startJpg)) {

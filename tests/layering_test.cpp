@@ -356,3 +356,64 @@ TEST(Layering, NoClassOfTheTreeIsDeclaredInOneFolderAndDefinedInAnother) {
     const QStringList found = ClassesSplitAcrossFolders(QStringLiteral(ORVO_SOURCE_DIR));
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
+
+// A test writes only in its own temporary folder: a fixed name in the system's temporary folder
+// is left behind by every run, and two runs at once write over each other's files there.
+namespace {
+// "/tmp" that starts a path (not the end of one built on a folder of the test's own), a name
+// put after the temporary folder, or the system's folders for files.
+const QRegularExpression kFixedTempPath(
+    R"re((?<!\+ )(?<!\+ QStringLiteral\()"/tmp\b|\bQDir::tempPath\(\)\s*\+\s*(?:QStringLiteral\(\s*)?"|)re"
+    R"re(\bQDir::temp\(\)\.(?:absoluteFilePath|filePath)\(|\bQStandardPaths::writableLocation\b)re");
+
+// Every line of the tests under root that names a fixed temporary path, as "file:line: text".
+QStringList FixedTempPaths(const QString& root) {
+    QStringList found;
+    QDirIterator it(root + QStringLiteral("/tests"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString rel = QDir(root).relativeFilePath(it.next());
+        if (rel == QLatin1String("tests/layering_test.cpp")) continue;   // its cases name such paths on purpose
+        const QStringList lines = ReadLines(root + '/' + rel);
+        for (int i = 0; i < lines.size(); ++i) {
+            QString text = lines[i];
+            if (const int comment = text.indexOf(QLatin1String("//")); comment >= 0) text.truncate(comment);
+            if (kFixedTempPath.match(text).hasMatch()) found << QStringLiteral("%1:%2: %3").arg(rel).arg(i + 1).arg(text.trimmed());
+        }
+    }
+    found.sort();
+    return found;
+}
+}  // namespace
+
+TEST(TestFiles, TheCheckFindsAFixedTemporaryPath) {
+    const struct {
+        const char* text;
+        bool fixed;
+    } cases[] = {
+        {"    w->grab().save(\"/tmp/shot.png\");", true},
+        {"    QFile f(QStringLiteral(\"/tmp/orvo.ini\"));", true},
+        {"    const QString p = QDir::tempPath() + \"/x.png\";", true},
+        {"    const QString p = QDir::tempPath() + QStringLiteral(\"/x.png\");", true},
+        {"    page.save(QDir::temp().filePath(\"day.png\"));", true},
+        {"    const QString d = QStandardPaths::writableLocation(QStandardPaths::TempLocation);", true},
+        {"    QFile f(dir.filePath(QStringLiteral(\"x.png\")));", false},
+        {"    env.insert(QStringLiteral(\"FIREBIRD_TMP\"), root_ + QStringLiteral(\"/tmp\"));", false},
+        {"    if (target.startsWith(QDir::tempPath() + '/')) ++n;", false},
+        {"    QFileDialog files(nullptr, QString(), QDir::tempPath());", false},
+        {"    x = 1;   // once saved to \"/tmp/x.png\"", false},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir root;
+        writeFile(root.filePath("tests/a/a_test.cpp"), QStringLiteral("// a file\n") + QString::fromUtf8(c.text) + '\n');
+        const QStringList found = FixedTempPaths(root.path());
+        EXPECT_EQ(found.isEmpty(), !c.fixed) << c.text << "\n" << found.join('\n').toStdString();
+        if (c.fixed && !found.isEmpty()) {
+            EXPECT_TRUE(found.first().startsWith("tests/a/a_test.cpp:2: ")) << found.first().toStdString();
+        }
+    }
+}
+
+TEST(TestFiles, NoTestNamesAFixedTemporaryPath) {
+    const QStringList found = FixedTempPaths(QStringLiteral(ORVO_SOURCE_DIR));
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+}

@@ -1,6 +1,7 @@
 #include "shell/application.h"
 #include "shell/login.h"
 #include "shell/main_window.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/global_state.h"
 #include "tests/support/station.h"
 
@@ -12,7 +13,8 @@ namespace {
 // whole program passes in any order.
 class FreshState : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override { ResetGlobalState(); }
-    void OnTestEnd(const ::testing::TestInfo&) override {
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        KeepFailureShots(test);
         delete Main_F;
         delete log_F;
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();

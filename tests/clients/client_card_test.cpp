@@ -15,6 +15,7 @@
 #include "platform/dialog_host.h"
 #include "tests/core/business_rows.h"
 #include "tests/purchase/query_rows.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
@@ -237,7 +238,7 @@ TEST_F(ClientCardTest, TheNameTakesAsMuchAsItsSaveTakes) {
             QApplication::sendEvent(name, &ime);
         }
         EXPECT_EQ(name->text(), c.kept);
-        w.grab().save("/tmp/orvo_client_card_name_limit.png");
+        FailureShot(&w, QStringLiteral("orvo_client_card_name_limit"));
         t.dialogs.shown.clear();
         w.btnOK->click();
         EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();

@@ -10,6 +10,7 @@
 #include "tests/common/modal_driver.h"
 #include "tests/common/picker_tables.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 #include "common/picker_services.h"
 
@@ -205,7 +206,7 @@ TEST_F(GoodsPickersTest, TheGoodsKeysListModelsAndStock) {
         byStock = column(f, "Material_ID");
         const int stock = f->DBGrid_Code->Model()->FieldIndex(QStringLiteral("mRemain_Num"));
         stockShown = !f->DBGrid_Code->isColumnHidden(stock);
-        f->grab().save(QStringLiteral("/tmp/units_goods_picker_stock.png"));
+        FailureShot(f, QStringLiteral("units_goods_picker_stock"));
         WhenShown<TPopCode_F>([&stockTitle](TPopCode_F* h) { stockTitle = h->windowTitle(); });
         QTest::keyClick(f->Edit_Code, Qt::Key_F3);
     });

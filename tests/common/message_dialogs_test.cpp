@@ -1,6 +1,7 @@
 #include "common/message_boxes.h"
 #include "common/message_dialogs.h"
 #include "tests/common/utility_fixture.h"
+#include "tests/support/failure_shots.h"
 
 #include <QApplication>
 #include <QTest>
@@ -61,7 +62,7 @@ TEST(MsgBox3, LongTextGrowsTheDialog) {
     EXPECT_EQ(five.Button1->y(), three.Button1->y() + 40);
     EXPECT_EQ(five.Button3->y(), five.Button1->y());
     five.show();
-    five.grab().save("/tmp/orvo_msgbox3.png");
+    FailureShot(&five, QStringLiteral("orvo_msgbox3"));
 }
 
 TEST(InputBox, NumberModeTakesDigitsAndOnePoint) {
@@ -71,7 +72,7 @@ TEST(InputBox, NumberModeTakesDigitsAndOnePoint) {
         EXPECT_EQ(d->windowTitle(), "数据输入框");
         EXPECT_EQ(d->pCaption->text(), " 请输入实际销售金额");
         QTest::keyClicks(d->eInput, "2a.5.x");
-        d->grab().save("/tmp/orvo_inputbox.png");
+        FailureShot(d, QStringLiteral("orvo_inputbox"));
         QTest::keyClick(d->eInput, Qt::Key_Return);
     });
     EXPECT_EQ(InputBox("请输入实际销售金额", amount, 'D', 9), 1);

@@ -5,6 +5,7 @@
 #include "core/sys_para.h"
 #include "platform/app_control.h"
 #include "tests/core/sql_server_station.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QTest>
@@ -50,7 +51,7 @@ TEST(ServerDialog, FirebirdServerChangeRestartsTheProgram) {
     TServerLink_F d;
     d.show();
     EXPECT_FALSE(d.btnTool->isVisible()) << "the tool is for SQL Server";
-    d.grab().save("/tmp/orvo_server_link.png");
+    FailureShot(&d, QStringLiteral("orvo_server_link"));
     d.eDBServerName->clear();
     QTest::mouseClick(d.btnOK, Qt::LeftButton);
     EXPECT_EQ(t.dialogs.texts(), QStringList({"服务器名称不能为空！"}));

@@ -11,6 +11,7 @@
 #include "core/sys_para.h"
 #include "config/exchange_format.h"
 #include "config/exchange_writer.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QCryptographicHash>
@@ -81,7 +82,7 @@ protected:
     }
     QStringList Messages() const { return t.dialogs.texts(); }
     // A picture of a window for a look by eye.
-    static void Screenshot(QWidget* w, const QString& name) { w->grab().save("/tmp/exchange_" + name + ".png"); }
+    static void Screenshot(QWidget* w, const QString& name) { FailureShot(w, QStringLiteral("exchange_") + name); }
 
     TestDatabase t;
 };

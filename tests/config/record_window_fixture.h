@@ -6,6 +6,7 @@
 #include "core/sql_exec.h"
 #include "platform/dialog_host.h"
 #include "core/operator.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -74,4 +75,4 @@ inline void PickRow(const QString& id) {
 }
 
 // A picture of a window, looked at by eye.
-inline void Shot(QWidget* w, const QString& name) { w->grab().save(QStringLiteral("/tmp/units_") + name + QStringLiteral(".png")); }
+inline void Shot(QWidget* w, const QString& name) { FailureShot(w, QStringLiteral("units_") + name); }

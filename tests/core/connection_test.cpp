@@ -10,6 +10,7 @@
 #include "platform/db_connection.h"
 #include "tests/common/utility_fixture.h"
 #include "tests/core/sql_server_station.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ TEST(PasswordChain, AskedPasswordIsTriedAndStored) {
         QTest::keyClicks(d->EInPwd, "bad");
         QTest::keyClick(d->EInPwd, Qt::Key_Return);
         EXPECT_TRUE(d->isVisible());
-        d->grab().save("/tmp/orvo_sa_password.png");
+        FailureShot(d, QStringLiteral("orvo_sa_password"));
         d->EInPwd->clear();
         QTest::keyClicks(d->EInPwd, "n3w");
         QTest::mouseClick(d->BtnInstall, Qt::LeftButton);

@@ -49,6 +49,7 @@ TEST_F(FullDiskFiles, ASettingsFileThatCannotBeSavedIsToldOncePerFileAndLoggedEa
     EXPECT_TRUE(u.dialogs.texts().value(0).contains("磁盘已满"));
     EXPECT_EQ(ReadErrorLog().count("无法写入文件 " + apara), 3);
     EXPECT_EQ(ReadErrorLog().count("无法写入文件 " + acol), 1);
+    EXPECT_EQ(ReadErrorLog().count("无法写入文件 " + apara + "：磁盘已满"), 3) << "the cause the box gives\n" << ReadErrorLog().toStdString();
     EXPECT_EQ(BytesOfFile(apara), "[Hold]\nHd5=FB\n");
     EXPECT_EQ(BytesOfFile(acol), "[TOutMemo_F]\nCol1=80\n");
 }
@@ -128,5 +129,6 @@ TEST_F(FullDiskFiles, AChangeStillPutOffAtExitIsToldLost) {
     EXPECT_EQ(u.dialogs.texts()[1], "磁盘已满，退出时仍无法保存文件 " + apara + "：其中未保存的更改已丢失。");
     EXPECT_EQ(BytesOfFile(apara), "[Prn]\nLastOutAmt=5\n");
     EXPECT_TRUE(ReadErrorLog().contains("退出时无法写入文件 " + apara));
+    EXPECT_TRUE(ReadErrorLog().contains("退出时无法写入文件 " + apara + "：磁盘已满")) << ReadErrorLog().toStdString();
 }
 }  // namespace full_disk_files_test

@@ -11,6 +11,7 @@
 #include "core/schema_upgrade.h"
 #include "core/sql_transaction.h"
 #include "shell/login.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/schema_snapshot.h"
 #include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
@@ -341,7 +342,7 @@ TEST(SchemaUpgrade, LoginShowsTheStepsAndWarnsWhereComputersShareTheDatabase) {
         EXPECT_GT(login.SMProgressBar1->value(), 0) << c.letter;
         EXPECT_EQ(t.dialogs.texts().contains(OtherStationsUpgradeWarningText()), c.warned) << c.letter;
         hints << login.pHint->text();
-        if (hints.size() == 1) login.grab().save("/tmp/w5_upgrade_login_progress.png");
+        if (hints.size() == 1) FailureShot(&login, QStringLiteral("w5_upgrade_login_progress"));
         HideLoginProgress();
     }
     // The last step names the last table it reads through; the sales rows were filled before.

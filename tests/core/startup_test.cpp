@@ -7,8 +7,10 @@
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
 #include "platform/home_folder_claim.h"
+#include "shell/login.h"
 #include "shell/program.h"
 #include "shell/splash.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/recording_dialog_host.h"
 #include "tests/support/small_disk.h"
@@ -119,9 +121,9 @@ TEST(Startup, AFileCutShortOrForeignIsNeverAttached) {
 }
 
 TEST(Startup, ArgumentsNameTheHomeAndTheSeries) {
-    const ProgramArguments a = ParseProgramArguments({"/opt/orvo/build/orvofix", "--home", "/tmp/shop"});
+    const ProgramArguments a = ParseProgramArguments({"/opt/orvo/build/orvofix", "--home", "/srv/shop"});
     EXPECT_EQ(a.exeName, "orvofix");
-    EXPECT_EQ(a.home, "/tmp/shop/");
+    EXPECT_EQ(a.home, "/srv/shop/");
 }
 
 namespace {
@@ -130,6 +132,8 @@ struct ProgramRun {
     QString loginClass;
     bool splashHiddenAtLogin = false;
     bool connectedAtLogin = false;
+    QString loginError;            // the red text of the login form
+    bool loginErrorWhole = true;   // shown whole, above the buttons
     int result = -1;
 
     ProgramRun(const QString& argv0, const QString& home) {
@@ -147,10 +151,16 @@ struct ProgramRun {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* splash = qobject_cast<TStartBmp_F*>(w)) {
                     splashHiddenAtLogin = !splash->isVisible();
-                    splash->grab().save("/tmp/orvo_splash_" + AppSetup.ExeName + ".png");
+                    FailureShot(splash, QStringLiteral("orvo_splash_") + AppSetup.ExeName);
                 }
             connectedAtLogin = SharedDb.Connection && SharedDb.Connection->Connected();
-            login->grab().save("/tmp/orvo_login.png");
+            if (auto* form = qobject_cast<Tlog_F*>(login); form && form->lDBErr->isVisible()) {
+                const QLabel* l = form->lDBErr;
+                loginError = l->text();
+                loginErrorWhole = l->heightForWidth(l->width()) <= l->height() && form->rect().contains(l->geometry()) &&
+                                  l->geometry().bottom() < form->btnCancel->y();
+            }
+            FailureShot(login, QStringLiteral("orvo_login"));
             static_cast<QDialog*>(login)->reject();
         });
         poll.start();
@@ -242,7 +252,7 @@ TEST(Startup, AHomeFolderWhoseLockCannotBeMadeIsNotStartedOn) {
 TEST(Startup, ANewInstallationOnADiskTooSmallForItsDatabaseSaysSoAndLeavesNothing) {
     SmallDisk disk(4 * 1024 * 1024);
     if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
-    const QString home = disk.Path();
+    const QString home = disk.Path() + "shops/riverside-branch/front-desk/";   // a path as long as a shop's
     TestDatabase::WriteInstallerFiles(home, "orvomedi", "orvomedi");
     const ProgramRun run("/opt/orvo/orvomedi", home);
     EXPECT_EQ(run.loginClass, "Tlog_F");
@@ -252,6 +262,8 @@ TEST(Startup, ANewInstallationOnADiskTooSmallForItsDatabaseSaysSoAndLeavesNothin
     EXPECT_TRUE(told.startsWith("无法建立新的数据库文件 " + home + "Data/orvomedi.fdb：磁盘空间不足。")) << told.toStdString();
     EXPECT_TRUE(told.contains(QString("新数据库约需 %1 MB").arg(kFreshDatabaseBytes / (1024 * 1024)))) << told.toStdString();
     EXPECT_TRUE(told.contains(QRegularExpression("该磁盘现在只有 [0-4]\\.\\d MB 可用"))) << told.toStdString();
+    EXPECT_TRUE(run.loginError.endsWith("后再试。")) << run.loginError.toStdString();
+    EXPECT_TRUE(run.loginErrorWhole) << run.loginError.toStdString();
     EXPECT_EQ(QDir(home + "Data").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 

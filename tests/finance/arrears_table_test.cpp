@@ -10,6 +10,7 @@
 #include "platform/db_connection.h"
 #include "platform/workbook_reader.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -115,7 +116,7 @@ TEST_F(ArrearsTableTest, DetailGivesEachPeriodsSalesAndWhatTheyStillOwe) {
     EXPECT_EQ(w.dxDBGrid1->RecordCount(), 2);
     EXPECT_TRUE(w.btnSave->isEnabled());
     w.resize(1000, 500);
-    w.grab().save("/tmp/finance_arrears_detail.png");
+    FailureShot(&w, QStringLiteral("finance_arrears_detail"));
 
     // The summary over the year, with and without the receivables outside documents.
     w.PageControl1->setCurrentIndex(1);
@@ -128,7 +129,7 @@ TEST_F(ArrearsTableTest, DetailGivesEachPeriodsSalesAndWhatTheyStillOwe) {
     for (const char* f : {"Client_ID2", "Client_Name", "GetAmt", "RealAmt", "OwnAmt"})
         summaryCaptions << s->headerData(s->FieldIndex(f), Qt::Horizontal).toString();
     EXPECT_EQ(summaryCaptions, QStringList({"客户编号", "客户名称", "应收款", "实收款", "欠款额"}));
-    w.grab().save("/tmp/finance_arrears_summary.png");
+    FailureShot(&w, QStringLiteral("finance_arrears_summary"));
     w.cbUseIniAmt->setChecked(false);
     ASSERT_TRUE(w.RunStatistics());
     EXPECT_EQ(rows(w.dxDBGrid2, {"GetAmt", "RealAmt", "OwnAmt"}), QStringList({"K1 180 90 90"}));
@@ -213,7 +214,7 @@ TEST_F(ArrearsTableTest, ReceivablesStatementUpToADay) {
     ASSERT_TRUE(w.RunStatement());
     EXPECT_EQ(shown(), QStringList({"K1 客户K1 150 90 60"}));
     w.resize(1000, 400);
-    w.grab().save("/tmp/finance_receivables_statement.png");
+    FailureShot(&w, QStringLiteral("finance_receivables_statement"));
 
     // One client who owes nothing.
     QTest::keyClicks(w.eParty, "k2");

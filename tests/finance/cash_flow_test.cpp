@@ -10,6 +10,7 @@
 #include "platform/db_connection.h"
 #include "platform/dialog_host.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QComboBox>
@@ -92,7 +93,7 @@ TEST_F(CashFlowTest, QueryListsTheUnitsMovementsOfWholeDays) {
     QTest::mouseClick(w.btnOK, Qt::LeftButton);
     EXPECT_EQ(w.dxDBGrid1->FooterText(w.dxDBGrid1->Model()->FieldIndex("Add_Amt")), "800.00");
     w.resize(1000, 500);
-    w.grab().save("/tmp/finance_cash_flow.png");
+    FailureShot(&w, QStringLiteral("finance_cash_flow"));
 
     w.eStartDate->setDate(QDate(2024, 3, 21));
     EXPECT_FALSE(w.btnOKClick());
@@ -145,7 +146,7 @@ TEST_F(CashFlowTest, AnAdjustmentBooksItsAmountWithTheBalanceAfterIt) {
         }
     }
     w.resize(700, 400);
-    w.grab().save("/tmp/finance_cash_flow_adjust.png");
+    FailureShot(&w, QStringLiteral("finance_cash_flow_adjust"));
     EXPECT_EQ(journal("2"), QStringList({"1 零售营业额 70.00 0.00 0.00 张三 "})) << "another unit's till is its own";
 
     // A unit's first movement is number 1 and holds its own amount.

@@ -18,6 +18,7 @@
 #include "tests/core/business_rows.h"
 #include "tests/finance/allot_window_driver.h"
 #include "tests/finance/receipt_fixture.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QAction>
@@ -100,7 +101,7 @@ TEST_F(ComeReceiptTest, MoneyGoesToTheDocumentsInTheOrderMarkedAndTheRestBecomes
     EXPECT_EQ(w->eRemainSum->text(), "0.00");
     EXPECT_EQ(w->StringGrid1->Cells(TSupplyIn_F::cReal, 3), "0.00") << "marked after the money ran out";
     w->resize(1024, 700);
-    w->grab().save(QDir::tempPath() + "/orvo_receipt_entry.png");
+    FailureShot(w.get(), QStringLiteral("orvo_receipt_entry"));
     Save(*w);
     EXPECT_EQ(ReceiptRows(), QStringList({"P2401-00001 300 1  0", "P2401-00002 100 1  0"}));
     EXPECT_EQ(Received("P2401-00001"), 300);

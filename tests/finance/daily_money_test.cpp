@@ -10,6 +10,7 @@
 #include "finance/finance_services.h"
 #include "layouts/engine/report.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QDir>
@@ -117,7 +118,7 @@ TEST_F(DailyMoneyTest, TheDayReportListsTheDaysReceiptsAndPaymentsWithTheirTotal
     QPainter painter(&page);
     pages.drawPage(painter, 0, 4);
     painter.end();
-    page.save(QDir::temp().filePath("orvo-day-report.png"));
+    FailureShot(page, QStringLiteral("orvo-day-report"));
 
     // A day of payments only lists them; a day with nothing that moved says so.
     shown.reset();

@@ -10,6 +10,7 @@
 #include "finance/money_rows.h"
 #include "platform/dialog_host.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -84,7 +85,7 @@ TEST_F(IncomeExpenseTest, BorrowedMoneyBooksItsLenderOnceAndOperatingIncomePaysT
     w.StringGrid1->SetCells(TSupplierGet_F::cReal, 1, "120");
     EXPECT_EQ(w.eRemain_Amt->text(), "180.00");
     w.resize(1024, 700);
-    w.grab().save(QDir::tempPath() + "/orvo_income_window.png");
+    FailureShot(&w, QStringLiteral("orvo_income_window"));
     QTest::keyClick(&w, Qt::Key_F5);
     QSqlQuery doc = SqlExec(t.db(), "select OReal_Amt,AmtMode_ID from aOutMemo where OutBase_No='P2401-00001'");
     ASSERT_TRUE(doc.next());
@@ -168,7 +169,7 @@ TEST_F(IncomeExpenseTest, MoneyLentBooksItsClientOnlyInsideAnAddOrModify) {
     Type(w.Edit("eCheQue_No"), "ZP01");
     EXPECT_FALSE(w.Edit("esPay_Amt")->isVisible()) << "lent money has no amount due";
     w.resize(1024, 500);
-    w.grab().save(QDir::tempPath() + "/orvo_expense_window.png");
+    FailureShot(&w, QStringLiteral("orvo_expense_window"));
     w.btnOKClick();
     EXPECT_EQ(Count("select count(*) from aSupplierPay where PayType_ID=4 and pReal_Amt=800 and sPay_Amt=0 and InListNo='-1'"), 1);
     EXPECT_EQ(Count("select count(*) from aClient where Client_Name='李四' and Input_Man1='借出款项' and Leaguer_Card='0300001' "
@@ -237,7 +238,7 @@ TEST_F(IncomeExpenseTest, ReceiptsAreCheckedAndRoundedAsEnteredAndEachFaultIsTol
         EXPECT_EQ(t.dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_EQ(std::pair(g->Col(), g->Row()), std::pair(c.faultCol, 1));
         EXPECT_EQ(Count("select count(*) from aShouldGet"), 0);
-        if (c.col == TSupplierGet_F::cRemark) w.grab().save(QDir::tempPath() + "/orvo_income_remark_refused.png");
+        if (c.col == TSupplierGet_F::cRemark) FailureShot(&w, QStringLiteral("orvo_income_remark_refused"));
         w.btnCancelClick();
     }
 

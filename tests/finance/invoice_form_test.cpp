@@ -11,6 +11,7 @@
 #include "finance/invoice_register.h"
 #include "tests/config/record_window_fixture.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QLabel>
@@ -177,7 +178,7 @@ TEST_F(InvoiceFormTest, SavedInvoicesReopenForChangeOrBrowsing) {
     EXPECT_EQ(f->StringGrid1->Cells(TInvoiceForm::cOpenAmt, 3), "8.00");
     EXPECT_EQ(f->eInvoiceState->text(), "部分开票");
     f->show();
-    f->grab().save("/tmp/finance_buy_invoice.png");
+    FailureShot(f.get(), QStringLiteral("finance_buy_invoice"));
 
     f.reset(buyLine(7, "I1", false));
     EXPECT_EQ(f->StringGrid1->RowCount(), 4);

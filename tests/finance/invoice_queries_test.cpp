@@ -15,6 +15,7 @@
 #include "purchase/auditor_query.h"
 #include "sales/out_memo_query.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QCheckBox>
@@ -113,7 +114,7 @@ TEST_F(InvoiceQueriesTest, SalesStatisticsCountByInvoiceOrByLineDate) {
     w.bAppend->click();
     EXPECT_EQ(rows(w.dxDBGrid1), QStringList({"G1 10 10 2 2", "G2 10 5 5 0"}));
     w.resize(1000, 500);
-    w.grab().save("/tmp/finance_sale_invoice_stat.png");
+    FailureShot(&w, QStringLiteral("finance_sale_invoice_stat"));
 
     // A condition on the goods name narrows the refill and the display alike.
     w.eField->setCurrentIndex(w.eField->findText("商品名称"));
@@ -163,7 +164,7 @@ TEST_F(InvoiceQueriesTest, PurchaseStatisticsAndQueryWorkOnTheUnitsStockIns) {
     EXPECT_EQ(q.dxDBGrid1->FocusedText("InvoiceState"), "未开票");
     EXPECT_EQ(q.dxDBGrid1->FocusedText("Back_Amt").toDouble(), 12);
     q.resize(1000, 500);
-    q.grab().save("/tmp/finance_buy_invoice_query.png");
+    FailureShot(&q, QStringLiteral("finance_buy_invoice_query"));
 
     // Another unit's invoice rows never show.
     DBVarObj->CurComUnitID = "2";
@@ -193,7 +194,7 @@ TEST_F(InvoiceQueriesTest, SalesQueryChangesALineInItsRegister) {
     EXPECT_EQ(q.dxDBGrid1->FocusedText("CurOut_Amt").toDouble(), 15);
     EXPECT_EQ(q.dxDBGrid1->FocusedText("Back_Amt").toDouble(), 15);
     q.resize(1000, 500);
-    q.grab().save("/tmp/finance_sale_invoice_query.png");
+    FailureShot(&q, QStringLiteral("finance_sale_invoice_query"));
 
     QString caption;
     QTimer::singleShot(0, [&] {

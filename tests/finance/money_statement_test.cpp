@@ -10,6 +10,7 @@
 #include "finance/money_statement.h"
 #include "platform/db_connection.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QCheckBox>
@@ -94,7 +95,7 @@ TEST_F(PayablesStatementTest, DebtsUpToTheDateWithAndWithoutOtherExpenses) {
     EXPECT_EQ(rows(w.dxDBGrid1), QStringList({"S1 华东医药 280.00 160.00 120.00", "S2 华北药业 125.00 80.00 45.00"}));
     EXPECT_EQ(w.dxDBGrid1->FooterText(w.dxDBGrid1->Model()->FieldIndex("sSurplus_Amt")), FormatAmt(165));
     w.resize(1000, 400);
-    w.grab().save("/tmp/finance_payables_statement.png");
+    FailureShot(&w, QStringLiteral("finance_payables_statement"));
 
     // Each figure is what the tables hold for that supplier up to the date.
     const double due = SqlValue("select sum(Should_Amt) from aAuditor where ComUnit_ID='1' and Supplier_Com='S1' and aOrder_ID=1 "
@@ -145,7 +146,7 @@ TEST_F(PayablesStatementTest, EnterWalksToTheRunWithoutStartingIt) {
         EXPECT_EQ(t.dialogs.texts(), QStringList());
         if (side == &kPayablesStatement) {
             w.resize(1000, 300);
-            w.grab().save("/tmp/finance_statement_enter.png");
+            FailureShot(&w, QStringLiteral("finance_statement_enter"));
         }
         QTest::keyClick(w.btnOK, Qt::Key_Space);
         EXPECT_GT(w.dxDBGrid1->RecordCount(), 0) << "the press runs it";

@@ -11,6 +11,7 @@
 #include "platform/dialog_host.h"
 #include "tests/config/record_window_fixture.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QLabel>
@@ -67,7 +68,7 @@ TEST_F(OpeningBalancesTest, SavingTwiceUpdatesTheRowsTheFirstSaveInserted) {
     EXPECT_EQ(tab.eSOwe_Amt->text(), "70.00");
     tab.eChk_Man->setText("李会计");
     w.resize(1000, 500);
-    w.grab().save("/tmp/finance_opening_balances.png");
+    FailureShot(&w, QStringLiteral("finance_opening_balances"));
     ASSERT_TRUE(tab.Save());
     // A client never given an amount gets his opening row too.
     EXPECT_EQ(openingRows("aShouldGet", "Get_ComName", "sGet_Amt", "sReal_Amt", "EarnType_ID"),

@@ -7,6 +7,7 @@
 #include "core/sys_para.h"
 #include "finance/receipts_summary.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QAction>
@@ -96,7 +97,7 @@ TEST_F(ReceiptsSummaryTest, SumsTheUnitsReceiptsPerClientOverThePeriodAndTheFilt
     QTest::mouseClick(w.btnOK, Qt::LeftButton);
     EXPECT_EQ(w.dxDBGrid1->FooterText(w.dxDBGrid1->Model()->FieldIndex("sReal_Amt")), "230.00");
     w.resize(1000, 500);
-    w.grab().save("/tmp/finance_receipts_summary.png");
+    FailureShot(&w, QStringLiteral("finance_receipts_summary"));
     EXPECT_EQ(t.dialogs.texts(), QStringList());
 
     w.eStartDate->setDate(QDate(2024, 5, 1));

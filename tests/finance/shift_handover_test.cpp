@@ -10,6 +10,7 @@
 #include "sales/drawer_cash.h"
 #include "shell/main_window.h"
 #include "tests/common/desktop_recorder.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QLineEdit>
@@ -62,7 +63,7 @@ TEST(ShiftHandover, CorrectedDrawerThenHandoverBooksOneRowAndKeepsTheRemainder) 
 
     till.type(d.eRidAmt, "350");
     EXPECT_EQ(d.eRemainAmt->text(), "450.00");
-    d.grab().save("/tmp/w4_pos_handover.png");
+    FailureShot(&d, QStringLiteral("w4_pos_handover"));
     t.dialogs.shown.clear();
     t.dialogs.answers = {IDNO};
     QTest::mouseClick(d.btnOK, Qt::LeftButton);
@@ -87,7 +88,7 @@ TEST(ShiftHandover, TheDrawerCashShowsWithTwoDecimals) {
     AddShiftCash(700);   // a sale paid in cash
     Till till;
     EXPECT_EQ(till.d.eNowAmt->text(), "700.00");
-    till.d.grab().save("/tmp/windows-drawer.png");
+    FailureShot(&till.d, QStringLiteral("windows-drawer"));
 }
 
 // What stops a handover leaves the drawer cash and the journal as they were: a remainder below

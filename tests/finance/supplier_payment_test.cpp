@@ -10,6 +10,7 @@
 #include "platform/dialog_host.h"
 #include "tests/core/business_rows.h"
 #include "tests/finance/allot_window_driver.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -79,7 +80,7 @@ TEST_F(SupplierPaymentTest, MoneyPaysTheStockInsInTheOrderMarkedAndAPaymentInTwo
     EXPECT_EQ(w->StringGrid1->Cells(TGoAmt_F::cReal, 2), "200.00");
     EXPECT_EQ(w->eRemainSum->text(), "0.00");
     w->resize(1024, 700);
-    w->grab().save(QDir::tempPath() + "/orvo_supplier_payment.png");
+    FailureShot(w.get(), QStringLiteral("orvo_supplier_payment"));
     Save(*w);
     EXPECT_EQ(t.dialogs.texts(), QStringList());
     EXPECT_EQ(Paid("I2401-00001"), 250);

@@ -1,4 +1,5 @@
 #include "finance/tax_fee_calculator.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QComboBox>
@@ -53,7 +54,7 @@ TEST_F(TaxFeeCalculatorTest, EachGroupFollowsItsInputAsTyped) {
     retype(w.eTotalWage, "10000");
     EXPECT_EQ(texts({w.eWealFee, w.eTeachFee, w.eWageFeeSum}), QStringList({"1,400.00", "150.00", "1,550.00"}));
     w.resize(w.sizeHint());
-    w.grab().save("/tmp/finance_tax_fee_calculator.png");
+    FailureShot(&w, QStringLiteral("finance_tax_fee_calculator"));
     retype(w.eTotalWage, "");
     EXPECT_EQ(texts({w.eWealFee, w.eTeachFee, w.eWageFeeSum}), QStringList({"", "", ""}));
     retype(w.eFixAmt, "");

@@ -7,6 +7,7 @@
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "goods/goods_dictionary.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/server_workstation.h"
 
 #include <QApplication>
@@ -94,5 +95,5 @@ TEST(GoodsDictionaryLostConnection, ALookupBehindAButtonTellsALostConnectionNotA
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.TreeView1->topLevelItem(0)->childCount(), classes) << "the tree stays as it was";
     EXPECT_EQ(form.dxDBGrid1->RecordCount(), 1) << "the goods stay as they were";
-    form.grab().save(QStringLiteral("/tmp/crash-goods_dictionary_lost_connection.png"));
+    FailureShot(&form, QStringLiteral("crash-goods_dictionary_lost_connection"));
 }

@@ -12,6 +12,7 @@
 #include "platform/dialog_host.h"
 #include "tests/config/record_window_fixture.h"
 #include "tests/support/commit_loss.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/server_workstation.h"
 
 #include <QApplication>
@@ -117,7 +118,7 @@ TEST(RecordWindowLostConnection, AFailedSaveKeepsTheRecordToSaveOnceTheServerIsB
         QTest::mouseClick(w->btnExit, Qt::LeftButton);
         EXPECT_EQ(station.dialogs.texts().join('|').toStdString(), "数据尚未保存，要保存吗？") << c.what;
         EXPECT_TRUE(w->isVisible()) << c.what << ": the card is not lost";
-        if (&c == &kCards[0]) w->grab().save(QStringLiteral("/tmp/lost-record_window.png"));
+        if (&c == &kCards[0]) FailureShot(w, QStringLiteral("lost-record_window"));
 
         ASSERT_EQ(station.server.Start(kCardPassword), "") << c.what;
         station.dialogs.shown.clear();

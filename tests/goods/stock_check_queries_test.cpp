@@ -11,6 +11,7 @@
 #include "tests/goods/stock_check_fixture.h"
 #include "tests/goods/stock_fixture.h"
 #include "tests/purchase/query_rows.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
@@ -84,7 +85,7 @@ TEST_F(StockCheckQueryTest, ConditionsFilterTheRowsBeforeTheChecksAreSummed) {
     // The rows below are the focused check's, every one of them.
     EXPECT_EQ(column(q.dxDBGrid2, "Material_ID"), (QStringList{"G1", "G2", "G3"}));
     q.resize(1200, 700);
-    q.grab().save(QDir::tempPath() + QStringLiteral("/stockcheck_billquery.png"));
+    FailureShot(&q, QStringLiteral("stockcheck_billquery"));
 
     // 显示所有记录 drops the conditions, never the unit.
     q.dxDBGrid1->ShowAllRecords();

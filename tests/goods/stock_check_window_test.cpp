@@ -18,6 +18,7 @@
 #include "tests/goods/stock_check_fixture.h"
 #include "tests/goods/stock_fixture.h"
 #include "tests/purchase/query_rows.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 #include "config/config_services.h"
@@ -73,7 +74,7 @@ void pickGoods(TChkIn_F& w, int row, const char* code) {
 }
 void shot(QWidget* w, const char* name) {
     w->resize(1280, 600);
-    w->grab().save(QDir::tempPath() + QStringLiteral("/stockcheck_") + QLatin1String(name) + QStringLiteral(".png"));
+    FailureShot(w, QStringLiteral("stockcheck_") + QLatin1String(name));
 }
 }  // namespace
 
@@ -103,7 +104,7 @@ TEST_F(StockCheckWindowTest, GoodsOneByOneShowProfitAndLossAndBadCountsLeaveTheF
     w.PopupMenu1->popup(w.StringGrid1->viewport()->mapToGlobal(QPoint(20, 20)));
     EXPECT_EQ(w.NCopyToBoard->text(), "复制到剪贴板");
     EXPECT_FALSE(w.NPaste->isVisible());
-    w.PopupMenu1->grab().save(QDir::tempPath() + QStringLiteral("/stockcheck_menu.png"));
+    FailureShot(w.PopupMenu1, QStringLiteral("stockcheck_menu"));
     w.NCopyToBoard->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "12");
     w.PopupMenu1->hide();
@@ -367,7 +368,7 @@ TEST_F(StockCheckWindowTest, EveryButtonShowsOnA1024By768Screen) {
         const QRect at(b->mapTo(Main_F->MdiArea->viewport(), QPoint(0, 0)), b->size());
         EXPECT_TRUE(area.contains(at)) << b->text().toStdString() << " at " << at.x() << ',' << at.right();
     }
-    w->grab().save(QStringLiteral("/tmp/w4_stock_check_1024.png"));
+    FailureShot(w, QStringLiteral("w4_stock_check_1024"));
     delete Main_F;
 }
 

@@ -9,6 +9,7 @@
 #include "tests/common/desktop_recorder.h"
 #include "tests/core/business_rows.h"
 #include "tests/printing/print_shop.h"
+#include "tests/support/failure_shots.h"
 
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -215,7 +216,7 @@ TEST_F(StockWarnings, ShortageReportPrintsItsHeadRowsAndTotals) {
         const QList<TPreview_F*> shown = previews();
         ASSERT_EQ(shown.size(), 1);
         const QStringList texts = shown[0]->pages.pageTexts(0);
-        shown[0]->grab().save("/tmp/units_stock_shortage_preview.png");
+        FailureShot(shown[0], QStringLiteral("units_stock_shortage_preview"));
         for (const char* t : {"库存预警表", "单位名称：一号店", "所有仓库", "制表人：管理员", "制表日期：2024-05-20", " / 共 1 页", "序号", "药品号", "药品名称",
                               "G7", "七", "7", "10", "3", "G95", "9.5", "0.5", "合      计", "16.5", "3.5"})
             EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
@@ -241,7 +242,7 @@ TEST_F(StockWarnings, ValidityReportPrintsItsLimitRowsAndTotal) {
         const QList<TPreview_F*> shown = previews();
         ASSERT_EQ(shown.size(), 1);
         const QStringList texts = shown[0]->pages.pageTexts(0);
-        if (hide == QByteArray("N")) shown[0]->grab().save("/tmp/units_validity_preview.png");
+        if (hide == QByteArray("N")) FailureShot(shown[0], QStringLiteral("units_validity_preview"));
         for (const char* t : {"有效期预警表", "有效期在2024-08-20之前", "仓库：一号库", "GV", "有效期", "L1", "20240801", "4", "合      计"})
             EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t << hide;
         EXPECT_EQ(texts.contains("生产日期"), hide == QByteArray("N"));
@@ -274,7 +275,7 @@ TEST_F(StockWarnings, ALongValidityPreviewLaysOutItsPagesAsTheyAreViewed) {
 
     QTest::keyClick(p, Qt::Key_End);
     EXPECT_EQ(p->panels[1]->text(), "第 3 页 / 共 3 页");
-    p->QRPreview1->grab().save("/tmp/units_validity_preview_last_page.png");
+    FailureShot(p->QRPreview1, QStringLiteral("units_validity_preview_last_page"));
     const QStringList last = p->pages.pageTexts(2);
     for (const char* t : {"60", "L60", "20240730", "合      计", " / 共 3 页", "第 3 页"})
         EXPECT_TRUE(last.contains(QString::fromUtf8(t))) << t;

@@ -4,6 +4,7 @@
 
 #include "core/operator.h"
 #include "tests/gsp/gsp_shop.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/utf8_text.h"
 
 #include <QDateEdit>
@@ -40,7 +41,7 @@ TEST(GspRecordLauncher, KeepsItsNamesAndRefusesAPeriodTheWrongWayRound) {
     EXPECT_EQ(f.eAcceptMan->text(), u("赵验收"));
     EXPECT_TRUE(f.lAmtPower->isVisible()) << "the masked amounts are explained to an operator other than ADMIN";
     f.resize(760, 520);
-    f.grab().save(QStringLiteral("/tmp/reports-shots/gsp_launcher.png"));
+    FailureShot(&f, QStringLiteral("gsp_launcher"));
 }
 
 // A typed class code shows its name and empties the finer ones; the finer pickers ask for the

@@ -87,7 +87,6 @@ TEST(GspRecordPrint, PurchaseRecordPrintsTheHeadRowsTotalsAndMasksTheAmountWitho
     const TPageStore pages = shop.print(1);
     ASSERT_EQ(pages.pageCount(), 1);
     SavePageImage(pages, QStringLiteral("purchase_record"));
-    SavePagePdf(pages, QStringLiteral("purchase_record"));
     EXPECT_EQ(pages.pages[0].sizeMm.width(), 420);
     const QStringList texts = pages.pageTexts(0);
     for (const char* t : {"药品购进记录", "单位名称：总店", "统计日期：2024-03-01 至 2024-03-31", "制表人：王店长", "阿莫西林胶囊",
@@ -121,7 +120,6 @@ TEST(GspRecordPrint, PaperChoosesTheFullOrTheWrappedAcceptanceReport) {
         EXPECT_EQ(texts.contains(QStringLiteral("/ 共 1 页")), c.pageTotal) << c.sheet << c.paper;
         EXPECT_TRUE(texts.contains(u(c.extra))) << c.sheet << c.paper;
         SavePageImage(pages, QStringLiteral("sheet%1_%2").arg(c.sheet).arg(QString::fromLatin1(c.paper)));
-        SavePagePdf(pages, QStringLiteral("sheet%1_%2").arg(c.sheet).arg(QString::fromLatin1(c.paper)));
     }
 }
 
@@ -140,7 +138,6 @@ TEST(GspRecordPrint, EveryLayoutSheetPrintsItsTitleAndAnEmptyPeriodSaysSo) {
         EXPECT_TRUE(pages.pageTexts(0).contains(u(c.title))) << c.sheet;
         if (c.sheet == 8 || c.sheet == 13) {
             SavePageImage(pages, QStringLiteral("sheet%1").arg(c.sheet));
-            SavePagePdf(pages, QStringLiteral("sheet%1").arg(c.sheet));
         }
     }
     shop.dialogs.shown.clear();

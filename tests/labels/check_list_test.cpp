@@ -11,6 +11,7 @@
 #include "printing/preview.h"
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/utf8_text.h"
 
 #include <QImage>
@@ -79,7 +80,7 @@ TEST_F(CheckList, TwentyRowsPrintTwoPagesWithTheTotalsAtTheEnd) {
     QPainter painter(&image);
     pages.drawPage(painter, 1, 4);
     painter.end();
-    image.save("/tmp/labels-check-list-page2.png");
+    FailureShot(image, QStringLiteral("labels-check-list-page2"));
 }
 
 // Prices print by the stock-check parameters, "*" without the right to see them; the batch

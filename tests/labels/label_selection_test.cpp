@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include "common/button_edit.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/utf8_text.h"
 #include <QLineEdit>
 #include <QPushButton>
@@ -170,7 +171,7 @@ TEST_F(LabelSelection, ShowingStockReadsItWithoutWritingIt) {
 
     w.cbRemain->click();
     EXPECT_EQ(column(w.dxDBGridSearch, "Material_ID"), QStringList({code(1), code(3)}));
-    w.grab().save(QStringLiteral("/tmp/labels-selection.png"));
+    FailureShot(&w, QStringLiteral("labels-selection"));
 }
 
 // 打印价签 opens the print dialog for 价签 over the operator's list in row order.

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include "common/button_edit.h"
 #include "common/value_format.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/utf8_text.h"
 #include <QImage>
 #include <QLabel>
@@ -79,7 +80,7 @@ struct PriceLabels : ::testing::Test {
         QPainter painter(&image);
         pages.drawPage(painter, page, 5);
         painter.end();
-        image.save(file);
+        FailureShot(image, file);
     }
 };
 }  // namespace
@@ -104,7 +105,7 @@ TEST_F(PriceLabels, LabelsFillTheirPagesWithoutAnExtraBlankPage) {
         EXPECT_EQ(names, c.goods);
     }
     const TPageStore& pages = print(22, u("成批彩打"), true);
-    savePage(pages, 0, QStringLiteral("/tmp/labels-three-page1.png"));
+    savePage(pages, 0, QStringLiteral("labels-three-page1"));
     EXPECT_EQ(GoodsOnPage(pages, 2), QStringList({u("药品G022")}));
 }
 
@@ -134,7 +135,7 @@ TEST_F(PriceLabels, LargeLabelsCarryCheckerMemberPriceAndGenericName) {
     EXPECT_EQ(texts.count(u("会员价:")), 2);
     EXPECT_TRUE(texts.contains(FormatAmt(9)));
     EXPECT_TRUE(texts.contains(u("Z-G001")));
-    savePage(plain, 0, QStringLiteral("/tmp/labels-two-page1.png"));
+    savePage(plain, 0, QStringLiteral("labels-two-page1"));
 
     texts = print(2, u("彩打(含通用名)"), false, true).pageTexts(0);
     EXPECT_FALSE(texts.contains(u("会员价:")));
@@ -184,7 +185,7 @@ TEST_F(PriceLabels, TheSingleLabelAndTheLabelRight) {
     EXPECT_NEAR(pages.pages[0].sizeMm.height(), 75.87, 0.01);
     for (const QString& t : {code(2), u("药品G002"), u("北京"), u("合格"), u("10mg*24"), FormatAmt(12), u("李物价")})
         EXPECT_TRUE(pages.pageTexts(0).contains(t)) << t.toStdString();
-    savePage(pages, 0, QStringLiteral("/tmp/labels-single.png"));
+    savePage(pages, 0, QStringLiteral("labels-single"));
 
     CurOperator.OperatorID = "U01";
     CurOperator.GroupID = "G9";

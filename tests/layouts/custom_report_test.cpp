@@ -11,6 +11,7 @@
 #include "layouts/editor/template_body.h"
 #include "layouts/editor/template_file.h"
 #include "layouts/engine/report.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 #include "tests/support/utf8_text.h"
 
@@ -362,5 +363,5 @@ TEST(CustomTemplate, ASaveTakesItsHeaderFromTheSaveInformation) {
     EXPECT_EQ(form.windowTitle(), u("保存信息"));
     EXPECT_EQ(form.lAuthor->text(), u("张三"));
     EXPECT_TRUE(form.rbPublic->isChecked() && form.rbModifiable->isChecked());
-    form.grab().save("/tmp/editor-shots/save-info.png");
+    FailureShot(&form, QStringLiteral("save-info"));
 }

@@ -25,6 +25,7 @@
 #include "tests/common/modal_driver.h"
 #include "tests/common/picker_tables.h"
 #include "tests/printing/print_shop.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/utf8_text.h"
 
 #include <QAction>
@@ -79,7 +80,7 @@ void typeChinese(QWidget* edit, const QString& text) {
     QApplication::sendEvent(edit, &typed);
 }
 
-void grab(QWidget* w, const QString& name) { w->grab().save(QStringLiteral("/tmp/editor-shots/") + name + QStringLiteral(".png")); }
+void grab(QWidget* w, const QString& name) { FailureShot(w, name); }
 
 QString templateFile(const PrintShop& shop) { return shop.home() + u("RptOut/出库单.er"); }
 

@@ -1,4 +1,5 @@
 #include "platform/qt_translation.h"
+#include "tests/support/failure_shots.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,7 +46,7 @@ TEST(QtChinese, FileAndPrintDialogsSpeakChinese) {
     for (const auto& c : cases) {
         c.dialog->show();
         QApplication::processEvents();
-        c.dialog->grab().save(QDir::tempPath() + QStringLiteral("/qt_chinese_%1_dialog.png").arg(c.picture));
+        FailureShot(c.dialog, QStringLiteral("qt_chinese_%1_dialog").arg(c.picture));
         const QStringList words = shownWords(c.dialog);
         EXPECT_TRUE(words.contains(QStringLiteral("取消"))) << words.join('|').toStdString();
         for (const QString& english : c.english) EXPECT_FALSE(words.contains(english)) << english.toStdString();
@@ -71,7 +72,7 @@ TEST(QtChinese, TheFileListShowsSizesKindsAndDatesWithoutEnglish) {
     const QAbstractItemModel* m = list->model();
     // The list fills as the folder is read.
     ASSERT_TRUE(QTest::qWaitFor([&] { return m->rowCount(list->rootIndex()) >= 2; }));
-    files.grab().save(QDir::tempPath() + QStringLiteral("/qt_chinese_file_list.png"));
+    FailureShot(&files, QStringLiteral("qt_chinese_file_list"));
     QStringList shown;
     for (int c = 0; c < m->columnCount(list->rootIndex()); ++c) shown << m->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(shown.mid(0, 2), QStringList({"名称", "大小"}));

@@ -13,6 +13,7 @@
 #include "sales/out_memo_window.h"
 #include "tests/sales/sale_fixture.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/failure_shots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,7 +86,7 @@ protected:
                 if (m->RawText(r, m->FieldIndex(QLatin1String(field))).trimmed() == QLatin1String(number))
                     q->dxDBGrid1->setCurrentIndex(m->index(r, q->dxDBGrid1->VisibleColumnsInOrder().value(0)));
             queryTitle = q->windowTitle();
-            q->grab().save(QStringLiteral("/tmp/presales_bring_back_%1.png").arg(QLatin1String(field)));
+            FailureShot(q, QStringLiteral("presales_bring_back_%1").arg(QLatin1String(field)));
             t.dialogs.answers << IDYES;   // 确实要将 … 回带吗？
             q->btnGetInfor->click();
             if (q->isVisible()) q->close();
@@ -128,7 +129,7 @@ TEST_F(SaleCarry, AContractBringsWhatIsLeftAndItsDeliveryCompletesIt) {
     EXPECT_EQ(w->lPaper_No->text(), "合同编号");
     EXPECT_EQ(w->ePaper_No->text(), "HT01");
     EXPECT_TRUE(w->btnOK->isEnabled());
-    w->grab().save(QStringLiteral("/tmp/presales_sale_from_contract.png"));
+    FailureShot(w, QStringLiteral("presales_sale_from_contract"));
     save();
     ASSERT_FALSE(w->SavedNo.isEmpty()) << Messages().join('|').toStdString();
     EXPECT_EQ(Value("select list(cast(Deliver_Num as integer) || Pact_State, ',') from (select * from aPact order by RowNo)").toString(), "10E,5E");

@@ -14,6 +14,7 @@
 #include "purchase/purchase_orders.h"
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/utf8_text.h"
 
 #include <QImage>
@@ -53,7 +54,7 @@ Shown previewOf(const std::function<void()>& run, const QString& shot = QString(
             s.detailRows.push_back(p->pages.pages[size_t(i)].detailRows);
         }
         if (shot.isEmpty()) return p->reject();
-        p->grab().save(shot + QStringLiteral(".png"));
+        FailureShot(p, shot);
         // The first pages as printed, to look at.
         for (int i = 0; i < std::min(2, s.pages); ++i) {
             const QSizeF mm = p->pages.page(i)->sizeMm;
@@ -62,7 +63,7 @@ Shown previewOf(const std::function<void()>& run, const QString& shot = QString(
             QPainter painter(&page);
             p->pages.drawPage(painter, i, 5);
             painter.end();
-            page.save(shot + QStringLiteral("-page%1.png").arg(i + 1));
+            FailureShot(page, shot + QStringLiteral("-page%1").arg(i + 1));
         }
         p->reject();
     });
@@ -124,7 +125,7 @@ TEST_F(DirectPrints, TheContractPagesTwelveLinesWithItsClausesAndParties) {
         SCOPED_TRACE(c.p2 ? "with prices" : "without prices");
         CurOperator.P2 = c.p2;
         const Shown s = previewOf([] { PrintContract(QStringLiteral(" select * from V_aPact where 1=1 "), QStringLiteral("HT01")); },
-                                  c.p2 ? QStringLiteral("/tmp/presales-contract") : QString());
+                                  c.p2 ? QStringLiteral("presales-contract") : QString());
         ASSERT_EQ(s.pages, 2) << shop.dialogs.texts().join('|').toStdString();
         EXPECT_EQ(s.title, u("药品购销合同"));
         EXPECT_EQ(s.size, QSizeF(210, 297));
@@ -184,7 +185,7 @@ TEST_F(DirectPrints, ThePriceListIsAddressedToTheClientUnderTheLetterhead) {
     for (bool p2 : {true, false}) {
         CurOperator.P2 = p2;
         const Shown s = previewOf([] { PrintPriceList(QStringLiteral(" select * from V_aOutPrice where 1=1 "), QStringLiteral("BJ01")); },
-                                  p2 ? QStringLiteral("/tmp/presales-price-list") : QString());
+                                  p2 ? QStringLiteral("presales-price-list") : QString());
         ASSERT_EQ(s.pages, 1) << shop.dialogs.texts().join('|').toStdString();
         EXPECT_EQ(s.title, u("总店价目表"));
         EXPECT_EQ(s.goods(1), QStringList({u("药品G001"), u("药品G002"), u("药品G003")}));
@@ -218,7 +219,7 @@ TEST_F(DirectPrints, ThePurchaseOrderPrintsItsCodesByTheUnitsChoice) {
         SCOPED_TRACE(c.choice);
         SysPara.IndentPrnNo = QString::fromLatin1(c.choice);
         const Shown s = previewOf([] { PrintOrder(QStringLiteral(" select * from V_aIndent where 1=1 "), QStringLiteral("DD01")); },
-                                  QStringLiteral("/tmp/presales-order"));
+                                  QStringLiteral("presales-order"));
         ASSERT_EQ(s.pages, 1) << shop.dialogs.texts().join('|').toStdString();
         EXPECT_EQ(s.size, QSizeF(297, 210));
         for (const QString& t : {u("采购订单"), u("供货单位：华北医药"), u("交货日期：2024-03-09"), u("订单号：DD01"), u("制单人：王店长"),

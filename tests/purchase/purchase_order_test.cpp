@@ -25,6 +25,7 @@
 #include "tests/common/modal_driver.h"
 #include "tests/purchase/grid_keys.h"
 #include "tests/purchase/query_rows.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 #include "purchase/purchase_services.h"
@@ -321,7 +322,7 @@ TEST_F(PurchaseOrderTest, TheGridToolsInsertMoveAndPaintRows) {
     const QRect empty = w.StringGrid1->visualRect(w.StringGrid1->model()->index(8, w.col(iNum) - 1));
     const QImage cells = w.StringGrid1->viewport()->grab().toImage();
     EXPECT_EQ(cells.pixelColor(empty.center()), QColor(0xFF, 0xFF, 0x00));
-    w.grab().save(QStringLiteral("/tmp/units_purchase_order_tools.png"));
+    FailureShot(&w, QStringLiteral("units_purchase_order_tools"));
 
     QTest::keyClick(w.StringGrid1, Qt::Key_F5);
     EXPECT_TRUE(t.dialogs.shown.isEmpty()) << t.dialogs.texts().join('|').toStdString();
@@ -621,7 +622,7 @@ TEST_F(PurchaseOrderTest, GoodsEntryPathsFillTheRowWithTheRateAndTheSuppliersLow
     EXPECT_EQ(w.StringGrid1->Cells(w.col(iLowest_BuyPrice), 1), "1.90");
     EXPECT_EQ(w.StringGrid1->Cells(w.col(iLowest_BuyPrice), 2), "1.90");
     w.resize(1000, 600);
-    w.grab().save("/tmp/orders_order_window.png");
+    FailureShot(&w, QStringLiteral("orders_order_window"));
 }
 
 // 按类别选择 (Ctrl+T): the listed goods go in the picker's order, before a filled row, at their
@@ -712,7 +713,7 @@ TEST_F(PurchaseOrderTest, ConciseOrdersCreateTheTypedSupplierAndGoodsWithTheOrde
         EXPECT_TRUE(t.dialogs.shown.isEmpty()) << t.dialogs.texts().join('|').toStdString();
         EXPECT_EQ(w.mSupplier_Com->text(), QStringLiteral("新药业")) << "the next order starts with the same supplier";
         w.resize(1000, 600);
-        w.grab().save("/tmp/orders_concise_window.png");
+        FailureShot(&w, QStringLiteral("orders_concise_window"));
     }
     const QString supplier = checkedValue("select SupplierCom_ID from cSupplierCom where SupplierCom_Name='新药业'");
     ASSERT_FALSE(supplier.isEmpty());

@@ -24,6 +24,7 @@
 #include "tests/purchase/query_rows.h"
 #include "tests/goods/stock_fixture.h"
 #include "tests/common/modal_driver.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
@@ -99,7 +100,7 @@ void setRow(TInMemo_F* w, int r, const QString& goods, const QString& num, const
 }
 void shot(QWidget* w, const char* name) {
     w->resize(1200, 560);
-    w->grab().save(QDir::tempPath() + QStringLiteral("/stockin_") + QLatin1String(name) + QStringLiteral(".png"));
+    FailureShot(w, QStringLiteral("stockin_") + QLatin1String(name));
 }
 // A saved stock-in of 10 阿莫西林胶囊 at 8.50 from S1.
 QString savedStockIn() {

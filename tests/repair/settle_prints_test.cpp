@@ -41,7 +41,6 @@ protected:
         if (!p) return {};
         const TPageStore pages = p->report.run();
         SavePageImage(pages, image);
-        SavePagePdf(pages, image);
         QStringList all;
         for (int i = 0; i < pages.pageCount(); ++i) all << pages.pageTexts(i);
         return all;

@@ -3,6 +3,7 @@
 #include "common/result_grid.h"
 #include "reports/analysis_export.h"
 #include "tests/reports/launcher_fixture.h"
+#include "tests/support/failure_shots.h"
 
 #include <QAbstractBarSeries>
 #include <QBarSet>
@@ -264,7 +265,7 @@ TEST_F(AnalysisChart, TrendWithThreeSeriesItsDataPageAndExports) {
     EXPECT_EQ(bars->count(), 3);
     EXPECT_EQ(bars->barSets()[1]->label(), u("出货金额"));
     f->resize(1100, 640);
-    f->grab().save(QStringLiteral("/tmp/units_analysis_trend_bars.png"));
+    FailureShot(f, QStringLiteral("units_analysis_trend_bars"));
     EXPECT_FALSE(f->btnWord->isEnabled());
 
     QTest::mouseClick(f->rbPer, Qt::LeftButton);
@@ -273,7 +274,7 @@ TEST_F(AnalysisChart, TrendWithThreeSeriesItsDataPageAndExports) {
     f->cbGraphType->setCurrentIndex(1);   // 曲线图
     f->ApplyGraphType();
     EXPECT_EQ(f->DBChart1->chart()->series().size(), 3);
-    f->grab().save(QStringLiteral("/tmp/units_analysis_trend_lines.png"));
+    FailureShot(f, QStringLiteral("units_analysis_trend_lines"));
 
     f->PageControl1->setCurrentWidget(f->tsData);
     TResultModel* m = f->dxDBGrid1->Model();
@@ -285,7 +286,7 @@ TEST_F(AnalysisChart, TrendWithThreeSeriesItsDataPageAndExports) {
     EXPECT_EQ(f->dxDBGrid1->FooterText(m->FieldIndex("TypeName")), u("记录数：12"));
     EXPECT_TRUE(f->btnWord->isEnabled());
     EXPECT_TRUE(f->btnExcelChart->isEnabled());
-    f->grab().save(QStringLiteral("/tmp/units_analysis_data.png"));
+    FailureShot(f, QStringLiteral("units_analysis_data"));
 
     QTemporaryDir dir;
     QString error;
@@ -352,7 +353,7 @@ TEST_F(AnalysisChart, ClientsCountedByAttribute) {
     EXPECT_EQ(values(f), u("女:75 男:25"));
     f->cbGraphType->setCurrentIndex(7);   // 其它...: a pie
     f->ApplyGraphType();
-    f->grab().save(QStringLiteral("/tmp/units_analysis_pie.png"));
+    FailureShot(f, QStringLiteral("units_analysis_pie"));
     EXPECT_EQ(SqlRows(MainDatabase(), "select count(*) from aClient where Sex is null", {})[0][0].toInt(), 1);
 }
 

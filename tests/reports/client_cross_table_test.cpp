@@ -4,6 +4,7 @@
 
 #include "common/string_grid.h"
 #include "reports/client_cross_table.h"
+#include "tests/support/failure_shots.h"
 
 #include <QTimer>
 #include <QTreeWidget>
@@ -56,7 +57,7 @@ TEST_F(ReportLauncher, ClientCrossTableSumsEachClientsGoods) {
         EXPECT_TRUE(row(g, 1).startsWith(u("G1 阿莫西林  210 1 2 3"))) << row(g, 1).toStdString();
         EXPECT_TRUE(row(g, 2).startsWith(u("G2 板蓝根  10  10 "))) << row(g, 2).toStdString();
         EXPECT_TRUE(row(g, 3).startsWith(u("     合 计  220 1 12 3"))) << row(g, 3).toStdString();
-        w.grab().save("/tmp/units_client_cross.png");
+        FailureShot(&w, QStringLiteral("units_client_cross"));
         // Only the first client for the next time.
         w.SelectAll(false);
         w.dxTreeList1->topLevelItem(0)->setCheckState(1, Qt::Checked);

@@ -3,6 +3,7 @@
 #include "common/result_grid.h"
 #include "tests/common/sheet_cells.h"
 #include "tests/reports/launcher_fixture.h"
+#include "tests/support/failure_shots.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -48,7 +49,7 @@ TEST_F(ClientSalesSummary, SumsTheRowsOfEachClient) {
     EXPECT_TRUE(w.btnSave->isEnabled());
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
     w.resize(1000, 300);
-    w.grab().save(QStringLiteral("/tmp/units_client_sales_summary.png"));
+    FailureShot(&w, QStringLiteral("units_client_sales_summary"));
 
     w.eStartDate->setDate(QDate(2024, 6, 1));
     QTest::mouseClick(w.btnOK, Qt::LeftButton);

@@ -8,6 +8,7 @@
 #include "tests/common/picker_tables.h"
 #include "tests/core/business_rows.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/utf8_text.h"
 #include "shell/shell_services.h"
 
@@ -107,7 +108,7 @@ public:
             ADD_FAILURE() << shown.size() << " previews; messages: " << Messages().join('|').toStdString();
             return {};
         }
-        if (shot) shown[0]->grab().save(QStringLiteral("/tmp/units_") + QLatin1String(shot) + QStringLiteral(".png"));
+        if (shot) FailureShot(shown[0], QStringLiteral("units_") + QLatin1String(shot));
         const QStringList texts = shown[0]->pages.pageTexts(0);
         closePreviews();
         return texts;

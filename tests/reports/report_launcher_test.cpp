@@ -2,6 +2,7 @@
 // refusals before a run, and the sales summary run to its preview.
 #include "core/sql_exec.h"
 #include "tests/reports/launcher_fixture.h"
+#include "tests/support/failure_shots.h"
 
 #include <functional>
 
@@ -176,7 +177,7 @@ TEST_F(ReportLauncher, SalesSummaryOfAMonthPreviewsItsRowsAndTotals) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0]->windowTitle(), u("销售情况汇总表"));
     QStringList texts = shown[0]->pages.pageTexts(0);
-    shown[0]->grab().save("/tmp/units_sales_summary_preview.png");
+    FailureShot(shown[0], QStringLiteral("units_sales_summary_preview"));
     for (const char* t : {"销售情况汇总表", "单位名称：本店", "统计日期：2024-05-01 至 2024-05-31", "所有仓库", "制表人：王会计",
                           "制表日期：2024-05-31", "药品号", "药品名称", "零售价", "阿莫西林", "板蓝根", "50.00", "12.00", "22.00",
                           "合      计", "10", "84.00", "第 1 页", " / 共 1 页"})

@@ -4,6 +4,7 @@
 #include "common/result_grid.h"
 #include "core/app_setup.h"
 #include "tests/reports/launcher_fixture.h"
+#include "tests/support/failure_shots.h"
 
 #include <QFile>
 #include <algorithm>
@@ -104,7 +105,7 @@ TEST_F(SalesProfit, EveryPageTotalsTheDirectSums) {
     std::sort(rates.begin(), rates.end());
     EXPECT_EQ(rates, (std::vector<double>{0, 28.57, 37.5, 44.44, 50}));
     w.PageControl1->setCurrentIndex(TQryProfit_F::Summary);
-    w.grab().save(QStringLiteral("/tmp/units_sales_profit.png"));
+    FailureShot(&w, QStringLiteral("units_sales_profit"));
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include "common/window_registry.h"
 #include "core/command_registry.h"
 #include "reports/day_report.h"
+#include "tests/support/failure_shots.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -155,7 +156,7 @@ TEST_F(ReportLauncher, DayReportListsTheHoursOfItsWindowPerOperator) {
         d->eEndTime->setDate(QDate(2024, 5, 30));
         d->eHour1->setValue(9);
         d->eHour2->setValue(12);
-        d->grab().save("/tmp/units_day_report_dialog.png");
+        FailureShot(d, QStringLiteral("units_day_report_dialog"));
         QTest::mouseClick(d->btnOK, Qt::LeftButton);
     });
     click(f, u("登录人员销售日报"));

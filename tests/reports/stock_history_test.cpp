@@ -7,6 +7,7 @@
 #include "common/window_registry.h"
 #include "reports/stock_history.h"
 #include "reports/work_table_grid.h"
+#include "tests/support/failure_shots.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -61,7 +62,7 @@ TEST_F(StockHistory, LedgerRunsTheBalanceThroughEachDaysMovements) {
     EXPECT_TRUE(w->btnLink->isEnabled());
     EXPECT_TRUE(w->btnSave->isEnabled());
     EXPECT_TRUE(f->btnOK->isEnabled());
-    w->grab().save("/tmp/units_ledger.png");
+    FailureShot(w, QStringLiteral("units_ledger"));
 
     // Each row opens the stock-in or sales rows of its goods and day: the rows its condition
     // selects are that day's, of this unit.
@@ -107,7 +108,7 @@ TEST_F(StockHistory, BalancesAtEachDayPeriodAndMonthEnd) {
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(rowsOf(history, {"Material_ID", "Ku_Num1", "Ku_Num2", "Ku_Num3"}), "G1 15 18 15|G2 7 7 7");
     EXPECT_EQ(history->pHInt->text(), u("期初库存：截至于2024-05-10前一天的库存    本期库存：截至于2024-05-11的库存"));
-    history->grab().save("/tmp/units_stock_history.png");
+    FailureShot(history, QStringLiteral("units_stock_history"));
 
     // Cut-off day 11 of the business month (2024-05-31) for three months: 05-10, 04-10, 03-10.
     f = openAt("月份库存表", QDate(2024, 5, 1), QDate(2024, 5, 31));
@@ -122,7 +123,7 @@ TEST_F(StockHistory, BalancesAtEachDayPeriodAndMonthEnd) {
     EXPECT_EQ(m->Caption(m->FieldIndex("Ku_Num3")), u("2024-03月"));
     EXPECT_TRUE(months->dxDBGrid1->isColumnHidden(m->FieldIndex("Ku_Num4")));
     EXPECT_FALSE(months->dxDBGrid1->isColumnHidden(m->FieldIndex("Ku_Num3")));
-    months->grab().save("/tmp/units_month_stock.png");
+    FailureShot(months, QStringLiteral("units_month_stock"));
 }
 
 TEST(MonthCutOffs, TheDayBeforeTheCutOffDayOfEachMonth) {
@@ -175,7 +176,7 @@ TEST_F(StockHistory, AgeWarningAndReceiptOverviewListTheirGoods) {
         const int amount = w->dxDBGrid1->Model()->FieldIndex("In_Amt");
         w->dxDBGrid1->ShowAllColumns();
         EXPECT_EQ(w->dxDBGrid1->isColumnHidden(amount), !p1);
-        if (p1) w->grab().save("/tmp/units_receipt_overview.png");
+        if (p1) FailureShot(w, QStringLiteral("units_receipt_overview"));
         w->parentWidget()->close();
         closeLauncher();
     }

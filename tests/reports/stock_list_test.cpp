@@ -13,6 +13,7 @@
 #include "tests/printing/print_shop.h"
 #include "reports/report_services.h"
 #include "config/config_services.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/utf8_text.h"
 
 #include <QFile>
@@ -178,12 +179,10 @@ TEST(StockList, PrintedFromThePreviewToAPdf) {
     DesktopRecorder desktop;
     shop.stock(35);
     shop.print([](TPreview_F* p) {
-        p->grab().save(QStringLiteral("/tmp/stockrep_stock_list_preview.png"));
+        FailureShot(p, QStringLiteral("stockrep_stock_list_preview"));
         QTest::keyClick(p, Qt::Key_F4);
     });
     ASSERT_EQ(desktop.opened.size(), 1);
-    QFile::remove(QStringLiteral("/tmp/stockrep_stock_list.pdf"));
-    QFile::copy(desktop.opened.first(), QStringLiteral("/tmp/stockrep_stock_list.pdf"));   // to look at
     EXPECT_EQ(PdfPages(desktop.opened.first()), 3);
     const QString text = PdfText(desktop.opened.first());
     for (const char* t : {"库存数量表", "单位名称:总店", "合计", "/共3页", "G00035"}) EXPECT_TRUE(text.contains(u(t))) << t;

@@ -3,6 +3,7 @@
 #include "common/result_grid.h"
 #include "core/operator.h"
 #include "tests/reports/launcher_fixture.h"
+#include "tests/support/failure_shots.h"
 
 #include <QTimeEdit>
 
@@ -51,7 +52,7 @@ TEST_F(TurnoverQuery, DocumentsOfTheTimeWindowAndTheirRows) {
     QTest::mouseClick(w.dxDBGrid1->viewport(), Qt::LeftButton, {}, w.dxDBGrid1->visualRect(w.dxDBGrid1->Model()->index(0, 2)).center());
     QTest::keyClick(w.dxDBGrid1, Qt::Key_Down);
     EXPECT_EQ(column(w.dxDBGrid2, "Material_ID"), QStringList{"G2"});
-    w.grab().save(QStringLiteral("/tmp/units_turnover_query.png"));
+    FailureShot(&w, QStringLiteral("units_turnover_query"));
     QTest::mouseClick(w.btnAll, Qt::LeftButton);
     EXPECT_EQ(column(w.dxDBGrid2, "Material_ID").size(), 3);
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();

@@ -3,6 +3,7 @@
 #include "platform/dialog_host.h"
 #include "sales/checkout.h"
 #include "tests/common/modal_driver.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QComboBox>
@@ -137,11 +138,11 @@ TEST(Checkout, BothWindowsDrawTheirAmounts) {
     d.eAmt->setText("100");
     d.show();
     EXPECT_EQ(d.eChange->text(), "41.40");
-    ASSERT_TRUE(d.grab().save(QDir::tempPath() + "/orvo_checkout.png"));
+    FailureShot(&d, QStringLiteral("orvo_checkout"));
     TPopChargeRlt_F r;
     r.lAmtSum->setText("58.60");
     r.lAmt->setText("100");
     r.lChange->setText("41.40");
     r.show();
-    ASSERT_TRUE(r.grab().save(QDir::tempPath() + "/orvo_checkout_result.png"));
+    FailureShot(&r, QStringLiteral("orvo_checkout_result"));
 }

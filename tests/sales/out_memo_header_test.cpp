@@ -15,6 +15,7 @@
 #include "sales/out_memo_window.h"
 #include "tests/common/modal_driver.h"
 #include "tests/sales/sale_fixture.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
@@ -128,7 +129,7 @@ TEST_F(OutMemoHeaderTest, AClientPickedByAbbreviationBringsHerTermsAndHerDebts) 
     EXPECT_EQ(p->eClientOweSum->text(), "7.00");
     EXPECT_EQ(p->lOweCount->text(), "共 2 次");
     EXPECT_TRUE(p->NCollect->isEnabled());
-    w->grab().save("/tmp/w4_header_debts.png");
+    FailureShot(w, QStringLiteral("w4_header_debts"));
 
     // The export writes the listed rows.
     QTemporaryDir dir;
@@ -271,7 +272,7 @@ TEST_F(OutMemoHeaderTest, TheClientsInvoiceNumberAndTheHandlersOfTheLastDocument
     w->eClient_ID2->Button->click();
     EXPECT_EQ(w->eInvoice_No->text(), "2405001");
     EXPECT_EQ(w->SaleDocument().invoiceNo, "2405001");
-    w->grab().save("/tmp/w4_header_handlers.png");
+    FailureShot(w, QStringLiteral("w4_header_handlers"));
 
     // A text typed in a pick-list field is offered by its pick list afterwards.
     for (auto [field, typed] : {std::pair{w->eChk_Man, "新质检员"}, {w->eInVoice_Type, "增值税专用发票"}}) {
@@ -314,7 +315,7 @@ TEST_F(OutMemoHeaderTest, TheConciseClientNamePickerBringsTheClientWithoutHerTer
     EXPECT_EQ(w->eClient_Remark->text(), "");
     EXPECT_TRUE(w->pClientOwe->isVisible());
     EXPECT_EQ(w->pClientOwe->eClientOweSum->text(), "12.00");
-    w->grab().save("/tmp/w4_header_concise_client.png");
+    FailureShot(w, QStringLiteral("w4_header_concise_client"));
 }
 
 // 设置 beside the total discount puts it on every goods row and re-prices them and the totals;
@@ -407,7 +408,7 @@ TEST_F(OutMemoHeaderTest, SettingTheDiscountAndTaxForAllRowsRepricesEveryRow) {
     QTest::mouseClick(w->btnAgio, Qt::LeftButton);
     EXPECT_EQ(t.dialogs.texts(), QStringList{"权限不够，禁止修改销售单价和打折，请与超级管理员联系"});
     EXPECT_EQ(at(iAgio, 1), "0.85");
-    w->grab().save("/tmp/w4_discounts.png");
+    FailureShot(w, QStringLiteral("w4_discounts"));
 }
 
 // 自动算折扣 belongs to its window: ticking it in one leaves another open window as it was,

@@ -13,6 +13,7 @@
 #include "sales/out_memo_window.h"
 #include "tests/common/modal_driver.h"
 #include "tests/sales/sale_fixture.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QAction>
@@ -146,7 +147,7 @@ TEST_F(OutMemoReopenTest, AReopenedSaleTakesTheScreensWidthAndShowsEveryColumn) 
                 w->resize(shownSize);
                 QApplication::processEvents();
                 scroll = w->StringGrid1->horizontalScrollBar()->maximum();
-                w->grab().save(QStringLiteral("/tmp/clinic-reopened-sale-%1%2.png").arg(c.screen.width()).arg(mode));
+                FailureShot(w, QStringLiteral("clinic-reopened-sale-%1%2").arg(c.screen.width()).arg(mode));
             });
             EXPECT_EQ(shownSize, c.size);
             EXPECT_EQ(scroll, 0);
@@ -282,7 +283,7 @@ TEST_F(OutMemoReopenTest, TheInvoiceNumberAndHandlersReopenAndSaveAgain) {
         EXPECT_EQ(w->eKeep_Man->text(), "库管乙");
         EXPECT_EQ(w->eAcc_Man->text(), "会计丙");
         EXPECT_EQ(w->eCheck_Man2->text(), "复核丁");
-        w->grab().save("/tmp/w4_reopen_handlers.png");
+        FailureShot(w, QStringLiteral("w4_reopen_handlers"));
         w->eInvoice_No->setText(QStringLiteral("2403009"));
         w->eCheck_Man2->setText(QStringLiteral("复核戊"));
         setQty(w, 1, "3");
@@ -311,7 +312,7 @@ TEST_F(OutMemoReopenTest, TheLinkedContractReopensAndItsSaveKeepsCountingAgainst
         EXPECT_EQ(w->ePaper_No->Button->toolTip(), "点击浏览合同详情");
         QTest::keyClicks(w->ePaper_No, QStringLiteral("9"));
         EXPECT_EQ(w->ePaper_No->text(), "HT01");
-        w->grab().save("/tmp/w4_reopen_contract.png");
+        FailureShot(w, QStringLiteral("w4_reopen_contract"));
         setQty(w, 1, "5");
         save(w);
     }));
@@ -362,7 +363,7 @@ TEST_F(OutMemoReopenTest, BrowsingShowsEveryFieldReadOnlyAndEveryCodeWhole) {
         reopen(c.mode, no, [&](TOutMemo_F* w) {
             w->resize(w->minimumSize());   // as small as its layout lets it be
             QApplication::processEvents();
-            w->grab().save(QStringLiteral("/tmp/w4_reopen_codes_%1.png").arg(c.mode));
+            FailureShot(w, QStringLiteral("w4_reopen_codes_%1").arg(c.mode));
             EXPECT_EQ(w->eClient_ID2->text(), "01000001");
             for (const TComboSMEdit* e : w->findChildren<TComboSMEdit*>()) {
                 if (!e->isVisible() || e->text().isEmpty()) continue;
@@ -377,9 +378,9 @@ TEST_F(OutMemoReopenTest, BrowsingShowsEveryFieldReadOnlyAndEveryCodeWhole) {
             ASSERT_TRUE(w->cbCacuAgio->isVisible() && w->cbCacuAgio->isChecked());
             QTest::mouseClick(w->cbCacuAgio, Qt::LeftButton);
             EXPECT_TRUE(w->cbCacuAgio->isChecked());
-            w->grab().save(QStringLiteral("/tmp/salesrows-browse.png"));
+            FailureShot(w, QStringLiteral("salesrows-browse"));
             w->resize(1024, 700);
-            w->grab().save(QStringLiteral("/tmp/salesrows-browse-wide.png"));
+            FailureShot(w, QStringLiteral("salesrows-browse-wide"));
         });
         EXPECT_TRUE(shown);
         if (c.mode != '0') continue;

@@ -24,6 +24,7 @@
 #include "tests/common/modal_driver.h"
 #include "tests/sales/sale_fixture.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/synced_writes.h"
 
 #include <QAction>
@@ -300,7 +301,7 @@ TEST_F(OutQueriesTest, ThePosQueryKeepsRoomForTheValue) {
         w->resize(1024, 768);
         QApplication::processEvents();
         widths << q->eString->width();
-        w->grab().save("/tmp/windows-pos-query.png");
+        FailureShot(w, QStringLiteral("windows-pos-query"));
         w->close();
     });
     OpenPosBillQry();

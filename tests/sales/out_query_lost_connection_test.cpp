@@ -11,6 +11,7 @@
 #include "sales/out_memo_query.h"
 #include "sales/out_memo_window.h"
 #include "tests/sales/sale_fixture.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/server_workstation.h"
 
 #include <QApplication>
@@ -81,7 +82,7 @@ TEST(OutQueryLostConnection, ModifyWithTheServerAwayIsToldAsALostConnectionAndTh
             EXPECT_EQ(query->dxDBGrid1->FocusedText(QStringLiteral("OutBase_No")), no) << c.what << ": the list stays as it was";
         }
         if (!c.backAtOnce) {
-            query->grab().save(QStringLiteral("/tmp/crash-out_query_lost_connection.png"));
+            FailureShot(query, QStringLiteral("crash-out_query_lost_connection"));
             ASSERT_EQ(station.server.Start(kBillPassword), "");
         }
         station.dialogs.shown.clear();

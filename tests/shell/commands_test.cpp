@@ -16,6 +16,7 @@
 #include "printing/preview.h"
 #include "tests/common/desktop_recorder.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/watched_dialogs.h"
 #include "shell/shell_services.h"
 
@@ -318,7 +319,7 @@ TEST_F(Commands, TheDictionaryAndItsCardAreNamedOnlyWhileTheyStand) {
         OnNextModal([&](QWidget* card) {
             ASSERT_NE(card, nullptr);
             seen << Main_F->pFunction->text();
-            card->grab().save("/tmp/windows-goods-card.png");
+            FailureShot(card, QStringLiteral("windows-goods-card"));
             QTest::keyClick(card, Qt::Key_F5);   // saved: the card closes itself
             if (card->isVisible()) card->close();
         });
@@ -329,7 +330,7 @@ TEST_F(Commands, TheDictionaryAndItsCardAreNamedOnlyWhileTheyStand) {
     OpenWareIni('M');
     seen << Main_F->pFunction->text();
     EXPECT_EQ(seen, QStringList({"药品字典", "药品字典－修改", "药品字典", ""})) << Messages().join('|').toStdString();
-    Main_F->grab().save("/tmp/windows-main-after-dictionary.png");
+    FailureShot(Main_F, QStringLiteral("windows-main-after-dictionary"));
 }
 
 // The busy text of a warning stands while its rows are made, not behind its answer.

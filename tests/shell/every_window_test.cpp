@@ -19,6 +19,7 @@
 #include "shell/navigator.h"
 #include "tests/common/modal_driver.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/filter_row.h"
 
 #include <QAbstractButton>
@@ -140,9 +141,7 @@ QStringList gridState(const TResultGrid* g) {
 
 class EveryWindow : public ::testing::TestWithParam<const char*> {
 protected:
-    EveryWindow() : shop(GetParam()), t(shop.t), shots_(QDir::current().filePath(QStringLiteral("every_window/")) + GetParam()) {
-        QDir(shots_).removeRecursively();
-        QDir().mkpath(shots_);
+    EveryWindow() : shop(GetParam()), t(shop.t) {
         chinese_.reset(InstallQtChinese());   // as the program starts
     }
 
@@ -196,7 +195,8 @@ protected:
         QApplication::processEvents();
         const QString title = w->windowTitle().isEmpty() ? what : w->windowTitle();
         const bool child = Main_F->MdiArea->isAncestorOf(w);
-        (child ? Main_F : w)->grab().save(QStringLiteral("%1/%2-%3.png").arg(shots_).arg(++shot_, 3, 10, QChar('0')).arg(title.left(24).remove('/')));
+        const QImage picture = (child ? Main_F : w)->grab().toImage();   // kept when the window shows a fault
+        const qsizetype faultsBefore = faults_.size();
 
         if (const QString cut = unreachableButton(w); !cut.isEmpty()) fault(what, title, cut);
         if (!child && (w->width() > kShopScreen.width() || w->height() > kShopScreen.height()))
@@ -214,6 +214,7 @@ protected:
             fault(what, title, QStringLiteral("新记录的光标不在可录入的栏内"));
         for (TResultGrid* g : w->findChildren<TResultGrid*>())
             if (g->Model()->columnCount() > 1) checkLayoutRoundTrip(g);
+        if (faults_.size() > faultsBefore) FailureShot(picture, QStringLiteral("%1-%2").arg(visited_ + 1, 3, 10, QChar('0')).arg(title.left(24)));
     }
 
     static bool newRecordTakesTyping(TRecordWindow* r) {
@@ -245,8 +246,6 @@ protected:
 
     NewShop shop;
     TestDatabase& t;
-    QString shots_;
-    int shot_ = 0;
     int visited_ = 0;
     QStringList faults_;
     std::unique_ptr<QTranslator> chinese_;
@@ -269,7 +268,7 @@ TEST_P(EveryWindow, OpensFitsTakesTypingSpeaksChineseAndKeepsItsLayout) {
             sub->showMaximized();
         });
     }
-    std::printf("%d windows of %s: pictures in %s\n", visited_, GetParam(), qPrintable(shots_));
+    std::printf("%d windows of %s\n", visited_, GetParam());
     QStringList fresh;
     for (const QString& f : faults_) {
         const bool known = std::any_of(std::begin(kKnownFaults), std::end(kKnownFaults),

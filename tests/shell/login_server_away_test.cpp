@@ -5,6 +5,7 @@
 #include "core/data_module.h"
 #include "platform/db_connection.h"
 #include "shell/login.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/firebird_server.h"
 #include "tests/support/recording_dialog_host.h"
 
@@ -34,5 +35,5 @@ TEST(LoginServerAway, TheFormSaysTheServerCannotBeReachedNamingServerAndDatabase
                   .toStdString());
     EXPECT_FALSE(login.lDBErr->text().contains("network")) << "the engine's words stay in the log";
     EXPECT_FALSE(login.btnOK->isVisible());
-    login.grab().save(QStringLiteral("/tmp/lost-login_server_away.png"));
+    FailureShot(&login, QStringLiteral("lost-login_server_away"));
 }

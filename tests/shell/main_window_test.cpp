@@ -341,7 +341,7 @@ TEST_F(MainWindow, EveryWindowCarriesTheProgramsOwnIcon) {
     QWidget any;
     EXPECT_EQ(any.windowIcon().cacheKey(), icon.cacheKey());
     Screenshot(Main_F, "icon");
-    icon.pixmap(64, 64).save("/tmp/w4_app_icon.png");
+    FailureShot(icon.pixmap(64, 64).toImage(), QStringLiteral("app_icon"));
     QApplication::setWindowIcon(QIcon());
 }
 

@@ -310,6 +310,8 @@ TEST(BlockedDatabase, IsNamedAndNoRepairRuns) {
         ProgramRun run(
             [&](Tlog_F* login) {
                 repairOffered = login->btnReSetup->isVisible();
+                QTest::keyClicks(login->eOperator_ID, "admin");   // a login tried all the same
+                QTest::keyClick(login->eOperator_ID, Qt::Key_Return);
                 QTest::mouseClick(login->btnCancel, Qt::LeftButton);
             },
             {}, [&](const QString& file) { blocked = c.block(file); });
@@ -322,6 +324,7 @@ TEST(BlockedDatabase, IsNamedAndNoRepairRuns) {
         ASSERT_FALSE(run.messages.isEmpty());
         const QString all = run.messages.join('|');
         EXPECT_TRUE(run.messages[0].startsWith("无法打开数据库：数据库文件 " + run.file + " " + c.cause)) << all.toStdString();
+        EXPECT_EQ(run.messages.size(), 1) << "the cause, said once: " << all.toStdString();
         EXPECT_FALSE(all.contains("修复")) << all.toStdString();
         EXPECT_TRUE(allChinese(run.messages, run.home)) << all.toStdString();
         EXPECT_EQ(QDir(run.home + "Data").entryList({"*.bad", "*.check"}), QStringList()) << "no copy was taken to check";

@@ -5,6 +5,7 @@
 #include "shell/main_window.h"
 #include "core/operator.h"
 #include "shell/operator_password.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -53,4 +54,4 @@ inline void OnNextModal(std::function<void(QWidget*)> act) {
 }
 
 // A picture of a window for a look by eye.
-inline void Screenshot(QWidget* w, const QString& name) { w->grab().save("/tmp/w4_" + name + ".png"); }
+inline void Screenshot(QWidget* w, const QString& name) { FailureShot(w, QStringLiteral("w4_") + name); }

@@ -14,17 +14,17 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <stdexcept>
 
 namespace {
 // Building the schema is the slow part of a fresh database: build it once per schema
-// and copy the file for each test.
+// and copy the file for each test.  The built files stay beside the test program, as the
+// build's own: no run leaves anything in the system's temporary folder.
 QString templateDatabase() {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(QByteArray::number(kFreshDatabaseRevision));
     for (const QStringList& stage : FreshDatabaseStages()) hash.addData(stage.join('\n').toUtf8());
-    const QString dir = QDir::tempPath() + QStringLiteral("/orvo-test-templates");
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/orvo-test-templates");
     QDir().mkpath(dir);
     const QString path = dir + '/' + QString::fromLatin1(hash.result().toHex()) + QStringLiteral(".fdb");
     if (QFile::exists(path)) return path;

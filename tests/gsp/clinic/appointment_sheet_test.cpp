@@ -8,6 +8,7 @@
 #include "common/string_grid.h"
 #include "core/sql_transaction.h"
 #include "tests/config/record_window_fixture.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/utf8_text.h"
 
 #include <QDateEdit>
@@ -84,7 +85,7 @@ TEST_F(AppointmentSheets, TheSheetOpensOnTheIsoWeekOfTheBusinessDay) {
         int isoYear = 0;
         const int week = monday.weekNumber(&isoYear);
         EXPECT_EQ(w.eYear->value() * 100 + w.eWeek->value(), isoYear * 100 + week);
-        if (c.login.month() == 2) w.grab().save("/tmp/windows-appointment-refused.png");
+        if (c.login.month() == 2) FailureShot(&w, QStringLiteral("windows-appointment-refused"));
     }
     EXPECT_FALSE(IsoWeekMonday(2025, 53).isValid());
     EXPECT_EQ(IsoWeekMonday(2026, 53), QDate(2026, 12, 28));

@@ -31,6 +31,7 @@
 #include "tests/gsp/clinic/clinic_views.h"
 #include "tests/sales/sale_fixture.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/utf8_text.h"
 
 #include <QApplication>
@@ -363,7 +364,7 @@ TEST_F(ClinicQueryTest, AReopenedRecordOpensInTheRecordWindowToBeModified) {
             EXPECT_EQ(w->windowTitle(), u(c.caption));
             // Never lower than the record's fields need.
             EXPECT_EQ(w->size(), c.size.expandedTo(QSize(0, w->minimumSizeHint().height())));
-            w->grab().save(QStringLiteral("/tmp/clinic-reopened-record-%1%2.png").arg(c.screen.width()).arg(c.mode));
+            FailureShot(w, QStringLiteral("clinic-reopened-record-%1%2").arg(c.screen.width()).arg(c.mode));
             t.dialogs.answers = {IDNO};   // leaves without saving
             w->close();
         });
@@ -390,7 +391,7 @@ TEST_F(ClinicWindowTest, TheGoodsCodesShowWholeInEveryGrid) {
             EXPECT_GE(g.grid->ColWidths(g.code), g.grid->fontMetrics().horizontalAdvance(code) + 8) << code.toStdString();
         }
         w->PageControl1->setCurrentIndex(2);
-        w->grab().save(QStringLiteral("/tmp/clinic-west-%1.png").arg(screen));
+        FailureShot(w, QStringLiteral("clinic-west-%1").arg(screen));
     }
 }
 
@@ -698,7 +699,7 @@ TEST_F(ClinicWindowTest, TheRecordNumberIsOffWhileNoRecordIsEntered) {
         EXPECT_EQ(w->eClient_Name->isEnabled(), s.on) << s.step;
         EXPECT_EQ(w->eRecMedi_No->isEnabled(), s.on) << s.step;
     }
-    w->grab().save("/tmp/windows-clinic-cancelled.png");
+    FailureShot(w, QStringLiteral("windows-clinic-cancelled"));
 }
 
 // After 取消 the two prints and 直接出库 act on the record just saved, under the number the save

@@ -12,6 +12,7 @@
 #include "sales/out_bill_query.h"
 #include "tests/gsp/clinic/clinic_views.h"
 #include "tests/sales/sale_fixture.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/server_workstation.h"
 
 #include <QApplication>
@@ -115,7 +116,7 @@ TEST(QueryLostConnection, OneBoxAQueryAndTheListAndItsLinesAgreeAfterAClickOnAno
         EXPECT_EQ(l.lines->RecordCount(), 2) << q.what;
         EXPECT_EQ(w.dxDBGrid1->selectionModel()->selectedRows().size(), 1) << q.what;
         EXPECT_EQ(w.dxDBGrid1->selectionModel()->isRowSelected(w.dxDBGrid1->currentIndex().row()), true) << q.what;
-        if (&q == &kQueries[1]) w.grab().save(QStringLiteral("/tmp/lost-query_window.png"));
+        if (&q == &kQueries[1]) FailureShot(&w, QStringLiteral("lost-query_window"));
 
         ASSERT_EQ(station.server.Start(kQueryPassword), "") << q.what;
         station.dialogs.shown.clear();

@@ -73,7 +73,6 @@ protected:
         TPageStore pages = print_->report.run();
         pages.layOutAll();
         SavePageImage(pages, name);
-        SavePagePdf(pages, name);
         return pages;
     }
     std::unique_ptr<Shop> shop_;
