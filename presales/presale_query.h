@@ -23,6 +23,7 @@ struct PresaleQueryKind {
     QStringList detailColumns;     // the detail's columns after RowNo … Material_Name
     QStringList detailCaptions;
     QStringList detailSums;
+    QStringList detailOrder{};     // every detail column in the grid's order; empty: RowNo … Material_Name, those above, the rest
     QString editRight, newRight;   // 修改/删除: "BQ"; 新建: "BU"
     QString viewCaption;           // "浏览报价单"
     QString printCaption;          // "打印价目表&P"; empty: no print button

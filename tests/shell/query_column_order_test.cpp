@@ -1,0 +1,103 @@
+// The query windows' grids show their columns in the order their fields are listed, whatever
+// order the select or the view gives them, before any saved layout: each window opened as its
+// opener makes it, its query run on a fresh database, its titles read from left to right.
+#include "common/query_window.h"
+#include "common/result_grid.h"
+#include "common/window_registry.h"
+#include "core/dbvar.h"
+#include "core/operator.h"
+#include "core/sys_para.h"
+#include "gsp/gsp_record_grids.h"
+#include "gsp/gsp_record_sheets.h"
+#include "tests/shell/new_shop.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace query_column_order_test {
+using Opener = std::function<QWidget*()>;
+
+// A registered query window as its opener makes it, its query run.
+Opener registered(const char* window, char kind = 0) {
+    return [window, kind]() -> QWidget* {
+        QWidget* w = MakeWindow(QString::fromLatin1(window), WindowRole{.regName = QString::fromLatin1(window), .title = QStringLiteral("查询"), .kind = kind, .condition = {}});
+        if (auto* q = qobject_cast<TQueryWindow*>(w)) {
+            q->ApplyColumnOptions();
+            q->RunQuery();
+        }
+        return w;
+    };
+}
+
+// A GSP record sheet shown as a grid, its rows read.
+Opener gspSheet(int sheet) {
+    return [sheet]() -> QWidget* {
+        auto* w = new TGspRecordGrid_F(sheet, QStringLiteral("零头"));
+        TGspSheetFilter filter;
+        filter.start = QDate(2024, 1, 1);
+        filter.end = QDate(2024, 12, 31);
+        w->Fill(GspSheetStatement(sheet, filter, true, DBVarObj->CurComUnitID));
+        return w;
+    };
+}
+
+struct Case {
+    const char* name;
+    Opener open;
+    const char* grid;       // the grid's object name
+    const char* captions;   // the visible titles from left to right, between bars
+};
+
+// The titles a grid shows, left to right.
+QString shownCaptions(const TResultGrid* grid) {
+    QStringList titles;
+    for (int c : grid->VisibleColumnsInOrder()) titles << grid->Model()->Caption(c);
+    return titles.join('|');
+}
+
+class QueryColumnOrder : public ::testing::Test {
+protected:
+    QueryColumnOrder() {
+        SysPara.GoodsTitle = QStringLiteral("药品");
+    }
+    NewShop shop{"orvomedi"};
+    TestDatabase& t = shop.t;
+};
+
+TEST_F(QueryColumnOrder, EveryQueryGridShowsItsColumnsInTheListedOrder) {
+    const Case cases[] = {
+        {"药品养护查询", registered("TMediCareQry_F"), "dxDBGrid1",
+         "序号|仓库|养护单号|检查日期|行号|药品号|通用名称|药品名称|规格型号|产 地|批号|有效期至|数量|外观质量|其他质量问题|处理结果|养护员|检查人|备注|大类|中类|小类|单位|录入日期|说明"},
+        {"GSP 药品购进记录", gspSheet(1), "dxDBGrid1",
+         "购进日期|品名|规格|剂型|批准文号|生产企业|数量|批号|供应商名称|采购员|有效期|零售价"},
+        {"合同查询", registered("TaPactQry_F"), "dxDBGrid1",
+         "合同状态|合同编号|签订日期|签订地点|客户类别|需方|供方|金额合计|合同名称|负责人|质量要求和期限|交（提）货地点|货运方式名称|运费|运输及费用说明|损耗及计算方法|包装标准|验收标准|备品及供应方法|结算方式及期限|合同附件|违约责任|纠纷解决方式|其他约定事项|说明|录入日期|录入人"},
+        {"合同查询的明细", registered("TaPactQry_F"), "dxDBGrid2",
+         "行号|药品号|药品名称|规格|单位|数量|交货数量|剩余数量|零售价|零售金额|折扣|单价|销售金额|产 地|大类|小类|颜色"},
+        {"预留单据查询", registered("TaHoldQry_F"), "dxDBGrid1",
+         "预留单状态|预留单号|预留日期|仓库|客户类别|客户名称|金额合计|负责人|预留天数|录入人|录入日期|说明"},
+        {"入库单查询", registered("TQryBillIn_F"), "dxDBGrid1",
+         "单据种类|入库日期|入库单号|供应商|仓库|票据号|应付金额|实付金额|欠款|经手人|付款期限(天)|应付款日期|付款方式|录入人|采购订单号|说明|录入日期|时间|供应商出库单号|来源单号"},
+        {"应收款查询", registered("TQryShouldGet_F"), "dxDBGrid1",
+         "客户类别|客户属性|客户编号|客户|出库日期|出库单号|应收金额|实收金额|欠款"},
+        {"销售开票信息查询", registered("TSaleInvoiceQry_F"), "dxDBGrid1",
+         "开票类型|出库单号|客户名称|药品号|药品名称|规格型号|出库日期|出库数量|销售单价|销售金额|开票数量|回款金额|开票日期|开票状态|行号|发票号|开票人|回款日期|备注|客户编号|客户属性|客户类别|出库经手人|出库序号"},
+        {"采购开票信息查询", registered("TBuyInvoiceQry_F"), "dxDBGrid1",
+         "开票类型|入库单号|开票状态|供应商|行号|药品号|药品名称|规格型号|开票数量|付款金额|开票日期|发票号|开票人|付款日期|入库日期|入库数量|入库单价|入库金额|入库经手人|备注|序号|供应商编号"},
+        {"商品流向查询", registered("TMateFlowQry_F"), "dxDBGrid1",
+         "编号|年度|月份|客户编号|客户名称|状态|商品编号|商品名称|单位|规格型号|  目的地  |日期(数量)|数量|  费用  |金额|负责人|录入人|录入日期|备注"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<QWidget> w(c.open());
+        ASSERT_NE(w, nullptr);
+        auto* grid = w->findChild<TResultGrid*>(QString::fromLatin1(c.grid));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(shownCaptions(grid).toStdString(), std::string(c.captions));
+        EXPECT_EQ(t.dialogs.texts(), QStringList()) << "the query ran without a message";
+    }
+}
+}  // namespace query_column_order_test
