@@ -41,12 +41,16 @@ QString textAt(const TResultGrid* grid, const QString& field) {
     if (row >= m->rowCount()) return QString();
     return m->RawText(row, m->FieldIndex(field)).trimmed();
 }
+
+QueryWindowSpec masterSpec(const PresaleQueryKind& k) {
+    QueryWindowSpec s = PaperQuerySpec(k.masterSql, k.fields, TableOf(k.kind).number, TableOf(k.kind).number, TableOf(k.kind).date, k.dateCaption);
+    s.columns = k.masterColumns;
+    return s;
+}
 }  // namespace
 
 TPresaleQry::TPresaleQry(const PresaleQueryKind& kind, QWidget* parent)
-    : TQueryWindow(PaperQuerySpec(kind.masterSql, kind.fields, TableOf(kind.kind).number, TableOf(kind.kind).number,
-                                  TableOf(kind.kind).date, kind.dateCaption),
-                   parent),
+    : TQueryWindow(masterSpec(kind), parent),
       kind_(kind) {
     setObjectName(kind.regName);
     SetPaperQueryTips(dxDBGrid1, dxDBGrid2);

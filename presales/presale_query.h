@@ -18,6 +18,7 @@ struct PresaleQueryKind {
     QString view;                  // "V_aOutPrice"
     QString masterSql;             // one line per document: its row 1
     QList<QueryField> fields;      // the master fields in their order
+    QStringList masterColumns{};   // the master grid's order where it is not the fields'
     QString stateLabel;            // "报价单状态"
     QString dateCaption;           // "报价日期 从"
     QStringList detailColumns;     // the detail's columns after RowNo … Material_Name

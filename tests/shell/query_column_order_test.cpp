@@ -107,6 +107,12 @@ TEST_F(QueryColumnOrder, EveryQueryGridShowsItsColumnsInTheListedOrder) {
          "序号|支出类型|往来单位|业务单号|付款日期|应付金额|实付金额|支票号|是否抵消预付|抵消预付金额|欠款|付款编号|经手人|录入人|录入日期|备注"},
         {"提成查询", registered("TSalePrizeQry_F"), "dxDBGrid1",
          "发放日期|业务员|销售日期|回款日期|客户|药品号|药品名称|单位|规格型号|数量|单价|销售金额|税款|低价|按固定金额提成|提成|奖励|罚款|实提金额|退还金额|支付现金总额|本人确认|领导审批|发押金情况|备注|录入人|录入日期|序号"},
+        {"报价单查询", registered("TOutPriceQry_F"), "dxDBGrid1",
+         "报价单状态|报价单号|报价日期|客户类别|客户名称|金额合计|负责人|录入人|录入日期|说明"},
+        {"报价单查询的明细", registered("TOutPriceQry_F"), "dxDBGrid2",
+         "行号|药品号|药品名称|数量|零售价|零售金额|折扣|单价|销售金额|规格|产 地|单位|大类|小类|颜色"},
+        {"预留单据查询的明细", registered("TaHoldQry_F"), "dxDBGrid2",
+         "行号|药品号|药品名称|数量|已出库数量|剩余数量|零售价|零售金额|折扣|单价|销售金额|规格|产 地|单位|大类|小类|颜色"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
