@@ -5,14 +5,11 @@
 #include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
-#include "core/operator.h"
 #include "core/sys_para.h"
 #include "gsp/gsp_record_grids.h"
 #include "gsp/gsp_record_sheets.h"
 #include "tests/shell/new_shop.h"
 
-#include <QDir>
-#include <QHeaderView>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,9 +18,10 @@ namespace query_column_order_test {
 using Opener = std::function<QWidget*()>;
 
 // A registered query window as its opener makes it, its query run.
-Opener registered(const char* window, char kind = 0) {
-    return [window, kind]() -> QWidget* {
-        QWidget* w = MakeWindow(QString::fromLatin1(window), WindowRole{.regName = QString::fromLatin1(window), .title = QStringLiteral("查询"), .kind = kind, .condition = {}});
+Opener registered(const char* window) {
+    return [window]() -> QWidget* {
+        const QString name = QString::fromLatin1(window);
+        QWidget* w = MakeWindow(name, WindowRole{.regName = name, .title = QStringLiteral("查询"), .condition = {}});
         if (auto* q = qobject_cast<TQueryWindow*>(w)) {
             q->ApplyColumnOptions();
             q->RunQuery();
