@@ -220,6 +220,8 @@ TQueryWindow::TQueryWindow(const QueryWindowSpec& spec, QWidget* parent) : QWidg
         captions << f.label;
     }
     dxDBGrid1->SetCaptions(fields, captions);
+    // The columns stand as listed, wherever the select or the view names them.
+    dxDBGrid1->ArrangeColumns(spec_.columns.isEmpty() ? fields : spec_.columns);
     if (!spec_.countField.isEmpty()) dxDBGrid1->SetCountColumn(spec_.countField);
     if (spec_.pageRows > 0) {
         dxDBGrid1->SetFetchBatch(spec_.pageRows);

@@ -622,6 +622,7 @@ bool TResultGrid::open(const QString& sql, const QVariantList& values, TResultMo
         const QFontMetrics header(horizontalHeader()->font());
         for (int c = 0; c < model_->columnCount(); ++c)
             setColumnWidth(c, qMax(horizontalHeader()->defaultSectionSize(), header.horizontalAdvance(model_->Caption(c)) + 16));
+        ArrangeColumns(arranged_);
     }
     shown(sql, values);
     return true;
@@ -768,6 +769,7 @@ void TResultGrid::SetCaptions(const QStringList& fields, const QStringList& capt
 }
 
 void TResultGrid::ArrangeColumns(const QStringList& fields) {
+    arranged_ = fields;
     QHeaderView* h = horizontalHeader();
     int place = 0;
     for (const QString& field : fields)

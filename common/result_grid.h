@@ -193,7 +193,8 @@ public:
 
     // --- Columns
     void SetCaptions(const QStringList& fields, const QStringList& captions);
-    // The listed fields first, in this order; the others after them as they stand.
+    // The listed fields first, in this order; the others after them as they stand.  The grid
+    // keeps the list: a result of other columns is laid out by it again (a saved layout after).
     void ArrangeColumns(const QStringList& fields);
     void SetSumColumns(const QStringList& fields);   // default: every floating column
     // The footer of this column counts the rows ("记录数：N") instead of summing.
@@ -326,6 +327,7 @@ private:
     QString averageText(int column, int first, int last, bool group) const;
     QHash<int, int> tags_;
     QSet<int> programHidden_;
+    QStringList arranged_;                  // ArrangeColumns
     QHash<QString, bool> pendingVisible_;   // SetColVisible before the query opened
     bool footerSummed(int column) const;
     QString formatSum(int column, double sum) const;

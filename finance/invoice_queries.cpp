@@ -221,10 +221,11 @@ namespace {
 // The grid shows the columns in this order; the condition line offers them in the field list's.
 QueryWindowSpec saleInvoiceSpec() {
     const QString goods = SysPara.GoodsTitle;
-    return {.designSql = QStringLiteral(
-                " select InVoice_Type,OutBase_No,Client_Name,Co_Seller,Material_ID,Material_Name,Material_Pattern,PerOut_Date,PerOut_Num,"
-                "Out_UnitPrice,CurOut_Amt,InVoice_Num,Back_Amt,InVoice_Date,InvoiceState,RowNo,Sale_InVoiceNo,InVoice_Man,Back_AmtDates,"
-                "Remark,Client_ID,Client_Property,ClientType_Name,Out_Name,Order_ID from V_aSaleInvoice where 1=1 "),
+    const QStringList columns{"InVoice_Type", "OutBase_No", "Client_Name", "Co_Seller", "Material_ID", "Material_Name",
+                              "Material_Pattern", "PerOut_Date", "PerOut_Num", "Out_UnitPrice", "CurOut_Amt", "InVoice_Num",
+                              "Back_Amt", "InVoice_Date", "InvoiceState", "RowNo", "Sale_InVoiceNo", "InVoice_Man", "Back_AmtDates",
+                              "Remark", "Client_ID", "Client_Property", "ClientType_Name", "Out_Name", "Order_ID"};
+    return {.designSql = QStringLiteral(" select ") + columns.join(',') + QStringLiteral(" from V_aSaleInvoice where 1=1 "),
             .fields = {{"OutBase_No", "出库单号"},
                        {"Client_Name", "客户名称", QueryFieldKind::Code},
                        {"Co_Seller", SysPara.SellerTitle.isEmpty() ? QStringLiteral("业务员") : SysPara.SellerTitle, QueryFieldKind::Text,
@@ -251,6 +252,7 @@ QueryWindowSpec saleInvoiceSpec() {
                        {"ClientType_Name", "客户类别", QueryFieldKind::Code},
                        {"Out_Name", "出库经手人"},
                        {"Order_ID", "出库序号", QueryFieldKind::Number}},
+            .columns = columns,
             .keyField = QStringLiteral("OutBase_No"),
             .countField = QStringLiteral("OutBase_No"),
             .dateField = QStringLiteral("InVoice_Date"),

@@ -211,7 +211,7 @@ TGspStatement sheetStatement(int sheet, const TGspSheetFilter& f, bool grid, con
     const QString quantity = stockIn ? QStringLiteral("In_Num") : QStringLiteral("PerOut_Num");
     if (purchaseGrid)
         sql = QStringLiteral("select In_Date,Material_Name,Material_Pattern,ReagentType_Name,Authorize_No,Create_Addr,In_Num,"
-                             "Batch_No,Buy_Man,SupplierCom_Name,Valid_Date,Retail_Price,In_Name,Job_Price");
+                             "Batch_No,SupplierCom_Name,Buy_Man,Valid_Date,Retail_Price,Job_Price,In_Name");
     else
         sql = QString::fromUtf8(s.select) +
               (sheet == 9 && grid ? QStringLiteral(",' ' as Supply_Mode,' ' as Record_Man") : QString());

@@ -55,6 +55,10 @@ PresaleQueryKind contractQuery() {
         .detailColumns = {"Pact_Num", "Deliver_Num", "Odd_Num"},
         .detailCaptions = {"数量", "交货数量", "剩余数量"},
         .detailSums = {"Pact_Num", "Deliver_Num", "Odd_Num"},
+        // The goods' size and unit stand beside their name.
+        .detailOrder = {"RowNo", "Material_ID", "Material_Name", "Material_Pattern", "MaterialUnit_Name", "Pact_Num", "Deliver_Num",
+                        "Odd_Num", "Retail_Price", "Sell_Amt", "Out_Agio", "UnitPrice", "CurOut_Amt", "FitPrice", "Row_Remark",
+                        "Create_Addr", "MaterialBigType_Name", "MidType_Name", "MaterialTinyType_Name", "Color_Name"},
         .editRight = QStringLiteral("VG"),
         .newRight = QStringLiteral("VF"),
         .viewCaption = QStringLiteral("浏览合同"),

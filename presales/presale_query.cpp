@@ -28,7 +28,9 @@ const QStringList kDetailTail{"Retail_Price", "Sell_Amt", "Out_Agio", "UnitPrice
                               "Create_Addr", "MaterialUnit_Name", "Row_Remark", "MaterialBigType_Name", "MidType_Name",
                               "MaterialTinyType_Name", "Color_Name"};
 
-QStringList detailFields(const PresaleQueryKind& k) { return kDetailHead + k.detailColumns + kDetailTail; }
+// The detail's columns in the order of their captions, and in the order the grid shows them.
+QStringList captionedFields(const PresaleQueryKind& k) { return kDetailHead + k.detailColumns + kDetailTail; }
+QStringList detailFields(const PresaleQueryKind& k) { return k.detailOrder.isEmpty() ? captionedFields(k) : k.detailOrder; }
 
 QString detailSql(const PresaleQueryKind& k) { return QStringLiteral(" select ") + detailFields(k).join(',') + QStringLiteral(" from ") + k.view; }
 
@@ -39,29 +41,29 @@ QString textAt(const TResultGrid* grid, const QString& field) {
     if (row >= m->rowCount()) return QString();
     return m->RawText(row, m->FieldIndex(field)).trimmed();
 }
+
+QueryWindowSpec masterSpec(const PresaleQueryKind& k) {
+    QueryWindowSpec s = PaperQuerySpec(k.masterSql, k.fields, TableOf(k.kind).number, TableOf(k.kind).number, TableOf(k.kind).date, k.dateCaption);
+    s.columns = k.masterColumns;
+    return s;
+}
 }  // namespace
 
 TPresaleQry::TPresaleQry(const PresaleQueryKind& kind, QWidget* parent)
-    : TQueryWindow(PaperQuerySpec(kind.masterSql, kind.fields, TableOf(kind.kind).number, TableOf(kind.kind).number,
-                                  TableOf(kind.kind).date, kind.dateCaption),
-                   parent),
+    : TQueryWindow(masterSpec(kind), parent),
       kind_(kind) {
     setObjectName(kind.regName);
     SetPaperQueryTips(dxDBGrid1, dxDBGrid2);
     const QString g = SysPara.GoodsTitle;
     const bool job = SysPara.JobPriceSale.on();
     const QString agio = SysPara.AgioTitle.isEmpty() ? QStringLiteral("折扣") : SysPara.AgioTitle;
-    dxDBGrid2->SetCaptions(detailFields(kind),
+    dxDBGrid2->SetCaptions(captionedFields(kind),
                            QStringList{"行号", g + "号", g + "名称"} + kind.detailCaptions +
                                QStringList{job ? "批发价" : "零售价", job ? "批发金额" : "零售金额", agio, "单价", "销售金额", "优惠额", "规格",
                                            SysPara.CreateAddrTitle, "单位", "行备注", "大类", "中类", "小类", "颜色"});
     dxDBGrid2->SetCountColumn(QStringLiteral("Material_Name"));
     dxDBGrid2->SetSumColumns(kind.detailSums + QStringList{"Sell_Amt", "CurOut_Amt", "FitPrice"});
     dxDBGrid1->SetSumColumns({"Sum_Amt"});
-    // The state leads, as listed, wherever the select names it.
-    QStringList listed;
-    for (const auto& f : kind.fields) listed << f.field;
-    dxDBGrid1->ArrangeColumns(listed);
 
     const auto button = [this](const QString& caption, const char* name) {
         auto* b = new QPushButton(caption, pButtons);

@@ -18,11 +18,13 @@ struct PresaleQueryKind {
     QString view;                  // "V_aOutPrice"
     QString masterSql;             // one line per document: its row 1
     QList<QueryField> fields;      // the master fields in their order
+    QStringList masterColumns{};   // the master grid's order where it is not the fields'
     QString stateLabel;            // "报价单状态"
     QString dateCaption;           // "报价日期 从"
     QStringList detailColumns;     // the detail's columns after RowNo … Material_Name
     QStringList detailCaptions;
     QStringList detailSums;
+    QStringList detailOrder{};     // every detail column in the grid's order; empty: RowNo … Material_Name, those above, the rest
     QString editRight, newRight;   // 修改/删除: "BQ"; 新建: "BU"
     QString viewCaption;           // "浏览报价单"
     QString printCaption;          // "打印价目表&P"; empty: no print button

@@ -32,6 +32,9 @@ PresaleQueryKind quotationQuery() {
                    {"Client_ID2", "客户编号", K::Text, false},
                    {"oBizType_ID", "业务类型编号", K::Number, false},
                    {"ClientType_ID", "客户类别编号", K::Text, false}},
+        // The grid shows the amount before the person in charge.
+        .masterColumns = {"Price_State", "Price_No", "Price_Date", "oBizType_ID", "oBizType_Name", "ClientType_ID", "ClientType_Name",
+                          "Client_ID2", "Client_Name", "Sum_Amt", "Price_Name", "Input_Man", "Input_Date", "Remark"},
         .stateLabel = QStringLiteral("报价单状态"),
         .dateCaption = QStringLiteral("报价日期 从"),
         .detailColumns = {"Price_Num"},

@@ -24,7 +24,6 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -84,7 +83,7 @@ QList<QueryField> lineFields(bool commission) {
 }
 
 // The lines' columns as the grid shows them, whatever order the view gives them in.
-const char* const kLineColumns[] = {
+const QStringList kLineColumns{
     "OutBase_No",   "Car_No",        "ClientType_Name",  "Settle_Date",          "Settle_SignMan", "Client_ID",       "Client_Name",
     "RowNo",        "Material_ID",   "Material_Name",    "MaterialUnit_Name",    "Material_Pattern", "Settle_Num",    "Work_Price",
     "Work_Time",    "Retail_Price",  "Out_Agio",         "UnitPrice",            "Settle_Amt",     "Fix_Man",         "Fix_Per",
@@ -92,12 +91,17 @@ const char* const kLineColumns[] = {
     "MaterialBigType_Name", "MidType_Name", "MaterialTinyType_Name", "Fix_No",   "Car_Type",       "Car_KM",          "AmtMode_Name",
     "OutFac_ChkMan", "Settle_CashMan", "StorePos_Name",  "PerOut_Date",          "Leaguer_Card"};
 
+// The commission lines' columns as the grid shows them.
+const QStringList kCommissionColumns{"OutBase_No", "Settle_Date", "Fix_No",  "Material_ID", "Material_Name",
+                                     "Fix_Man",    "Settle_Amt",  "Fix_Per", "Fix_Prize",   "RowNo"};
+
 QueryWindowSpec lineSpec(bool commission) {
     QueryWindowSpec s{
-        .designSql = commission ? QStringLiteral(" select OutBase_No,Settle_Date,Fix_No,Material_ID,Material_Name,Fix_Man,Settle_Amt,"
-                                                 "Fix_Per,Fix_Prize,RowNo from V_bSettleMemo where Fix_Per<>0 and Fix_Man<>'' ")
+        .designSql = commission ? QStringLiteral(" select ") + kCommissionColumns.join(',') +
+                                      QStringLiteral(" from V_bSettleMemo where Fix_Per<>0 and Fix_Man<>'' ")
                                 : QStringLiteral(" select * from V_bSettleMemo where 1=1 "),
         .fields = lineFields(commission),
+        .columns = commission ? kCommissionColumns : kLineColumns,
         .keyField = QStringLiteral("OutBase_No"),
         .countField = QStringLiteral("OutBase_No"),
         .unitCondition = true,
@@ -358,12 +362,6 @@ TQrybSettleMemo_F::TQrybSettleMemo_F(bool commission, QWidget* parent) : TQueryW
     dxDBGrid1->SetGroupSummary(QStringLiteral("OutBase_No"), QStringLiteral("记录数 0"), sums);
     dxDBGrid1->SetSumColumns(sums);
     dxDBGrid1->setToolTip(QStringLiteral("点击右键可弹出菜单 双击可修改选中的记录"));
-    if (!commission) {
-        QHeaderView* header = dxDBGrid1->horizontalHeader();
-        int place = 0;
-        for (const char* field : kLineColumns)
-            if (const int c = dxDBGrid1->Model()->FieldIndex(QLatin1String(field)); c >= 0) header->moveSection(header->visualIndex(c), place++);
-    }
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         NCarFix->setEnabled(dxDBGrid1->RecordCount() > 0 && !FocusedText(QStringLiteral("Fix_No")).isEmpty());
     });
