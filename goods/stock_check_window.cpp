@@ -471,12 +471,19 @@ QString TChkIn_F::bookStockText(int r, QString* amount) const {
         GetRemainNumAtDate(true, qty, amt, eChk_Date->date().toString(QStringLiteral("yyyy-MM-dd")), goods, store,
                                      QString(), QString(), cell(iBatch_No, r).trimmed());
     } else if (SysPara.ListByBatNo.on()) {
-        GetBatchRemainNum(goods, store, cell(iBatch_No, r).trimmed(), qty);
+        currentStock(r, qty);
     } else {
         GetRemainNumAmt(goods, store, qty, amt);
     }
     if (amount) *amount = amt;
     return qty;
+}
+
+bool TChkIn_F::currentStock(int r, QString& qty) const {
+    const QString goods = cell(iID, r).trimmed(), store = eStorePos_ID->text().trimmed();
+    if (!SysPara.ListByBatNo.on()) return GetRemainNum(goods, store, qty);
+    return GetRemainNumWhere(goods, store, QString(), CheckBatchCondition(QStringLiteral("Batch_No"), cell(iBatch_No, r), nullptr),
+                             qty);
 }
 
 void TChkIn_F::readBookStock(int r) {
@@ -790,9 +797,7 @@ void TChkIn_F::closeEvent(QCloseEvent* event) {
 bool TChkIn_F::CheckLatestStock(int r, bool warn) {
     if (ActionCode != 'E') return false;
     QString now;
-    if (SysPara.ListByBatNo.on()) GetBatchRemainNum(cell(iID, r).trimmed(), eStorePos_ID->text().trimmed(),
-                                                             cell(iBatch_No, r).trimmed(), now);
-    else GetRemainNum(cell(iID, r).trimmed(), eStorePos_ID->text().trimmed(), now);
+    currentStock(r, now);
     const QString booked = FormatQty(cellNum(iRemain_Num, r));
     if (FormatQty(StrToFloatSafe(now.remove(','))) == booked) return false;
     if (warn)
@@ -881,12 +886,12 @@ void TChkIn_F::btnAutoEquaClick() {
         eRemark->setPlainText(eRemark->toPlainText().remove(MVars->LogDateText + QStringLiteral("整个盘点单找平 ")));
         return;
     }
+    // Level means the book stock each levelled row reached is its count, whatever was booked.
     bool all = true;
     for (const TCheckLine& l : asked) {
         if (std::fabs(l.level) <= 0.000001) continue;
         const auto done = std::find_if(Levelled.begin(), Levelled.end(), [&](const TLevelled& x) { return x.rowNo == l.rowNo; });
-        const double booked = done == Levelled.end() ? 0 : done->booked;
-        if (std::fabs(booked - l.level) > 0.000001) all = false;
+        if (done == Levelled.end() || std::fabs(done->remain - l.chk) > 0.000001) all = false;
         if (done != Levelled.end() && done->nothingToReturn && !SysPara.PermitOut.on())
             ShowError(l.name + l.goods + QStringLiteral("无货可退，否则产生负库存，找平失败！"));
     }
