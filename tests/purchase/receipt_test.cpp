@@ -274,13 +274,14 @@ TEST_F(ReceiptTest, DirectStockInMakesOneBillPerWarehouse) {
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("回执单直接入库"));
     EXPECT_EQ(w.btnOK->text(), QStringLiteral("入库&S"));
+    EXPECT_TRUE(w.btnOK->isEnabled() && w.btnTax->isEnabled()) << "入库 and 设置 stand at once";
     QTest::keyClick(w.StringGrid1, Qt::Key_F5);
     EXPECT_EQ(t.dialogs.texts().value(0), QStringLiteral("请输入本次入库数量！"));
-    w.cbAllIn->click();
+    QTest::mouseClick(w.cbAllIn, Qt::LeftButton, {}, QPoint(6, w.cbAllIn->height() / 2));
     EXPECT_EQ(w.eSumThis->text(), QStringLiteral("3"));
     Screenshot(&w, "receipt_stock_in");
     t.dialogs.answers << IDYES;
-    QTest::keyClick(w.StringGrid1, Qt::Key_F5);
+    QTest::mouseClick(w.btnOK, Qt::LeftButton);
     EXPECT_EQ(t.dialogs.texts().value(1), QStringLiteral("确实要将回执单 ") + no +
                                               QStringLiteral(" 入库吗？\r\n提示：将按回执单中仓库的个数生成多张入库单！"));
     EXPECT_EQ(QueryRows("select InI_Num from aReceipt order by RowNo"), (QStringList{"6", "4", "8"}));
