@@ -378,10 +378,8 @@ void TGridDocWindow::InitGrid() {
     FocusFirstCell();
 }
 
-namespace {
-// What the columns took beyond the width they were spread over comes back from those wider than
-// their text, in proportion to their room: the grid does not scroll sideways for a few pixels.
-void giveBackWidth(TStringGrid* grid, const QMap<int, int>& need, int spread) {
+// The grid does not scroll sideways for a few pixels.
+void GiveBackWidth(TStringGrid* grid, const QMap<int, int>& need, int spread) {
     int total = grid->ColWidths(0), room = 0;
     for (auto it = need.begin(); it != need.end(); ++it) {
         total += grid->ColWidths(it.key());
@@ -398,7 +396,6 @@ void giveBackWidth(TStringGrid* grid, const QMap<int, int>& need, int spread) {
         taken += take;
     }
 }
-}  // namespace
 
 void TGridDocWindow::widenToText() {
     // Widths counted per byte of the title fall short of the screen font's glyphs.
@@ -414,7 +411,7 @@ void TGridDocWindow::widenToText() {
                        text.horizontalAdvance(QString::fromLatin1(g.sample))) + kPadding;
         if (StringGrid1->ColWidths(c) < need[c]) StringGrid1->SetColWidths(c, need[c]);
     }
-    giveBackWidth(StringGrid1, need, spread);
+    GiveBackWidth(StringGrid1, need, spread);
 }
 
 void TGridDocWindow::LoadColWidths() { ::LoadColWidths(StringGrid1, spec_.iniSection, spec_.columns, [this](GridRole r) { return col(r); }); }

@@ -6,6 +6,7 @@
 #include "common/button_edit.h"
 #include "common/entry_grid_rows.h"
 #include "common/message_boxes.h"
+#include "common/screen_fit.h"
 #include "common/sql_conditions.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
@@ -18,6 +19,9 @@
 #include "platform/dialog_host.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QLabel>
@@ -77,7 +81,8 @@ void TPurchaseDocWindow::HideDocumentColumns() {
         hideRole(iValid_Date);
     }
     if (!SysPara.ViewTax.on()) hideRole(iTax_Rate);
-    if (!(SysPara.LowestBuyPrice.on() && CurOperator.P1)) hideRole(iLowest_BuyPrice);
+    // Taking a paper into stock asks for no earlier prices.
+    if (StockInMode() || !(SysPara.LowestBuyPrice.on() && CurOperator.P1)) hideRole(iLowest_BuyPrice);
 }
 
 void TPurchaseDocWindow::SizeDocumentColumns() {
@@ -87,6 +92,22 @@ void TPurchaseDocWindow::SizeDocumentColumns() {
     if (!SysPara.ViewCreate_Date.on()) hideRole(iCreate_Date);
     if (!SysPara.ViewValid_Date.on()) hideRole(iValid_Date);
     hideRole(iBar_No);
+}
+
+void TPurchaseDocWindow::FitLoadedColumns() {
+    // What each column needs to show its title and its rows whole.
+    const QFontMetrics title(StringGrid1->horizontalHeader()->font()), text(StringGrid1->font());
+    constexpr int kPadding = 8;   // the cell's margins and its grid line
+    QMap<int, int> need;
+    for (int c = 1; c < StringGrid1->ColCount(); ++c) {
+        if (StringGrid1->ColWidths(c) <= 0) continue;
+        int width = title.horizontalAdvance(StringGrid1->Cells(c, 0).trimmed());
+        for (int r = 1; r <= LastDataRow(); ++r) width = qMax(width, text.horizontalAdvance(StringGrid1->Cells(c, r).trimmed()));
+        need[c] = width + kPadding;
+        if (StringGrid1->ColWidths(c) < need[c]) StringGrid1->SetColWidths(c, need[c]);
+    }
+    // Within the width the columns are spread over, so that nothing scrolls sideways.
+    GiveBackWidth(StringGrid1, need, ScreenArea().width() - 70);
 }
 
 void TPurchaseDocWindow::FocusFirstCell() {

@@ -529,6 +529,7 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
         eSupplierCom_ID->setEnabled(untouched);
     }
     CalcTotals();
+    if (mode == '1') FitLoadedColumns();
     FocusFirstCell();
     KeepAsLoaded();
     return true;
