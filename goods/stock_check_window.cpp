@@ -29,8 +29,10 @@
 #include "common/picker_services.h"
 
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -441,6 +443,15 @@ void TChkIn_F::InitGrid() {
     FitGridColumns(StringGrid1);
     if (bar) StringGrid1->SetColWidths(col(iBar_No), 8 * GbkLength(StringGrid1->Cells(col(iBar_No), 0)));
     if (StringGrid1->ColWidths(col(iName)) < 160) StringGrid1->SetColWidths(col(iName), 160);
+    // The wider name comes out of the other columns' spread, as far as their titles allow: the
+    // grid does not scroll sideways.
+    const QFontMetrics title(StringGrid1->horizontalHeader()->font());
+    QMap<int, int> need;
+    for (int c = 1; c < StringGrid1->ColCount(); ++c)
+        if (StringGrid1->ColWidths(c) > 0) need[c] = title.horizontalAdvance(StringGrid1->Cells(c, 0).trimmed()) + 8;
+    need[col(iName)] = 160;
+    if (bar) need[col(iBar_No)] = StringGrid1->ColWidths(col(iBar_No));
+    GiveBackWidth(StringGrid1, need, ScreenArea().width() - 70);
     LoadColWidths();
     FocusFirstCell();
 }
