@@ -397,6 +397,20 @@ void GiveBackWidth(TStringGrid* grid, const QMap<int, int>& need, int spread) {
     }
 }
 
+void FitColumnsToText(TStringGrid* grid, int lastRow, int spread) {
+    const QFontMetrics title(grid->horizontalHeader()->font()), text(grid->font());
+    constexpr int kPadding = 8;   // the cell's margins and its grid line
+    QMap<int, int> need;
+    for (int c = 1; c < grid->ColCount(); ++c) {
+        if (grid->ColWidths(c) <= 0) continue;
+        int width = title.horizontalAdvance(grid->Cells(c, 0).trimmed());
+        for (int r = 1; r <= lastRow; ++r) width = qMax(width, text.horizontalAdvance(grid->Cells(c, r).trimmed()));
+        need[c] = width + kPadding;
+        if (grid->ColWidths(c) < need[c]) grid->SetColWidths(c, need[c]);
+    }
+    GiveBackWidth(grid, need, spread);
+}
+
 void TGridDocWindow::widenToText() {
     // Widths counted per byte of the title fall short of the screen font's glyphs.
     const QFontMetrics title(StringGrid1->horizontalHeader()->font()), text(StringGrid1->font());

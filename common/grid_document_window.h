@@ -31,6 +31,9 @@ class TStringGrid;
 // What a grid's columns take beyond `spread` pixels (column 0 included) comes back from the
 // columns wider than they `need` (column → width), in proportion to their room.
 void GiveBackWidth(TStringGrid* grid, const QMap<int, int>& need, int spread);
+// Every shown column as wide as its title and rows 1 to `lastRow` need to be read whole; then
+// the rest back down to `spread` as far as the columns' room allows.
+void FitColumnsToText(TStringGrid* grid, int lastRow, int spread);
 
 struct GridDocSpec {
     QString iniSection;            // section of ACol.ini

@@ -19,9 +19,6 @@
 #include "platform/dialog_host.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QLabel>
@@ -95,19 +92,8 @@ void TPurchaseDocWindow::SizeDocumentColumns() {
 }
 
 void TPurchaseDocWindow::FitLoadedColumns() {
-    // What each column needs to show its title and its rows whole.
-    const QFontMetrics title(StringGrid1->horizontalHeader()->font()), text(StringGrid1->font());
-    constexpr int kPadding = 8;   // the cell's margins and its grid line
-    QMap<int, int> need;
-    for (int c = 1; c < StringGrid1->ColCount(); ++c) {
-        if (StringGrid1->ColWidths(c) <= 0) continue;
-        int width = title.horizontalAdvance(StringGrid1->Cells(c, 0).trimmed());
-        for (int r = 1; r <= LastDataRow(); ++r) width = qMax(width, text.horizontalAdvance(StringGrid1->Cells(c, r).trimmed()));
-        need[c] = width + kPadding;
-        if (StringGrid1->ColWidths(c) < need[c]) StringGrid1->SetColWidths(c, need[c]);
-    }
     // Within the width the columns are spread over, so that nothing scrolls sideways.
-    GiveBackWidth(StringGrid1, need, ScreenArea().width() - 70);
+    FitColumnsToText(StringGrid1, LastDataRow(), ScreenArea().width() - 70);
 }
 
 void TPurchaseDocWindow::FocusFirstCell() {
