@@ -511,11 +511,7 @@ QList<GoodsTextAlternative> TPopCode_F::goodsTextAlternatives(const QString& tex
     if (source_ != QLatin1String("aMaterial") || searchField_.compare(QLatin1String("M_Abbr"), Qt::CaseInsensitive) != 0)
         return {};
     // The same alternatives as the conditions of the live filter, looked up by the pieces of the text.
-    QList<GoodsTextAlternative> alternatives;
-    if (AppSetup.IsFirebird()) alternatives << GoodsTextAlternative{QStringLiteral("M_Abbr"), text};
-    alternatives << GoodsTextAlternative{QStringLiteral("M_Abbr"), text.toUpper()};
-    if (SysPara.CnAbbrLook.on()) alternatives << GoodsTextAlternative{QStringLiteral("Material_Name"), text};
-    return alternatives;
+    return GoodsAbbrAlternatives(text);
 }
 
 QString TPopCode_F::GoodsTextCondition(const QString& text, QVariantList& values) const {

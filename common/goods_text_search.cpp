@@ -6,6 +6,7 @@
 #include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
+#include "core/sys_para.h"
 
 #include <QSet>
 #include <algorithm>
@@ -199,6 +200,14 @@ GoodsTextHits FindGoodsByText(const QList<GoodsTextAlternative>& alternatives, T
     }
     hits.narrow = true;
     return hits;
+}
+
+QList<GoodsTextAlternative> GoodsAbbrAlternatives(const QString& typed) {
+    QList<GoodsTextAlternative> alternatives;
+    if (firebird()) alternatives << GoodsTextAlternative{QStringLiteral("M_Abbr"), typed};
+    alternatives << GoodsTextAlternative{QStringLiteral("M_Abbr"), typed.toUpper()};
+    if (SysPara.CnAbbrLook.on()) alternatives << GoodsTextAlternative{QStringLiteral("Material_Name"), typed};
+    return alternatives;
 }
 
 GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, TextPieceCounts* counts, bool firstScreen)

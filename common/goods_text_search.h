@@ -78,6 +78,10 @@ struct GoodsTextHits {
     QStringList ids;
 };
 GoodsTextHits FindGoodsByText(const QList<GoodsTextAlternative>& alternatives, TextPieceCounts* counts = nullptr);
+// The alternatives a short code typed into a goods search stands for: as typed where case
+// counts (Firebird), in capitals as short codes are kept, and the name when the short-code
+// field looks up names too.
+QList<GoodsTextAlternative> GoodsAbbrAlternatives(const QString& typed);
 
 // The same goods read a page at a time in code order: a list ordered by code shows its first
 // screen from the first page while the others wait to be scrolled to.  Each page reads only

@@ -378,10 +378,8 @@ void TGridDocWindow::InitGrid() {
     FocusFirstCell();
 }
 
-namespace {
-// What the columns took beyond the width they were spread over comes back from those wider than
-// their text, in proportion to their room: the grid does not scroll sideways for a few pixels.
-void giveBackWidth(TStringGrid* grid, const QMap<int, int>& need, int spread) {
+// The grid does not scroll sideways for a few pixels.
+void GiveBackWidth(TStringGrid* grid, const QMap<int, int>& need, int spread) {
     int total = grid->ColWidths(0), room = 0;
     for (auto it = need.begin(); it != need.end(); ++it) {
         total += grid->ColWidths(it.key());
@@ -398,7 +396,20 @@ void giveBackWidth(TStringGrid* grid, const QMap<int, int>& need, int spread) {
         taken += take;
     }
 }
-}  // namespace
+
+void FitColumnsToText(TStringGrid* grid, int lastRow, int spread) {
+    const QFontMetrics title(grid->horizontalHeader()->font()), text(grid->font());
+    constexpr int kPadding = 8;   // the cell's margins and its grid line
+    QMap<int, int> need;
+    for (int c = 1; c < grid->ColCount(); ++c) {
+        if (grid->ColWidths(c) <= 0) continue;
+        int width = title.horizontalAdvance(grid->Cells(c, 0).trimmed());
+        for (int r = 1; r <= lastRow; ++r) width = qMax(width, text.horizontalAdvance(grid->Cells(c, r).trimmed()));
+        need[c] = width + kPadding;
+        if (grid->ColWidths(c) < need[c]) grid->SetColWidths(c, need[c]);
+    }
+    GiveBackWidth(grid, need, spread);
+}
 
 void TGridDocWindow::widenToText() {
     // Widths counted per byte of the title fall short of the screen font's glyphs.
@@ -414,7 +425,7 @@ void TGridDocWindow::widenToText() {
                        text.horizontalAdvance(QString::fromLatin1(g.sample))) + kPadding;
         if (StringGrid1->ColWidths(c) < need[c]) StringGrid1->SetColWidths(c, need[c]);
     }
-    giveBackWidth(StringGrid1, need, spread);
+    GiveBackWidth(StringGrid1, need, spread);
 }
 
 void TGridDocWindow::LoadColWidths() { ::LoadColWidths(StringGrid1, spec_.iniSection, spec_.columns, [this](GridRole r) { return col(r); }); }

@@ -2,6 +2,7 @@
 #include "common/grid_columns.h"
 
 #include <QColor>
+#include <QMap>
 #include <QDate>
 #include <QList>
 #include <QSet>
@@ -27,6 +28,13 @@ class TStringGrid;
 
 // What a document window tells the design: its captions, its columns and numbers; its
 // statements come through the virtual saves.
+// What a grid's columns take beyond `spread` pixels (column 0 included) comes back from the
+// columns wider than they `need` (column → width), in proportion to their room.
+void GiveBackWidth(TStringGrid* grid, const QMap<int, int>& need, int spread);
+// Every shown column as wide as its title and rows 1 to `lastRow` need to be read whole; then
+// the rest back down to `spread` as far as the columns' room allows.
+void FitColumnsToText(TStringGrid* grid, int lastRow, int spread);
+
 struct GridDocSpec {
     QString iniSection;            // section of ACol.ini
     QString numberCaption;         // "订单号"

@@ -28,6 +28,7 @@
 #include "shell/shell_services.h"
 #include "common/picker_services.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -359,13 +360,28 @@ void TWareIni_F::loadMoreMatches() {
 bool TWareIni_F::SearchLoading() const { return searchTimer_->isActive() || loadTimer_->isActive(); }
 
 QString GoodsAbbrHits(const QString& typed, bool names, QVariantList& values) {
+    QList<GoodsTextAlternative> alternatives{{QStringLiteral("M_Abbr"), typed}};
+    if (names) alternatives << GoodsTextAlternative{QStringLiteral("Material_Name"), typed};
+    return GoodsAbbrHits(alternatives, values);
+}
+
+QString GoodsAbbrHits(const QList<GoodsTextAlternative>& alternatives, QVariantList& values) {
+    const auto any = [&](const QString& column, const QString& as) {
+        QStringList likes;
+        for (const GoodsTextAlternative& a : alternatives)
+            if (a.column == column) likes << LikeCondition(as, a.text, values);
+        return '(' + likes.join(QStringLiteral(" or ")) + ')';
+    };
     QString sql = QStringLiteral("select Material_ID as Hit_ID from aMateAbbr where ") +
-                  LikeCondition(QStringLiteral("M_Abbr"), typed, values);
-    if (names)
+                  any(QStringLiteral("M_Abbr"), QStringLiteral("M_Abbr"));
+    const bool names = std::any_of(alternatives.begin(), alternatives.end(),
+                                   [](const GoodsTextAlternative& a) { return a.column == QLatin1String("Material_Name"); });
+    if (names) {
         sql += QStringLiteral(" union all select n.Material_ID from aMateName n where ") +
-               LikeCondition(QStringLiteral("n.Material_Name"), typed, values) +
-               QStringLiteral(" and not exists (select * from aMateAbbr a where a.Material_ID=n.Material_ID and ") +
-               LikeCondition(QStringLiteral("a.M_Abbr"), typed, values) + ')';
+               any(QStringLiteral("Material_Name"), QStringLiteral("n.Material_Name"));
+        sql += QStringLiteral(" and not exists (select * from aMateAbbr a where a.Material_ID=n.Material_ID and ") +
+               any(QStringLiteral("M_Abbr"), QStringLiteral("a.M_Abbr")) + ')';
+    }
     return sql;
 }
 
@@ -497,13 +513,13 @@ void TWareIni_F::RunQuickSearch() {
         const QString text = s.edit->text();
         if (text.isEmpty() || (s.edit != eM_Abbr && !s.edit->isVisibleTo(this))) continue;
         if (s.edit == eM_Abbr) {
-            QList<GoodsTextAlternative> alternatives{{QStringLiteral("M_Abbr"), text}};
-            if (SysPara.CnAbbrLook.on()) alternatives << GoodsTextAlternative{QStringLiteral("Material_Name"), text};
+            // The short code is taken as the goods pickers take it: lower case finds it too.
+            const QList<GoodsTextAlternative> alternatives = GoodsAbbrAlternatives(text);
             const GoodsTextHits hits = FindGoodsByText(alternatives);
             piecesSearch_ = hits.narrow;
             OpenHits(hits.narrow ? QStringLiteral("select Material_ID as Hit_ID from aMateAbbr where 1=1") +
                                        GoodsCodeCondition(hits.ids, values)
-                                 : GoodsAbbrHits(text, SysPara.CnAbbrLook.on(), values),
+                                 : GoodsAbbrHits(alternatives, values),
                      values);
             return;
         }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "common/goods_text_search.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -102,3 +104,5 @@ void RegisterGoodsDictionary();
 // `names`, those whose name does, each once.  It scans the narrow copies of the codes and
 // names that the goods table's trigger keeps, not the whole goods rows.  Adds its values.
 QString GoodsAbbrHits(const QString& typed, bool names, QVariantList& values);
+// The same for each alternative's text in its column (short code or name), any of them.
+QString GoodsAbbrHits(const QList<GoodsTextAlternative>& alternatives, QVariantList& values);

@@ -3,6 +3,7 @@
 
 #include "common/document_buttons.h"
 #include "common/entry_grid_rows.h"
+#include "common/grid_document_window.h"
 #include "common/message_boxes.h"
 #include "common/message_dialogs.h"
 #include "common/pinyin.h"
@@ -334,6 +335,8 @@ void TPriceSet_F::LoadGoods(const QString& classFilter, const QVariantList& valu
         if (rows.size() > 100 && r % 1000 == 0) SetProgress(int(std::lround(r * 90.0 / rows.size() + 10)));
     }
     NumberRows(StringGrid1);
+    // Prices and names read whole, within the grid's width as far as the columns allow.
+    FitColumnsToText(StringGrid1, int(rows.size()), StringGrid1->viewport()->width());
     StringGrid1->setUpdatesEnabled(true);
     lRowCount->setText(QStringLiteral("  共计：") + QString::number(rows.size()) + QStringLiteral(" 行"));
     lSelID->show();

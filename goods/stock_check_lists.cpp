@@ -15,7 +15,8 @@ QString key(const QString& goods, const QString& batch, const QString& valid) { 
 QList<TCheckListRow> StoreGoodsList(const TCheckListQuery& query) {
     const bool past = query.date < query.today;
     QString extra;
-    if (query.byBatch) extra += QStringLiteral(",a.Batch_No");
+    // A batch without a number is one row, stored as '' or NULL alike.
+    if (query.byBatch) extra += QStringLiteral(",coalesce(a.Batch_No,'')");
     if (query.byBatch && query.withValid) extra += QStringLiteral(",a.Valid_Date");
     const QString audit = query.needInAudit ? QStringLiteral(" and a.Audit_State='V' ") : QString();
     // Past dates: only what came in before the next day counts; the goods list stays whole.

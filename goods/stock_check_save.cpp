@@ -82,21 +82,14 @@ TStockInLine adjustmentLine(const TCheckHead& h, const TCheckLine& c, double num
     return l;
 }
 
-// The batch number a row's book stock is limited to: its own when counting by batch; a row
-// without one counts every batch of the goods, as the stock of a batch is asked everywhere
-// (and as a reopened check compares it before levelling again).
-QString stockBatch(const TCheckHead& h, const TCheckLine& c) { return h.byBatch ? c.batchNo.trimmed() : QString(); }
-
-// The book stock of the row's goods (and batch) in the warehouse, as this transaction sees it.
+// The book stock of the row's goods (and, counting by batch, of its batches) in the
+// warehouse, as this transaction sees it.
 double bookStock(SqlTransaction& tx, const TCheckHead& h, const TCheckLine& c) {
     QString sql = QStringLiteral("select coalesce(sum(In_Num-Out_Num),0) from aAuditor where ComUnit_ID=? and Material_ID=? "
                                  "and StorePos_ID=?");
     QVariantList v{h.unit, c.goods, h.storeID.toInt()};
     if (h.needInAudit) sql += QStringLiteral(" and Audit_State='V'");
-    if (const QString batch = stockBatch(h, c); !batch.isEmpty()) {
-        sql += QStringLiteral(" and Batch_No=?");
-        v << batch;
-    }
+    if (h.byBatch) sql += CheckBatchCondition(QStringLiteral("Batch_No"), c.batchNo, &v);
     return tx.Value(sql, v).toDouble();
 }
 
@@ -109,40 +102,43 @@ void levelIn(SqlTransaction& tx, const TCheckHead& h, const QString& no, const T
                               QStringLiteral(" from aAuditor where Material_ID=? order by In_Num-Out_Num desc"),
                           {c.goods});
     if (t.next()) copyRow(t, 0, a, l);
+    // Counted by batch, what was found over goes into the row's own batches, numbered or not.
+    if (h.byBatch) l.batchNo = c.batchNo.trimmed();
     InsertStockInRow(tx, a, QString(), l);
 }
 
-// Return rows for up to qty from the warehouse's batches that still hold stock, the row's
-// batch number first, each oldest first, locked; then the booking of exactly what they
-// returned.  Gives what was returned.
+// Return rows for up to qty from the warehouse's batches that still hold stock, each oldest
+// first, locked: counting by batch, the row's own batches only; else the row's batch number
+// first.  Each returned batch books exactly its portion.  Gives what was returned.
 double levelReturn(SqlTransaction& tx, const TCheckHead& h, const QString& no, const TCheckLine& c, double qty) {
     struct Portion {
         double num;
+        QVariant listNo, inWare;
         TStockInHead head;
         TStockInLine line;
     };
     QList<Portion> portions;
     double left = qty;
     const QString batch = c.batchNo.trimmed();
-    for (int pass = batch.isEmpty() ? 1 : 0; pass < 2 && left > kEps; ++pass) {
-        QString sql = QStringLiteral("select In_Num-Out_Num-Back_Num,") + kCopied +
+    const int first = h.byBatch || !batch.isEmpty() ? 0 : 1, last = h.byBatch ? 0 : 1;
+    for (int pass = first; pass <= last && left > kEps; ++pass) {
+        QString sql = QStringLiteral("select In_Num-Out_Num-Back_Num,List_No,InWare_No,") + kCopied +
                       QStringLiteral(" from aAuditor where ComUnit_ID=? and Material_ID=? and StorePos_ID=? "
                                      "and (In_Num-Back_Num)>Out_Num");
         QVariantList v{h.unit, c.goods, h.storeID.toInt()};
         if (pass == 0) {
-            sql += QStringLiteral(" and Batch_No=?");
-            v << batch;
+            sql += CheckBatchCondition(QStringLiteral("Batch_No"), batch, &v);
         } else if (!batch.isEmpty()) {
-            sql += QStringLiteral(" and Batch_No<>?");
+            sql += QStringLiteral(" and (Batch_No is null or Batch_No<>?)");
             v << batch;
         }
         QSqlQuery b = tx.Exec(sql + QStringLiteral(" order by In_Date,List_No with lock"), v);
         while (left > kEps && b.next()) {
             const double p = std::min(b.value(0).toDouble(), left);
             if (p <= kEps) continue;
-            Portion portion{p, adjustmentHead(h, no, kReturnRemark),
+            Portion portion{p, b.value(1), b.value(2), adjustmentHead(h, no, kReturnRemark),
                             adjustmentLine(h, c, -p, QStringLiteral("找平数-") + num(p) + ';')};
-            copyRow(b, 1, portion.head, portion.line);
+            copyRow(b, 3, portion.head, portion.line);
             portion.head.billType = QStringLiteral("8");
             portions << portion;
             left -= p;
@@ -153,11 +149,10 @@ double levelReturn(SqlTransaction& tx, const TCheckHead& h, const QString& no, c
     double returned = 0;
     for (const Portion& p : portions) {
         InsertStockInRow(tx, p.head, QString(), p.line);
+        tx.Exec(QStringLiteral("update aAuditor set Back_Num=Back_Num+? where ComUnit_ID=? and List_No=? and InWare_No=?"),
+                {p.num, h.unit, p.listNo, p.inWare});
         returned += p.num;
     }
-    if (returned > kEps)
-        tx.Value(QStringLiteral("select LEFT_NUM from P_BACK_NUM_U(?,?,?,?,?)"),
-                 {h.unit, c.goods, h.storeID.toInt(), batch, returned});
     return returned;
 }
 
@@ -196,6 +191,14 @@ void insertRow(SqlTransaction& tx, const TCheckHead& h, const QString& no, const
     tx.Value(QStringLiteral("select CUR_NO from P_ACHECK(") + marks.join(',') + ')', v);
 }
 }  // namespace
+
+QString CheckBatchCondition(const QString& column, const QString& batchNo, QVariantList* values) {
+    const QString batch = batchNo.trimmed();
+    if (batch.isEmpty()) return QStringLiteral(" and (") + column + QStringLiteral(" is null or ") + column + QStringLiteral("='')");
+    if (!values) return QStringLiteral(" and ") + column + '=' + q(batch);
+    *values << batch;
+    return QStringLiteral(" and ") + column + QStringLiteral("=?");
+}
 
 QString SaveNewCheck(QSqlDatabase db, const TCheckHead& head, const QList<TCheckLine>& typed, QList<TLevelled>* levelled,
                      const CheckProgress& progress) {
@@ -258,7 +261,7 @@ const QString kLevelVars = QStringLiteral(
     "@Lv_Create datetime,@Lv_Face varchar(20),@Lv_Conclu varchar(20),@Lv_ChkMan varchar(20),@Lv_KeepMan varchar(20),"
     "@Lv_AccMan varchar(20),@Lv_BuyMan varchar(20),@Lv_AuditMan varchar(20),@Lv_AuditDate datetime,@Lv_Avail float,"
     "@Lv_Left float,@Lv_Back float,@Lv_Neg float,@Lv_TaxPrice float,@Lv_Remain float,@Lv_Mark varchar(100),"
-    "@Lv_RowMark varchar(100) ");
+    "@Lv_RowMark varchar(100),@Lv_ListNo int,@Lv_InWare varchar(15) ");
 const QString kLevelCopied = QStringLiteral(
     "@Lv_Price=Unit_Price,@Lv_PreRetail=Pre_RetailPrice,@Lv_PreJob=Pre_JobPrice,@Lv_Tax=Tax_Rate,@Lv_Days=sPay_EndDays,"
     "@Lv_PayDate=ShouldPay_Date,@Lv_Supplier=Supplier_Com,@Lv_InName=In_Name,@Lv_Batch=Batch_No,@Lv_Valid=Valid_Date,"
@@ -269,7 +272,8 @@ const QString kLevelCopied = QStringLiteral(
 // expressions, everything else comes from the copied row.
 QString adjustmentMs(const TCheckHead& h, const TCheckLine& c, const QString& qty, const QString& remark,
                      const QString& rowRemark) {
-    const QString batch = c.batchNo.trimmed().isEmpty() ? QStringLiteral("@Lv_Batch") : q(c.batchNo.trimmed());
+    // Counted by batch, the row's own batch, numbered or not; else the copied row's.
+    const QString batch = h.byBatch || !c.batchNo.trimmed().isEmpty() ? q(c.batchNo.trimmed()) : QStringLiteral("@Lv_Batch");
     return QStringLiteral(" select @Lv_TaxPrice=round(isnull(@Lv_Price,0)*(1+isnull(@Lv_Tax,0)),2) exec P_aAuditor_I ") +
            QStringList{q(h.unit), q(ymd(h.bizDate)), q(QString()), q(c.goods), q(QString()), qty, QStringLiteral("0"),
                        QStringLiteral("@Lv_Price"), QStringLiteral("@Lv_Tax"), QStringLiteral("@Lv_TaxPrice"),
@@ -287,9 +291,10 @@ QString adjustmentMs(const TCheckHead& h, const TCheckLine& c, const QString& qt
 }
 
 // The levelling of a row inside the check's batch: a stock-in copied from the goods' fullest
-// row, or returns from the warehouse's batches, locked, the row's batch number first, oldest
-// first, then the booking of what they returned; @Lv_Remain and @Lv_Mark then hold the book
-// stock reached and the remark added.  Nothing for a row without levelling.
+// row, or returns from the warehouse's batches, locked, oldest first (counting by batch, the
+// row's own batches only; else the row's batch number first), each booking its portion;
+// @Lv_Remain and @Lv_Mark then hold the book stock reached and the remark added.  Nothing for
+// a row without levelling.
 QString levelMs(const TCheckHead& h, const TCheckLine& c) {
     if (std::fabs(c.level) <= kEps) return QString();
     const QString batch = c.batchNo.trimmed();
@@ -304,27 +309,31 @@ QString levelMs(const TCheckHead& h, const TCheckLine& c) {
              adjustmentMs(h, c, num(c.level), kInRemark, q(c.rowRemark + mark)) + QStringLiteral(" select @Lv_Mark=") + q(mark);
     } else {
         QString order = QStringLiteral(" order by ");
-        if (!batch.isEmpty()) order += QStringLiteral("case when Batch_No=") + q(batch) + QStringLiteral(" then 0 else 1 end,");
+        if (h.byBatch) order.prepend(CheckBatchCondition(QStringLiteral("Batch_No"), batch, nullptr));
+        else if (!batch.isEmpty()) order += QStringLiteral("case when Batch_No=") + q(batch) + QStringLiteral(" then 0 else 1 end,");
         t += QStringLiteral(" select @Lv_Left=") + num(-c.level) +
              QStringLiteral(",@Lv_Back=0 declare Lv_Cur cursor local for select In_Num-Out_Num-Back_Num,") +
              QString(kLevelCopied).remove(QRegularExpression(QStringLiteral("@Lv_\\w+="))) +
-             QStringLiteral(" from aAuditor with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") + q(h.unit) +
+             QStringLiteral(",List_No,InWare_No from aAuditor with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") + q(h.unit) +
              QStringLiteral(" and Material_ID=") + q(c.goods) + QStringLiteral(" and StorePos_ID=") + q(h.storeID) +
              QStringLiteral(" and (In_Num-Back_Num)>Out_Num") + order + QStringLiteral("In_Date,List_No open Lv_Cur ");
         const QString fetch = QStringLiteral(" fetch next from Lv_Cur into @Lv_Avail,") +
-                              QString(kLevelCopied).remove(QRegularExpression(QStringLiteral("=\\w+"))) + ' ';
+                              QString(kLevelCopied).remove(QRegularExpression(QStringLiteral("=\\w+"))) +
+                              QStringLiteral(",@Lv_ListNo,@Lv_InWare ");
         t += fetch + QStringLiteral(" while @@FETCH_STATUS=0 and @Lv_Left>0 begin if @Lv_Avail>@Lv_Left select @Lv_Avail=@Lv_Left "
                                     " if @Lv_Avail>0 begin select @Lv_Neg=-@Lv_Avail,@Lv_RowMark='找平数-'+convert(varchar(30),@Lv_Avail)+';' ") +
              adjustmentMs(h, c, QStringLiteral("@Lv_Neg"), kReturnRemark, QStringLiteral("@Lv_RowMark")) +
-             QStringLiteral(" select @Lv_Left=@Lv_Left-@Lv_Avail,@Lv_Back=@Lv_Back+@Lv_Avail end ") + fetch +
-             QStringLiteral(" end close Lv_Cur deallocate Lv_Cur if @Lv_Back>0 begin exec P_Back_Num_U ") + q(h.unit) + ',' +
-             q(c.goods) + ',' + q(h.storeID) + ',' + q(batch) +
-             QStringLiteral(",@Lv_Back select @Lv_Mark='找平数-'+convert(varchar(30),@Lv_Back)+';' end ");
+             QStringLiteral(" update aAuditor set Back_Num=Back_Num+@Lv_Avail where ComUnit_ID=") + q(h.unit) +
+             QStringLiteral(" and List_No=@Lv_ListNo and InWare_No=@Lv_InWare "
+                            " select @Lv_Left=@Lv_Left-@Lv_Avail,@Lv_Back=@Lv_Back+@Lv_Avail end ") +
+             fetch +
+             QStringLiteral(" end close Lv_Cur deallocate Lv_Cur "
+                            " if @Lv_Back>0 select @Lv_Mark='找平数-'+convert(varchar(30),@Lv_Back)+';' ");
     }
     t += QStringLiteral(" select @Lv_Remain=isnull(sum(In_Num-Out_Num),0) from aAuditor where ComUnit_ID=") + q(h.unit) +
          QStringLiteral(" and Material_ID=") + q(c.goods) + QStringLiteral(" and StorePos_ID=") + q(h.storeID);
     if (h.needInAudit) t += QStringLiteral(" and Audit_State='V'");
-    if (!stockBatch(h, c).isEmpty()) t += QStringLiteral(" and Batch_No=") + q(stockBatch(h, c));
+    if (h.byBatch) t += CheckBatchCondition(QStringLiteral("Batch_No"), batch, nullptr);
     return t + ' ';
 }
 

@@ -59,6 +59,11 @@ void SaveModifiedCheck(QSqlDatabase db, const TCheckHead& head, const QList<TChe
 void DeleteCheck(QSqlDatabase db, const QString& unit, const QString& no);
 void DeleteCheckRow(QSqlDatabase db, const QString& unit, const QString& listNo);
 
+// The stock batches a row counted by batch stands for: those of its batch number, or, for a
+// row without one, the goods' unnumbered batches ('' and NULL alike).  The condition on
+// `column`; the number is bound into `values`, or quoted inline when `values` is null.
+QString CheckBatchCondition(const QString& column, const QString& batchNo, QVariantList* values);
+
 // SQL Server: the same saves as one batch each, values quoted; the new check's batch selects
 // its number.
 QString NewCheckMsText(const TCheckHead& head, const QList<TCheckLine>& lines);

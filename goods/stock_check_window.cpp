@@ -29,8 +29,10 @@
 #include "common/picker_services.h"
 
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -441,6 +443,15 @@ void TChkIn_F::InitGrid() {
     FitGridColumns(StringGrid1);
     if (bar) StringGrid1->SetColWidths(col(iBar_No), 8 * GbkLength(StringGrid1->Cells(col(iBar_No), 0)));
     if (StringGrid1->ColWidths(col(iName)) < 160) StringGrid1->SetColWidths(col(iName), 160);
+    // The wider name comes out of the other columns' spread, as far as their titles allow: the
+    // grid does not scroll sideways.
+    const QFontMetrics title(StringGrid1->horizontalHeader()->font());
+    QMap<int, int> need;
+    for (int c = 1; c < StringGrid1->ColCount(); ++c)
+        if (StringGrid1->ColWidths(c) > 0) need[c] = title.horizontalAdvance(StringGrid1->Cells(c, 0).trimmed()) + 8;
+    need[col(iName)] = 160;
+    if (bar) need[col(iBar_No)] = StringGrid1->ColWidths(col(iBar_No));
+    GiveBackWidth(StringGrid1, need, ScreenArea().width() - 70);
     LoadColWidths();
     FocusFirstCell();
 }
@@ -471,12 +482,19 @@ QString TChkIn_F::bookStockText(int r, QString* amount) const {
         GetRemainNumAtDate(true, qty, amt, eChk_Date->date().toString(QStringLiteral("yyyy-MM-dd")), goods, store,
                                      QString(), QString(), cell(iBatch_No, r).trimmed());
     } else if (SysPara.ListByBatNo.on()) {
-        GetBatchRemainNum(goods, store, cell(iBatch_No, r).trimmed(), qty);
+        currentStock(r, qty);
     } else {
         GetRemainNumAmt(goods, store, qty, amt);
     }
     if (amount) *amount = amt;
     return qty;
+}
+
+bool TChkIn_F::currentStock(int r, QString& qty) const {
+    const QString goods = cell(iID, r).trimmed(), store = eStorePos_ID->text().trimmed();
+    if (!SysPara.ListByBatNo.on()) return GetRemainNum(goods, store, qty);
+    return GetRemainNumWhere(goods, store, QString(), CheckBatchCondition(QStringLiteral("Batch_No"), cell(iBatch_No, r), nullptr),
+                             qty);
 }
 
 void TChkIn_F::readBookStock(int r) {
@@ -790,9 +808,7 @@ void TChkIn_F::closeEvent(QCloseEvent* event) {
 bool TChkIn_F::CheckLatestStock(int r, bool warn) {
     if (ActionCode != 'E') return false;
     QString now;
-    if (SysPara.ListByBatNo.on()) GetBatchRemainNum(cell(iID, r).trimmed(), eStorePos_ID->text().trimmed(),
-                                                             cell(iBatch_No, r).trimmed(), now);
-    else GetRemainNum(cell(iID, r).trimmed(), eStorePos_ID->text().trimmed(), now);
+    currentStock(r, now);
     const QString booked = FormatQty(cellNum(iRemain_Num, r));
     if (FormatQty(StrToFloatSafe(now.remove(','))) == booked) return false;
     if (warn)
@@ -881,12 +897,12 @@ void TChkIn_F::btnAutoEquaClick() {
         eRemark->setPlainText(eRemark->toPlainText().remove(MVars->LogDateText + QStringLiteral("整个盘点单找平 ")));
         return;
     }
+    // Level means the book stock each levelled row reached is its count, whatever was booked.
     bool all = true;
     for (const TCheckLine& l : asked) {
         if (std::fabs(l.level) <= 0.000001) continue;
         const auto done = std::find_if(Levelled.begin(), Levelled.end(), [&](const TLevelled& x) { return x.rowNo == l.rowNo; });
-        const double booked = done == Levelled.end() ? 0 : done->booked;
-        if (std::fabs(booked - l.level) > 0.000001) all = false;
+        if (done == Levelled.end() || std::fabs(done->remain - l.chk) > 0.000001) all = false;
         if (done != Levelled.end() && done->nothingToReturn && !SysPara.PermitOut.on())
             ShowError(l.name + l.goods + QStringLiteral("无货可退，否则产生负库存，找平失败！"));
     }

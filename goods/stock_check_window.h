@@ -86,6 +86,8 @@ private:
     bool startCheck();
     void finishStart(const QString& way);
     void readBookStock(int row);
+    // The row's stock now: of the goods, or counting by batch, of the row's batches.
+    bool currentStock(int row, QString& qty) const;
     QString bookStockText(int row, QString* amount) const;
     TCheckHead head() const;
     QList<TCheckLine> lines() const;

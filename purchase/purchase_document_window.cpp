@@ -6,6 +6,7 @@
 #include "common/button_edit.h"
 #include "common/entry_grid_rows.h"
 #include "common/message_boxes.h"
+#include "common/screen_fit.h"
 #include "common/sql_conditions.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
@@ -77,7 +78,8 @@ void TPurchaseDocWindow::HideDocumentColumns() {
         hideRole(iValid_Date);
     }
     if (!SysPara.ViewTax.on()) hideRole(iTax_Rate);
-    if (!(SysPara.LowestBuyPrice.on() && CurOperator.P1)) hideRole(iLowest_BuyPrice);
+    // Taking a paper into stock asks for no earlier prices.
+    if (StockInMode() || !(SysPara.LowestBuyPrice.on() && CurOperator.P1)) hideRole(iLowest_BuyPrice);
 }
 
 void TPurchaseDocWindow::SizeDocumentColumns() {
@@ -87,6 +89,11 @@ void TPurchaseDocWindow::SizeDocumentColumns() {
     if (!SysPara.ViewCreate_Date.on()) hideRole(iCreate_Date);
     if (!SysPara.ViewValid_Date.on()) hideRole(iValid_Date);
     hideRole(iBar_No);
+}
+
+void TPurchaseDocWindow::FitLoadedColumns() {
+    // Within the width the columns are spread over, so that nothing scrolls sideways.
+    FitColumnsToText(StringGrid1, LastDataRow(), ScreenArea().width() - 70);
 }
 
 void TPurchaseDocWindow::FocusFirstCell() {

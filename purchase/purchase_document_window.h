@@ -62,6 +62,9 @@ protected:
                              const std::function<void(int row, const QSqlRecord& rec)>& more);
     void HideDocumentColumns() override;
     void SizeDocumentColumns() override;
+    // Once a paper's rows are in: every column as wide as its title and rows need, all within
+    // the screen's width as far as the columns wider than they need allow.
+    void FitLoadedColumns();
     // A filled row takes the tax rate of new rows and the lowest earlier price of its goods.
     void GoodsFilled(int row) override;
     void ClearEntries() override;

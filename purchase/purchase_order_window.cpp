@@ -510,10 +510,13 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
                                       eTax_Rate, eRemark})
         w->setEnabled(editable);
     StringGrid1->setEnabled(mode == 'E' || mode == '1');
-    if (editable) {
-        // 保存 and 设置 stand at once: a paper reopened to be modified may be saved as loaded.
+    if (editable || mode == '1') {
+        // 保存 (入库) and 设置 stand at once: a paper reopened to be modified may be saved as
+        // loaded, and one reopened to be taken in is taken in once 全部入库 is ticked.
         btnOK->setEnabled(true);
         btnTax->setEnabled(true);
+    }
+    if (editable) {
         for (QPushButton* b : {btnInsert, btnDelete}) {
             b->show();
             b->setEnabled(true);
@@ -526,6 +529,7 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
         eSupplierCom_ID->setEnabled(untouched);
     }
     CalcTotals();
+    if (mode == '1') FitLoadedColumns();
     FocusFirstCell();
     KeepAsLoaded();
     return true;

@@ -115,6 +115,9 @@ TEST_F(GoodsDictionary, QuickSearchMatchesOverEveryClassAndTakesWildcardsLiteral
         {"Y", "%", {"01020002"}},
         {"Y", "葡萄糖", {"01020002", "01020003"}},
         {"Y", "'", {}},
+        // Lower case is taken as the goods pickers take it.
+        {"N", "blg", {"01020001", "03010001"}},
+        {"Y", "blg", {"01020001", "03010001"}},
     };
     for (const auto& c : cases) {
         SysPara.CnAbbrLook = QString::fromLatin1(c.look);

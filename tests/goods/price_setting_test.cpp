@@ -1,6 +1,7 @@
 #include "core/sql_exec.h"
 #include "goods/price_setting.h"
 
+#include "common/screen_fit.h"
 #include "common/string_grid.h"
 #include "common/window_registry.h"
 #include "core/sql_transaction.h"
@@ -288,5 +289,29 @@ TEST_F(PriceSet, ThousandsOfGoodsKeepTheWindowWithinTheScreen) {
         EXPECT_EQ(form->ActionCode, '0');
         EXPECT_EQ(form->width(), 1023);
         EXPECT_LE(rightEnd(form->btnExit), 1023);
+    }
+}
+
+// Prices in the thousands and long names read whole on a screen 1024 or 1280 pixels wide.
+TEST_F(PriceSet, PricesAndNamesReadWholeOnTheScreensWidth) {
+    ExecBound("update aMaterial set Material_Name='测试药品复方氨酚烷胺胶囊', Cost_Price=1234.56, Retail_Price=8888.88, "
+              "Job_Price=8888.88 where Material_ID='05030002'");
+    for (const int screen : {1024, 1280}) {
+        SCOPED_TRACE(screen);
+        SetScreenArea(QRect(0, 0, screen, 768));
+        form = std::make_unique<TPriceSet_F>('M');
+        form->resize(screen - 1, screen == 1024 ? 678 : 538);   // what the opener gives it
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QTest::mouseClick(form->btnAddBat, Qt::LeftButton);
+        QApplication::processEvents();
+        TStringGrid* g = form->StringGrid1;
+        for (const int c : {int(TPriceSet_F::cName), int(TPriceSet_F::cCost_Price), int(TPriceSet_F::cRetail_Price),
+                            int(TPriceSet_F::cJob_Price)}) {
+            const QString text = g->Cells(c, 2);
+            EXPECT_GE(g->ColWidths(c), g->fontMetrics().horizontalAdvance(text) + 8) << text.toStdString();
+        }
+        EXPECT_EQ(g->Cells(TPriceSet_F::cRetail_Price, 2), "8888.88");
+        EXPECT_LE(form->width(), screen);
     }
 }

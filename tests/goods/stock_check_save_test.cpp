@@ -190,7 +190,7 @@ TEST(StockCheckSave, SqlServerBatchesNumberTheCheckAndQuoteEveryValue) {
         << modified.toStdString();
 
     // Levelling runs in the same batch: adjustments carry the check's number, returns take the
-    // warehouse's locked batches in order and book what they returned, the row the stock reached.
+    // warehouse's locked batches in order and each books what it returned, the row the stock reached.
     QList<TCheckLine> levelled{Line(1, "G1", 10, 12), Line(2, "G2", 8, 2)};
     levelled[0].level = 2;
     levelled[1].level = -6;
@@ -207,20 +207,25 @@ TEST(StockCheckSave, SqlServerBatchesNumberTheCheckAndQuoteEveryValue) {
         " from aAuditor with(UPDLOCK,HOLDLOCK) where ComUnit_ID='1' and Material_ID='G2' and StorePos_ID='1' and "
         "(In_Num-Back_Num)>Out_Num order by case when Batch_No='B1' then 0 else 1 end,In_Date,List_No open Lv_Cur ",
         " exec P_aAuditor_I '1','2024-05-20','','G2','',@Lv_Neg,0,",
-        " exec P_Back_Num_U '1','G2','1','B1',@Lv_Back ",
+        " update aAuditor set Back_Num=Back_Num+@Lv_Avail where ComUnit_ID='1' and List_No=@Lv_ListNo and InWare_No=@Lv_InWare ",
         "'1','G1',@Lv_Remain,'12',''+@Lv_Mark,",
         "'2','G2',@Lv_Remain,'2',''+@Lv_Mark,",
     };
     for (const QString& piece : pieces) EXPECT_TRUE(level.contains(piece)) << piece.toStdString();
     EXPECT_LT(level.indexOf("open Lv_Cur"), level.indexOf("'2','G2',@Lv_Remain"));
 
-    // Counted by batch, a row reaches the stock of its batch; a row without one, of every batch.
+    // Counted by batch, a row reaches and returns from the stock of its batch; a row without
+    // one, of the unnumbered batches, whose stock-in keeps no number either.
     TCheckHead byBatch = Head();
     byBatch.byBatch = true;
     const QString batched = NewCheckMsText(byBatch, levelled);
-    EXPECT_TRUE(batched.contains(" from aAuditor where ComUnit_ID='1' and Material_ID='G1' and StorePos_ID='1'  select @List_No"))
-        << batched.toStdString();
-    EXPECT_TRUE(batched.contains(" from aAuditor where ComUnit_ID='1' and Material_ID='G2' and StorePos_ID='1' and Batch_No='B1' "))
-        << batched.toStdString();
+    const QStringList batchedPieces{
+        ",@Lv_InName,'1','',@Lv_Valid,",
+        " from aAuditor where ComUnit_ID='1' and Material_ID='G1' and StorePos_ID='1' and (Batch_No is null or Batch_No='')  "
+        "select @List_No",
+        " and (In_Num-Back_Num)>Out_Num and Batch_No='B1' order by In_Date,List_No open Lv_Cur ",
+        " from aAuditor where ComUnit_ID='1' and Material_ID='G2' and StorePos_ID='1' and Batch_No='B1' ",
+    };
+    for (const QString& piece : batchedPieces) EXPECT_TRUE(batched.contains(piece)) << piece.toStdString();
     AppSetup.DBMode = "FB";
 }

@@ -4,6 +4,7 @@
 #include "common/button_edit.h"
 #include "common/code_picker.h"
 #include "common/result_grid.h"
+#include "common/screen_fit.h"
 #include "common/string_grid.h"
 #include "core/dbvar.h"
 #include "core/operator.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -355,6 +357,7 @@ TEST_F(StockCheckWindowTest, MenuOpensOneWindowWithNoCheckStarted) {
 }
 
 TEST_F(StockCheckWindowTest, EveryButtonShowsOnA1024By768Screen) {
+    SetScreenArea(QRect(0, 0, 1024, 768));
     new TMain_F;
     Main_F->resize(1024, 768);
     Main_F->show();
@@ -368,6 +371,8 @@ TEST_F(StockCheckWindowTest, EveryButtonShowsOnA1024By768Screen) {
         const QRect at(b->mapTo(Main_F->MdiArea->viewport(), QPoint(0, 0)), b->size());
         EXPECT_TRUE(area.contains(at)) << b->text().toStdString() << " at " << at.x() << ',' << at.right();
     }
+    // Before a check starts the grid's columns are all in sight.
+    EXPECT_FALSE(w->StringGrid1->horizontalScrollBar()->isVisible());
     FailureShot(w, QStringLiteral("w4_stock_check_1024"));
     delete Main_F;
 }

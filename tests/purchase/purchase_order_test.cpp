@@ -476,6 +476,7 @@ TEST_F(SavedOrderTest, DirectStockInThroughTheWindow) {
     reopen('1', [&](TInDent_F* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("订单直接入库"));
         EXPECT_EQ(w->StringGrid1->Col(), w->col(iThisIn_Num)) << "the cursor starts where something can be typed";
+        EXPECT_TRUE(w->btnOK->isEnabled() && w->btnTax->isEnabled()) << "入库 and 设置 stand at once";
         QTest::keyClick(w->StringGrid1, Qt::Key_F5);
         EXPECT_EQ(t.dialogs.texts(), QStringList{"请输入本次入库数量！"});
         ASSERT_TRUE(w->btnOK->isVisible() && w->StringGrid1->isEnabled());
@@ -485,10 +486,10 @@ TEST_F(SavedOrderTest, DirectStockInThroughTheWindow) {
         EXPECT_EQ(t.dialogs.texts().value(1), QStringLiteral("入库数量不能大于剩余数量！"));
         EXPECT_EQ(checkedValue("select count(*) from aAuditor"), "0");
 
-        w->cbAllIn->click();
+        QTest::mouseClick(w->cbAllIn, Qt::LeftButton, {}, QPoint(6, w->cbAllIn->height() / 2));
         EXPECT_EQ(w->eSumThis->text(), QStringLiteral("14"));
         answer({IDYES}, t);
-        QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+        QTest::mouseClick(w->btnOK, Qt::LeftButton);
         EXPECT_EQ(t.dialogs.texts().value(2), QStringLiteral("确实要将采购订单 ") + no +
                                                   QStringLiteral(" 入库吗？\r\n提示：将按订单中仓库的个数生成多张入库单！"));
         EXPECT_EQ(t.dialogs.texts().value(3), QStringLiteral("直接入库成功！"));

@@ -5,6 +5,8 @@
 #include "common/string_grid.h"
 #include "core/mvars.h"
 #include "platform/dialog_host.h"
+#include "common/document_reopeners.h"
+#include "common/screen_fit.h"
 #include "purchase/order_query.h"
 #include "purchase/purchase_roles.h"
 #include "purchase/receipt_query.h"
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -274,13 +277,14 @@ TEST_F(ReceiptTest, DirectStockInMakesOneBillPerWarehouse) {
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("回执单直接入库"));
     EXPECT_EQ(w.btnOK->text(), QStringLiteral("入库&S"));
+    EXPECT_TRUE(w.btnOK->isEnabled() && w.btnTax->isEnabled()) << "入库 and 设置 stand at once";
     QTest::keyClick(w.StringGrid1, Qt::Key_F5);
     EXPECT_EQ(t.dialogs.texts().value(0), QStringLiteral("请输入本次入库数量！"));
-    w.cbAllIn->click();
+    QTest::mouseClick(w.cbAllIn, Qt::LeftButton, {}, QPoint(6, w.cbAllIn->height() / 2));
     EXPECT_EQ(w.eSumThis->text(), QStringLiteral("3"));
     Screenshot(&w, "receipt_stock_in");
     t.dialogs.answers << IDYES;
-    QTest::keyClick(w.StringGrid1, Qt::Key_F5);
+    QTest::mouseClick(w.btnOK, Qt::LeftButton);
     EXPECT_EQ(t.dialogs.texts().value(1), QStringLiteral("确实要将回执单 ") + no +
                                               QStringLiteral(" 入库吗？\r\n提示：将按回执单中仓库的个数生成多张入库单！"));
     EXPECT_EQ(QueryRows("select InI_Num from aReceipt order by RowNo"), (QStringList{"6", "4", "8"}));
@@ -378,5 +382,37 @@ TEST_F(ReceiptTest, DirectStockInFromTheQueryChecksTheRightAndTheOwnData) {
         QTest::mouseClick(q->btnStockIn, Qt::LeftButton);
         EXPECT_EQ(t.dialogs.texts().mid(before), c.refusal.isEmpty() ? QStringList{} : QStringList{c.refusal});
         EXPECT_EQ(opened, c.refusal.isEmpty() ? QStringLiteral("回执单直接入库") : QString());
+    }
+}
+
+// 回执单直接入库 reopened on a screen 1024 (or 1280) pixels wide: every column in sight at once,
+// the goods code whole.
+TEST_F(ReceiptTest, DirectStockInShowsEveryColumnWholeWithoutScrollingSideways) {
+    const QString no = addReceipt({line("01010001", 6, 2.5, "1"), line("01010002", 4, 1, "2")});
+    // Every column a parameter can add.
+    for (TFlagSetting* on : {&SysPara.ViewBatch_No, &SysPara.ViewCreate_Date, &SysPara.ViewValid_Date, &SysPara.ViewCreate_Addr,
+                             &SysPara.ViewRow_Remark, &SysPara.LowestBuyPrice})
+        *on = QStringLiteral("Y");
+    for (const int screen : {1024, 1280}) {
+        SCOPED_TRACE(screen);
+        SetScreenArea(QRect(0, 0, screen, 768));
+        bool shown = false;
+        OnNextModal([&](QWidget* top) {
+            auto* w = qobject_cast<TReceipt_F*>(top);
+            ASSERT_NE(w, nullptr);
+            shown = true;
+            QApplication::processEvents();
+            TStringGrid* g = w->StringGrid1;
+            const int code = w->col(iID);
+            const bool whole = g->ColWidths(code) >= g->fontMetrics().horizontalAdvance(g->Cells(code, 1)) + 8;
+            EXPECT_TRUE(whole) << g->ColWidths(code);
+            EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
+            EXPECT_LE(w->width(), screen);
+            if (!whole || g->horizontalScrollBar()->isVisible())
+                w->grab().save(t.home() + QStringLiteral("receipt_stock_in_%1.png").arg(screen));
+            w->close();
+        });
+        EXPECT_FALSE(ReopenDocument(QStringLiteral("ReopenReceiptToStockIn"), '1', no, QStringLiteral("回执单")));
+        EXPECT_TRUE(shown);
     }
 }
