@@ -42,14 +42,25 @@ public:
     void ClearFunctionCaption() override { inner_.ClearFunctionCaption(); }
     QString FunctionCaption() override { return inner_.FunctionCaption(); }
 
-    // The longest time in milliseconds between two hints, or from the last one to now.
-    qint64 LongestQuiet() const {
+    // The longest time in milliseconds between two hints, or from the last one to now, and the
+    // hint that stood so long (empty: the time before the first).
+    qint64 LongestQuiet(QString* after = nullptr) const {
         qint64 longest = 0, last = 0;
+        QString text, lastText;
         for (const Hint& h : hints) {
-            longest = std::max(longest, h.ms - last);
+            if (h.ms - last > longest) {
+                longest = h.ms - last;
+                text = lastText;
+            }
             last = h.ms;
+            lastText = h.text;
         }
-        return std::max(longest, clock_.elapsed() - last);
+        if (clock_.elapsed() - last > longest) {
+            longest = clock_.elapsed() - last;
+            text = lastText;
+        }
+        if (after) *after = text;
+        return longest;
     }
     qint64 Elapsed() const { return clock_.elapsed(); }
 
