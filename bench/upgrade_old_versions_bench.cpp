@@ -1,5 +1,6 @@
-// The login upgrade of an older shop whose rows hold NULLs where the upgrade fills values, and
-// what the first reads after it (at the program's next start) cost beside the second: the shop's four big tables read through,
+// The login upgrade of an older shop whose rows hold NULLs where the upgrade fills values, against
+// the same repairs run plainly, and what the first reads after it (at the program's next start)
+// cost beside the second: the shop's four big tables read through,
 // and every thirtieth goods item (1,000) looked up by its code as a scanned barcode is.  The page writes are the
 // engine's own count; with forced writes each is a write to the disk the reader waits on.
 #include "bench/cached_shop.h"
@@ -7,8 +8,12 @@
 #include "core/app_setup.h"
 #include "core/connection.h"
 #include "core/data_module.h"
+#include "core/fb_catalogue.h"
+#include "core/mvars.h"
+#include "core/schema_data_fixes.h"
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
+#include "tests/support/login_recorder.h"
 #include "tests/support/test_database.h"
 
 #include <QElapsedTimer>
@@ -123,3 +128,58 @@ static void BM_UpgradeThenFirstReads(benchmark::State& state) {
     state.counters["2nd table reads page writes"] = double(secondRead.writes);
 }
 BENCHMARK(BM_UpgradeThenFirstReads)->Arg(30000)->Unit(benchmark::kSecond)->Iterations(1);
+
+namespace {
+// `measure` on a fresh copy of the older shop of state.range(0) goods, its opening not timed.
+template <typename Measure>
+void onOlderShop(benchmark::State& state, Measure&& measure) {
+    const int goods = static_cast<int>(state.range(0));
+    const QString shop = CachedShop(QStringLiteral("older"), goods, [goods](QSqlDatabase db) { generate(db, goods); });
+    for (auto _ : state) {
+        state.PauseTiming();
+        TestDatabase t(QStringLiteral("orvomedi"), shop);
+        ActAsShopAdministrator();
+        state.ResumeTiming();
+        measure();
+    }
+}
+}  // namespace
+
+// The login upgrade of the older shop as the login form sees it: its time and page writes, how
+// long the bar stood at its end, the longest time the form named no new piece of work, and how
+// often a shared query of the program held its transaction open meanwhile.
+static void BM_LoginUpgradeOfAnOlderShop(benchmark::State& state) {
+    onOlderShop(state, [&state] {
+        const qint64 before = pageWrites();
+        LoginRecorder login;
+        if (!DM_F->CheckDBStruct()) state.SkipWithError("upgrade failed");
+        state.counters["upgrade s"] = login.Elapsed() / 1e3;
+        state.counters["page writes"] = double(pageWrites() - before);
+        state.counters["s at the bar's end"] = login.atEndSince < 0 ? 0 : (login.Elapsed() - login.atEndSince) / 1e3;
+        QString quietest;
+        state.counters["longest s unnamed"] = login.LongestQuiet(&quietest) / 1e3;
+        state.SetLabel(("longest after " + quietest).toStdString());
+        state.counters["held open"] = login.heldOpen;
+    });
+}
+BENCHMARK(BM_LoginUpgradeOfAnOlderShop)->Arg(3000)->Arg(30000)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The same repairs of the same shop as plain statements in one transaction: what the upgrade's
+// repairs cost at least.
+static void BM_SameRepairsAsPlainStatements(benchmark::State& state) {
+    onOlderShop(state, [&state] {
+        FbCatalogue cat(MainDatabase());
+        QStringList repairs;
+        for (const SchemaDataFix& fix : SchemaDataFixes(true, AppSetup.ExeName, MVars->LogDateText))
+            if (FbHasAll(cat, fix.needs)) repairs << fix.sql;
+        const qint64 before = pageWrites();
+        QElapsedTimer clock;
+        clock.start();
+        SqlTransaction tx;
+        for (const QString& sql : repairs) tx.Exec(sql);
+        tx.Commit();
+        state.counters["repairs s"] = clock.nsecsElapsed() / 1e9;
+        state.counters["page writes"] = double(pageWrites() - before);
+    });
+}
+BENCHMARK(BM_SameRepairsAsPlainStatements)->Arg(3000)->Arg(30000)->Unit(benchmark::kSecond)->Iterations(1);

@@ -73,6 +73,7 @@ const BoxRow kBoxes[] = {
     {{"结算单",                "bSettle",            Data,   false, Repair},   3},
     {{"车辆订购单",            "bCarPre",            Data,   false, Repair},   2},
     {{"库存数量(指本单位的库存数量)", "aRemainNum",  Data,   false, Always},   3},
+    {{"操作员权限",            "OperatorRights",     Data,   false, Distribution}, 0},
 
     {{"基本参数信息",          "sPara",              System, false, Always},   0},
     {{"参数设置",              "sPaEx",              System, false, Always},   1},
@@ -164,6 +165,9 @@ QList<ExportStep> ExportPlan(const ExportChoice& c) {
         for (const char* t : {"cEnrollment", "cEduDegree", "cMetier", "cFamilyStructrue"}) plan.always(QString::fromLatin1(t));
         plan.always(QStringLiteral("cMaterialBigType"), 1);
         plan.always(QStringLiteral("cMaterialTinyType"), 2);
+        // Head office's operators and their rights; the operators leave without passwords.
+        if (c.ticked.contains(QStringLiteral("OperatorRights")))
+            for (const char* t : {"sGroup", "sGroupPower", "sOperator"}) plan.always(QString::fromLatin1(t));
         plan.always(QStringLiteral("aMaterial"));
         plan.always(QStringLiteral("cMaterialUnit"));
         plan.always(QStringLiteral("aAuditor"), -1, unitWhere(c.targetUnit));

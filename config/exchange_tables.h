@@ -10,11 +10,12 @@
 enum class ExchangeTab { Code, Data, System };
 
 // When a box is offered.
-enum class BoxShown { Always, Never, FourDir, Medicine, Repair, BizType, Traffic, Receipt, Hold, Pact };
+enum class BoxShown { Always, Never, FourDir, Medicine, Repair, BizType, Traffic, Receipt, Hold, Pact, Distribution };
 
 struct ExportBox {
     const char* caption;   // "{goods}" stands for the goods word
-    const char* table;     // the box is "cb" + table; "PriceOption" is an option
+    const char* table;     // the box is "cb" + table; "PriceOption" is an option, "OperatorRights"
+                           // the three operator tables of a distribution
     ExchangeTab tab;
     bool ticked;
     BoxShown shown;

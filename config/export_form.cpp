@@ -143,6 +143,7 @@ TExportData_F::TExportData_F(ExchangeKind kind, QWidget* parent) : QDialog(paren
             it.value()->hide();
         }
         Box(QStringLiteral("aRemainNum"))->show();
+        Box(QStringLiteral("OperatorRights"))->show();
         btnExportFile->setText(QStringLiteral("分发&E"));
         unitChanged();
     } else {
@@ -177,6 +178,7 @@ bool TExportData_F::shown(const ExportBox& b) const {
     case BoxShown::Receipt: return SysPara.ViewReceipt.on();
     case BoxShown::Hold: return SysPara.ViewHold.on();
     case BoxShown::Pact: return SysPara.ViewPact.on();
+    case BoxShown::Distribution: return kind_ == ExchangeKind::Distribution;
     }
     return false;
 }

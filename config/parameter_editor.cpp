@@ -107,21 +107,21 @@ struct ValueField {
 };
 const ValueField kFields[] = {
     {F(SellerTitle), "商品", "业务员称谓", Kind::Combo, 0, 6, "业务员|销售员", false},
-    {F(InWarnMonth), "基础", "月预警", Kind::Spin, 0, 99, nullptr, false},
+    {F(InWarnMonth), "基础", "月预警", Kind::Spin, -1000, 1000, nullptr, false},
     {F(MaxHold_Days), "gbHold", "最大预留(天)", Kind::Spin, 1, 99, nullptr, false},
     {F(DefHold_Days), "gbHold", "默认预留(天)", Kind::Spin, 1, 99, nullptr, false},
-    {F(ScoreRate), "gbScoreRate", "元积1分", Kind::Number, 0, 0, nullptr, false},
-    {F(CarNoPre), "维修", "车牌号默认首字", Kind::Text, 0, 2, nullptr, false},
-    {F(SettleAgio), "维修", "结算时默认折扣(0至1)", Kind::Number, 0, 0, nullptr, false},
-    {F(SettleWorkPrice), "维修", "结算时默认工时定额(>0)", Kind::Number, 0, 0, nullptr, false},
+    {F(ScoreRate), "gbScoreRate", "元积1分", Kind::Number, 0, 6, nullptr, false},
+    {F(CarNoPre), "维修", "车牌号默认首字", Kind::Text, 0, 4, nullptr, false},
+    {F(SettleAgio), "维修", "结算时默认折扣(0至1)", Kind::Number, 0, 4, nullptr, false},
+    {F(SettleWorkPrice), "维修", "结算时默认工时定额(>0)", Kind::Number, 0, 4, nullptr, false},
     {F(PreRetailType), "采购", "预定零售价默认为", Kind::List, 0, 0, "字典的零售价|上次的预定零售价|入库单价*系数", false},
     {F(PreRetailPara), "采购", "系数", Kind::Number, 0, 0, nullptr, false},
-    {F(PreJobType), "采购", "预定批发价默认为", Kind::List, 0, 0, "字典的批发价|上次的预定批发价|入库单价*系数", false},
+    {F(PreJobType), "采购", "预定批发价默认为", Kind::List, 0, 0, "字典的批发价|上次的预定批发价|预定零售价*系数|入库单价*系数", false},
     {F(PreJobPara), "采购", "系数", Kind::Number, 0, 0, nullptr, false},
     {F(InUnitPriceType), "采购", "入库单价默认为", Kind::List, 0, 0, "字典的进货价|上次的入库单价", false},
-    {F(PopFwPre), "GroupBox1", "回车弹出服务项目", Kind::Text, 0, 10, nullptr, false},
-    {F(CardAgio), "财务", "刷卡扣点(%)", Kind::Number, 0, 0, nullptr, false},
-    {F(InvoiceRate), "财务", "发票税率(%)", Kind::Number, 0, 0, nullptr, false},
+    {F(PopFwPre), "GroupBox1", "回车弹出服务项目", Kind::Text, 0, 2, nullptr, false},
+    {F(CardAgio), "财务", "刷卡扣点(%)", Kind::Number, 0, 4, nullptr, false},
+    {F(InvoiceRate), "财务", "发票税率(%)", Kind::Number, 0, 4, nullptr, false},
     {F(AmtDigitNum), "财务", "金额保留位小数", Kind::Spin, 2, 4, nullptr, false},
     {F(DigitNumOfNum), "财务", "数量保留位小数", Kind::Spin, 0, 4, nullptr, false},
     {F(AppTitle), "系统", "系统标题", Kind::Text, 0, 60, nullptr, true},
@@ -587,6 +587,7 @@ void TsPara_F::load() {
     auto* width = qobject_cast<QComboBox*>(Field(QStringLiteral("PosPageWidth")));
     emit width->currentTextChanged(width->currentText());
     fourDirLoaded_ = Box(QStringLiteral("FourDir"))->isChecked();
+    for (const ValueField& f : kFields) shownAtLoad_.insert(QLatin1String(f.key), fieldText(Field(QLatin1String(f.key))));
 }
 
 void TsPara_F::applySeries() {
@@ -789,9 +790,12 @@ TSysPara TsPara_F::collect() const {
         k.field.text(p) = yn(b->isChecked() && !(shownOnly && b->isHidden()));
     }
     for (const ExtraBox& b : kExtraBoxes) p.*b.field = yn(Box(QLatin1String(b.key))->isChecked());
+    // A value the operator left as it showed keeps its stored text: a box cannot show every
+    // stored text (out of its range, not a number, not in its list) and must not rewrite it.
     for (const ValueField& f : kFields) {
         if (f.kind == Kind::Secret) continue;
-        f.field.text(p) = fieldText(Field(QLatin1String(f.key)));
+        const QString shown = fieldText(Field(QLatin1String(f.key)));
+        if (shown != shownAtLoad_.value(QLatin1String(f.key))) f.field.text(p) = shown;
     }
     // Empty keeps the stored drawer password; a typed one is stored hashed.
     if (!cPosB_DWP->text().isEmpty()) p.PosB_DWP = HashSecret(cPosB_DWP->text());

@@ -67,6 +67,7 @@ private:
     QHash<QString, QCheckBox*> boxes_;
     QHash<QString, QWidget*> fields_;
     bool fourDirLoaded_ = false;
+    QHash<QString, QString> shownAtLoad_;   // what each valued field showed once loaded
     bool negativeStockAgreed_ = false;   // asked once while the box stays ticked
     bool loading_ = false;
 };

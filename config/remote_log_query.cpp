@@ -8,6 +8,7 @@
 TskLogQry_F::TskLogQry_F(QWidget* parent) : TQueryWindow(OperationLogSpec(QStringLiteral("skLog")), parent) {
     setObjectName(QStringLiteral("skLogQry_F"));
     eCondition->setFixedWidth(81);
+    PlaceConditionsBesideTheDates(*this);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include "core/schema_series.h"
 #include "core/sql_lang.h"
 
+#include <QRegularExpression>
+
 QString CriticalUpgradeErrorText() {
     return QStringLiteral("升级时出现严重错误，请用超级管理员登录，然后运行系统菜单下的升级数据库结构命令进行修复！");
 }
@@ -11,6 +13,12 @@ QString DialectText(QString sql, bool fb) {
     sql.replace(QStringLiteral("{top1}"), fb ? QStringLiteral("first 1") : QStringLiteral("top 1"));
     sql.replace(QStringLiteral("{len}"), fb ? QStringLiteral("char_length") : QStringLiteral("len"));
     return sql;
+}
+
+QString WrittenTable(const QString& sql) {
+    static const QRegularExpression written(QStringLiteral("\\b(?:update|insert\\s+into|delete\\s+from)\\s+(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return written.match(sql).captured(1);
 }
 
 QList<SchemaDataFix> SchemaDataFixes(bool fb, const QString& exe, const QString& businessDate) {
@@ -35,12 +43,15 @@ QList<SchemaDataFix> SchemaDataFixes(bool fb, const QString& exe, const QString&
         {"update aAuditor set Back_Num=0 where Back_Num is NULL", {"aAuditor.Back_Num"}},
         {"update aMaterial set MidType_ID='-' where MidType_ID is NULL", {"aMaterial.MidType_ID"}},
         {"update cMaterialTinyType set MidType_ID='-' where MidType_ID is NULL", {"cMaterialTinyType.MidType_ID"}},
+        // Only rows it can fill: a row whose batch is gone would be rewritten by every upgrade.
         {"update aOutMemo set OutInWare_No=(select {top1} InWare_No from aAuditor a where a.List_No=aOutMemo.OutList_No"
-         " and a.ComUnit_ID=aOutMemo.ComUnit_ID) where OutInWare_No is NULL",
+         " and a.ComUnit_ID=aOutMemo.ComUnit_ID) where OutInWare_No is NULL and exists (select * from aAuditor a"
+         " where a.List_No=aOutMemo.OutList_No and a.ComUnit_ID=aOutMemo.ComUnit_ID)",
          {"aOutMemo.OutInWare_No", "aOutMemo.OutList_No", "aAuditor.InWare_No"},
          true},
         {"update aShouldGet set Cs_Seller=(select {top1} Co_Seller from aOutMemo a where a.OutBase_No=aShouldGet.OutListNo"
-         " and a.ComUnit_ID=aShouldGet.ComUnit_ID) where Cs_Seller is NULL",
+         " and a.ComUnit_ID=aShouldGet.ComUnit_ID) where Cs_Seller is NULL and exists (select * from aOutMemo a"
+         " where a.OutBase_No=aShouldGet.OutListNo and a.ComUnit_ID=aShouldGet.ComUnit_ID)",
          {"aShouldGet.Cs_Seller", "aOutMemo.Co_Seller"}},
         {"insert into cEarnType(EarnType_ID,EarnType_Name) select 0,'期初应收款' from {one} where not exists"
          " (select * from cEarnType where EarnType_ID=0)",

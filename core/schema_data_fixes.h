@@ -26,3 +26,6 @@ QString CriticalUpgradeErrorText();
 // Replaces the dialect placeholders of a statement written once for both dialects:
 // {top1} → "first 1" / "top 1", {len} → "char_length" / "len".
 QString DialectText(QString sql, bool firebird);
+
+// The table a statement writes: the first one it updates, inserts into or deletes from.
+QString WrittenTable(const QString& sql);

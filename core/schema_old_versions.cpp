@@ -5,7 +5,7 @@
 #include "core/connection.h"
 #include "core/schema_catalogue.h"
 #include "core/sql_transaction.h"
-#include "core/user_prompts.h"
+#include "core/upgrade_progress.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -43,14 +43,16 @@ QString shownName(const QString& table) {
 }
 }  // namespace
 
+void ReleaseSharedQueries() {
+    for (QSqlQuery* q : {SharedDb.Query1, SharedDb.Query2})
+        if (q) q->clear();
+}
+
 void ReadThrough(QSqlDatabase db, const QStringList& tables) {
-    // A shared query left on its rows (the parameters read at login) keeps its transaction
-    // open, and that keeps every version superseded after it began: let go first.
-    for (QSqlQuery* shared : {SharedDb.Query1, SharedDb.Query2})
-        if (shared) shared->clear();
+    ReleaseSharedQueries();
+    BeginUpgradeStage(UpgradeStage::ReadThrough, int(tables.size()));
     for (const QString& table : tables) {
-        UserPrompts().ShowLoginHint(shownName(table));
-        UserPrompts().StepLoginProgress(1);
+        NextUpgradePiece(shownName(table));
         // A transaction begun after the rewrites committed may remove every version they superseded.
         SqlTransaction tx(db);
         tx.Value(QStringLiteral("select count(*) from \"%1\"").arg(QString(table).replace('"', QStringLiteral("\"\""))));

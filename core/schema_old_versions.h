@@ -16,6 +16,10 @@ using RewrittenRows = QHash<QString, qint64>;
 RewrittenRows ReadRewrittenRows(QSqlDatabase db);
 // The tables whose count rose from `before` to `after`, by name.
 QStringList TablesRewrittenBetween(const RewrittenRows& before, const RewrittenRows& after);
+// Lets the program's shared queries go: one left on its rows (the parameters read at login)
+// keeps its transaction open, and every version superseded after that transaction began stays
+// until it ends, each further rewrite of a row adding one more.
+void ReleaseSharedQueries();
 // Reads each table through in a transaction of its own, so that the versions its rewrites
 // superseded are removed now; each table shows on the login form.  The program's shared
 // queries are closed first.  Throws SqlError.

@@ -5,6 +5,7 @@
 #include "core/data_module.h"
 #include "core/dbvar.h"
 #include "core/index_statistics.h"
+#include "core/schema_old_versions.h"
 #include "core/sql_exec.h"
 #include "platform/dialog_host.h"
 #include "core/user_prompts.h"
@@ -28,6 +29,8 @@ struct BusyCursor {
 }  // namespace
 
 bool TDM_F::RunUpgradeSteps(const std::function<void()>& betweenGroups) {
+    // Nothing of the program may hold a transaction open while the repairs rewrite rows.
+    ReleaseSharedQueries();
     const auto next = [&] {
         if (betweenGroups) betweenGroups();
         return true;

@@ -18,6 +18,7 @@
 #include "core/schema_series.h"
 #include "core/schema_upgrade.h"
 #include "core/sql_transaction.h"
+#include "core/upgrade_progress.h"
 #include "core/user_prompts.h"
 
 #include <QRegularExpression>
@@ -76,17 +77,22 @@ public:
 
     bool Run() {
         try {
+            BeginUpgradeStage(UpgradeStage::Tables,
+                              int(schema_.tables.size() + schema_.indexes.size() + schema_.triggers.size()));
             for (const SchemaTable& t : schema_.tables) {
+                NextUpgradePiece(t.name);
                 if (!syncTable(t)) return false;
-                UserPrompts().StepLoginProgress(1);
             }
             if (!CreateIndexes() || !ReplaceTriggers()) return false;
             if (created_.contains(QStringLiteral("GRECHIS")) && cat_.TableExists(QStringLiteral("cMetier")) &&
                 !runInTransaction({QStringLiteral("delete from cMetier where Metier_Name='医生'")}))
                 return false;
-            for (const SchemaDataFix& fix : SchemaDataFixes(true, exe_, MVars->LogDateText)) {
+            const QList<SchemaDataFix> fixes = SchemaDataFixes(true, exe_, MVars->LogDateText);
+            // The sales-row migration and the number counters follow the repairs in this stage.
+            BeginUpgradeStage(UpgradeStage::Repairs, int(fixes.size()) + 2);
+            for (const SchemaDataFix& fix : fixes) {
+                NextUpgradePiece(WrittenTable(fix.sql));
                 if (!FbHasAll(cat_, fix.needs)) continue;
-                UserPrompts().StepLoginProgress(1);
                 if (!runInTransaction({fix.sql})) {
                     if (fix.critical) UserPrompts().ShowError(CriticalUpgradeErrorText());
                     return false;
@@ -195,6 +201,7 @@ public:
                 !runInTransaction({QStringLiteral("drop index ") + QString::fromLatin1(retired)}))
                 return false;
         for (const SchemaIndex& ix : schema_.indexes) {
+            NextUpgradePiece(ix.table);
             if (!cat_.TableExists(ix.table)) continue;
             if (cat_.IndexExists(ix.name)) {
                 if (!changedColumns(ix)) continue;
@@ -224,8 +231,10 @@ public:
     // Before the data repairs: rows they add to a table with a trigger reach its derived
     // tables, and the repairs that fill derived tables find the triggers in place.
     bool ReplaceTriggers() {
-        for (const SchemaRoutine& r : schema_.triggers)
+        for (const SchemaRoutine& r : schema_.triggers) {
+            NextUpgradePiece(r.table);
             if (cat_.TableExists(r.table) && !runInTransaction({ReplacingFbText(r.text)})) return false;
+        }
         return true;
     }
 private:
@@ -239,7 +248,7 @@ private:
 // Views and procedures are replaced one by one, each in its own transaction: a failure
 // leaves the old definition in place.
 bool replaceRoutine(const SchemaRoutine& r) {
-    UserPrompts().StepLoginProgress(1);
+    NextUpgradePiece(r.name);
     return runInTransaction({ReplacingFbText(r.text)});
 }
 
@@ -272,7 +281,7 @@ bool replaceList(const QList<SchemaRoutine>& all, const QStringList& names, bool
     while (!pending.isEmpty()) {
         QList<SchemaRoutine> failed;
         for (const SchemaRoutine& r : pending) {
-            UserPrompts().StepLoginProgress(1);
+            NextUpgradePiece(r.name);
             try {
                 SqlTransaction tx(db());
                 tx.Exec(ReplacingFbText(r.text));
@@ -294,6 +303,7 @@ namespace {
 // Every head with stored numbers gets its counter row, so that no take reads a whole month
 // of numbers.
 bool createNumberCounters() {
+    NextUpgradePiece(QString());
     try {
         SqlTransaction tx(db());
         CreateNumberCounters(tx);
@@ -317,13 +327,12 @@ bool TDM_F::UpgradeTablesFB() {
         ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
-    UserPrompts().StepLoginProgress(10);
     return true;
 }
 
 bool TDM_F::MigrateSalesRowsFB() {
     FbCatalogue cat(db());
-    UserPrompts().StepLoginProgress(1);
+    NextUpgradePiece(QString());   // its statements name their tables
     try {
         if (!cat.TableExists(QStringLiteral("aIntegral")) || !cat.TableExists(QStringLiteral("aOutMemo"))) return true;
         // The fills of all pending stages go in one transaction, a table's fields in one update
@@ -346,8 +355,7 @@ bool TDM_F::MigrateSalesRowsFB() {
             markers << QStringLiteral("alter table aIntegral add %1 char(1)").arg(stage.marker);
         }
         statements << SalesFillsMerged(run);
-        // Every statement is "update <table> …": the hint names the table being filled.
-        const auto hint = [](const QString& sql) { UserPrompts().ShowLoginHint(sql.section(' ', 1, 1)); };
+        const auto hint = [](const QString& sql) { UserPrompts().ShowLoginHint(WrittenTable(sql)); };
         if (!runInTransaction(statements, hint) || !runInTransaction(markers)) return false;
     } catch (const SqlError& e) {
         ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
@@ -367,19 +375,19 @@ bool TDM_F::ReplaceMoreViewsFB() {
 }
 
 bool TDM_F::ReplaceViewsFB() {
+    BeginUpgradeStage(UpgradeStage::Views, int(ProgramSchema(true).views.size()));
     if (!ReplaceStockViewsFB() || !ReplaceMoreViewsFB()) return false;
     FbCatalogue cat(db());
     if (IsCarSalesSeries(AppSetup.ExeName))
         for (const char* v : {"V_bCarSubFix", "V_bSettle", "V_bSettleMemo"})
             if (!dropRoutineIfPresent(cat, QString::fromLatin1(v))) return false;
-    if (!replaceList(ProgramSchema(true).views, FbMainViews(), true, FbStockViews() + FbMoreViews())) return false;
-    UserPrompts().StepLoginProgress(10);
-    return true;
+    return replaceList(ProgramSchema(true).views, FbMainViews(), true, FbStockViews() + FbMoreViews());
 }
 
 // --- Procedure steps
 
 bool TDM_F::ReplaceMainProcsFB() {
+    BeginUpgradeStage(UpgradeStage::Procedures, int(ProgramSchema(true).procedures.size()));
     FbCatalogue cat(db());
     if (IsCarSalesSeries(AppSetup.ExeName))
         for (const char* p : {"P_bSettle", "P_BCARPRE"})

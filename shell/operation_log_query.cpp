@@ -1,6 +1,11 @@
 // The operation-log query: the condition-builder window over sLog.
 #include "shell/operation_log_query.h"
 
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QListWidget>
+#include <QPushButton>
+
 QueryWindowSpec OperationLogSpec(const QString& table) {
     return QueryWindowSpec{
         .designSql = QStringLiteral(" select * from ") + table + QStringLiteral(" where 1=1 "),
@@ -15,6 +20,21 @@ QueryWindowSpec OperationLogSpec(const QString& table) {
     };
 }
 
+void PlaceConditionsBesideTheDates(TQueryWindow& w) {
+    auto* grid = qobject_cast<QGridLayout*>(w.Panel1->layout());
+    for (int i = 0; grid && i < grid->count(); ++i) {
+        auto* dates = qobject_cast<QBoxLayout*>(grid->itemAt(i)->layout());
+        if (!dates || dates->indexOf(w.btnExit) < 0) continue;
+        grid->removeWidget(w.eSql);
+        dates->insertWidget(dates->indexOf(w.btnExit), w.eSql, 1);
+        // The date line now runs under the whole condition line and the room after it.
+        grid->takeAt(grid->indexOf(dates));
+        grid->addLayout(dates, 1, 0, 1, grid->columnCount());
+        return;
+    }
+}
+
 TsLogQry_F::TsLogQry_F(QWidget* parent) : TQueryWindow(OperationLogSpec(QStringLiteral("sLog")), parent) {
     setObjectName(QStringLiteral("sLogQry_F"));
+    PlaceConditionsBesideTheDates(*this);
 }

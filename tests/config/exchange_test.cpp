@@ -180,6 +180,59 @@ TEST_F(ExchangeTest, ADistributionIsReceivedOnlyByItsUnit) {
     EXPECT_EQ(value("select In_Num from aAuditor where ComUnit_ID='6' and InWare_No='F001'").toDouble(), 10);
 }
 
+// 操作员权限 is offered by the distribution alone; ticked, the file carries head office's groups,
+// their rights and operators without a password, and the branch takes them keeping its own
+// operators' passwords.
+TEST_F(ExchangeTest, ADistributionCarriesOperatorRightsWhenTickedAndTheBranchKeepsItsPasswords) {
+    exec("insert into sGroup(Group_ID,Group_Name) values('G1','收银组')");
+    for (const char* code : {"EA", "VQ"}) exec("insert into sGroupPower(Group_ID,Function_ID) values('G1',?)", {code});
+    exec("insert into sOperator(Operator_ID,Operator_Name,Pwd,Group_ID) values('U1','收银员甲','head$hash','G1')");
+    exec("insert into sOperator(Operator_ID,Operator_Name,Pwd,Group_ID) values('U2','收银员乙','head$hash2','G1')");
+    {
+        TExportData_F data(ExchangeKind::Data);
+        ASSERT_NE(data.Box("OperatorRights"), nullptr);
+        EXPECT_TRUE(data.Box("OperatorRights")->isHidden());
+    }
+    const auto distribute = [&](bool rights, const QString& file) {
+        TExportData_F form(ExchangeKind::Distribution);
+        form.show();
+        QCheckBox* box = form.Box("OperatorRights");
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->text(), "操作员权限");
+        EXPECT_FALSE(box->isChecked());
+        if (rights) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        QTest::keyClicks(form.eComUnit_ID, "6");
+        t.dialogs.shown.clear();
+        t.dialogs.files = {file};
+        QTest::mouseClick(form.btnExportFile, Qt::LeftButton);
+        EXPECT_EQ(Messages(), QStringList{"数据导出完毕！"});
+        return text(file);
+    };
+    const QString without = distribute(false, t.home() + "plain.dtcf");
+    for (const char* table : {"sGroup(", "sGroupPower(", "sOperator("})
+        EXPECT_FALSE(without.contains(QString("insert into ") + table)) << table;
+    const QString file = t.home() + "rights.dtcf";
+    const QString written = distribute(true, file);
+    for (const char* table : {"sGroup(", "sGroupPower(", "sOperator("})
+        EXPECT_TRUE(written.contains(QString("insert into ") + table)) << table;
+    for (const char* secret : {"head$hash", "PWD"}) EXPECT_FALSE(written.contains(secret, Qt::CaseInsensitive)) << secret;
+    // The rights come before the goods, as the branch reads them.
+    EXPECT_LT(written.indexOf("insert into sOperator("), written.indexOf("insert into aMaterial("));
+
+    // At the branch: U1 has a password of its own there, the group one right less, U2 is new.
+    exec("delete from sGroupPower where Function_ID='VQ'");
+    exec("update sOperator set Pwd='branch$hash', Operator_Name='旧名' where Operator_ID='U1'");
+    exec("delete from sOperator where Operator_ID='U2'");
+    DBVarObj->CurComUnitID = "6";
+    t.dialogs.shown.clear();
+    EXPECT_TRUE(ImportExchangeFile(file, ExchangeKind::Distribution, true));
+    EXPECT_EQ(Messages(), QStringList{"数据导入成功！"});
+    EXPECT_EQ(value("select count(*) from sGroupPower where Group_ID='G1'"), "2");
+    EXPECT_EQ(value("select Operator_Name || '|' || Pwd || '|' || Group_ID from sOperator where Operator_ID='U1'"),
+              "收银员甲|branch$hash|G1");
+    EXPECT_EQ(value("select Operator_Name || '|' || Pwd from sOperator where Operator_ID='U2'"), "收银员乙|");
+}
+
 TEST_F(ExchangeTest, AHeadFinanceFileImportedTwiceUpdatesItsStockRowsAndNeverDuplicatesThem) {
     for (int row = 1; row <= 3; ++row)
         exec("insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,Material_ID,In_Num,Out_Num,Back_Num,"

@@ -1,5 +1,8 @@
 #include "config/parameter_editor.h"
 
+#include "config/parameter_keys.h"
+#include "core/sql_transaction.h"
+
 #include "common/secret_hash.h"
 #include "core/dbvar.h"
 #include "core/sql_exec.h"
@@ -320,20 +323,93 @@ TEST_F(ParameterEditor, TheWheelScrollsThePageOverItsBoxesAndHoldDaysKeepTheirRa
     ok();
     EXPECT_EQ(para("MaxHold_Days"), "5");
 
+    // 月预警 looks back as far as ahead: -1000 … 1000 months.
     const struct {
+        const char* key;
         const char* typed;
         const char* stored;
-    } cases[] = {{"0", "5"}, {"150", "15"}, {"7", "7"}};
+    } cases[] = {{"MaxHold_Days", "0", "5"},  {"MaxHold_Days", "150", "15"}, {"MaxHold_Days", "7", "7"},
+                 {"InWarnMonth", "-6", "-6"}, {"InWarnMonth", "120", "120"}, {"InWarnMonth", "1500", "150"}};
     for (const auto& c : cases) {
-        ParaSave("MaxHold_Days", "5");
+        ParaSave(c.key, "5");
         LoadSysParams();
         open();
-        hold = qobject_cast<QSpinBox*>(form->Field("MaxHold_Days"));
-        PageTo(hold);
-        hold->setFocus();
-        hold->selectAll();
-        QTest::keyClicks(hold, c.typed);
+        auto* box = qobject_cast<QSpinBox*>(form->Field(c.key));
+        ASSERT_NE(box, nullptr) << c.key;
+        PageTo(box);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, c.typed);
         ok();
-        EXPECT_EQ(para("MaxHold_Days"), c.stored) << c.typed;
+        EXPECT_EQ(para(c.key), c.stored) << c.key << " " << c.typed;
+    }
+}
+
+namespace parameter_editor_test {
+// Every stored parameter row, and the sPara row, as text.
+QStringList storedRows() {
+    QStringList rows;
+    SqlTransaction tx;
+    QSqlQuery q = tx.Exec("select Para_ID, Para_Name from sPaEx order by Para_ID");
+    while (q.next()) rows << q.value(0).toString() + '=' + q.value(1).toString();
+    q = tx.Exec("select PF1, PF2, PF3, PF4, PF5, PF6, PF7, PF8, PF9, PF10 from sPara");
+    while (q.next()) {
+        QStringList pf;
+        for (int i = 0; i < 10; ++i) pf << q.value(i).toString();
+        rows << "sPara=" + pf.join('|');
+    }
+    return rows;
+}
+}  // namespace parameter_editor_test
+
+// 确定 with nothing touched stores every value as it was, each parameter at an edge of what it
+// takes (both edges of 月预警 over the two series), whatever the boxes can show of it.
+TEST(ParameterEditorUntouched, OkWithNothingTouchedKeepsEveryStoredValue) {
+    struct Value {
+        const char* key;
+        QString value;
+    };
+    // The valued keys and the radio groups; the switches follow.
+    const QList<Value> valued = {
+        {"SellerTitle", "营业代表员甲"}, {"ComDivMode", "K"}, {"JobPriceSale", "L"}, {"IndentPrnNo", "3"},
+        {"ViewInAgio", "N"}, {"InIsJobAgio", "Y"}, {"PerRetailPrice", "N"}, {"EverySRate", "Y"},
+        {"ScoreRate", "999999"}, {"MaxHold_Days", "99"}, {"DefHold_Days", "1"}, {"CarNoPre", "京A12"},
+        {"SettleAgio", "1.00"}, {"SettleWorkPrice", "9999"}, {"PopFwPre", "//"}, {"CardAgio", "99.9"},
+        {"InvoiceRate", "17.5"}, {"AmtDigitNum", "4"}, {"DigitNumOfNum", "0"}, {"PreRetailType", "入库单价*系数"},
+        {"PreRetailPara", "1.25"}, {"PreJobType", "预定零售价*系数"}, {"PreJobPara", "0.8"},
+        {"InUnitPriceType", "上次的入库单价"}, {"PosSelStyle", "14"}, {"PosPageWidth", "75mm"}, {"PosCopys", "100"},
+        {"PosNullNums", "100"}, {"PosB_DWP", HashSecret("1234")},
+    };
+    // Switches whose ticked state another ticked one rules out.
+    const QStringList off = {"OBatchNo", "OutRemainNum", "PosTel", "NonePopAmtView", "NeedAudit", "Need_InAudit"};
+    const struct {
+        const char* exe;
+        QList<Value> own;   // what the series forces or hides, and the other edge of 月预警
+    } series[] = {
+        {"orvomedi",
+         {{"InWarnMonth", "-1000"}, {"OutArith", "B"}, {"SysModel", "0"}, {"PermitOut", "N"}, {"HideOutStockWarn", "N"}}},
+        {"orvofix",
+         {{"InWarnMonth", "1000"}, {"OutArith", "F"}, {"SysModel", "1"}, {"OutRidByClient", "N"}, {"ViewCreate_Date", "N"},
+          {"ViewFace_Quali", "N"}, {"ViewChk_Conclu", "N"}}},
+    };
+    for (const auto& s : series) {
+        SCOPED_TRACE(s.exe);
+        TestDatabase t(s.exe);
+        for (const ParameterKey& k : ParameterKeys())
+            if (QLatin1String(k.key) == QLatin1String("SellerTitle")) break;
+            else ASSERT_TRUE(ParaSave(k.key, off.contains(k.key) ? "N" : "Y"));
+        for (const Value& v : valued + s.own) ASSERT_TRUE(ParaSave(v.key, v.value)) << v.key;
+        ExecBound("delete from sPara");
+        ExecBound("insert into sPara(PF1,PF2,PF3,PF4,PF5,PF6,PF7,PF8,PF9,PF10) values('货品','N','','Y','','Y','Y','Y','Y','Y')");
+        LoadSysParams();
+        const QStringList before = parameter_editor_test::storedRows();
+        TsPara_F form;
+        form.show();
+        form.btnOK->click();
+        EXPECT_EQ(t.dialogs.texts(), QStringList());
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        const QStringList after = parameter_editor_test::storedRows();
+        for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i)
+            EXPECT_EQ(after.value(i), before.value(i));
     }
 }

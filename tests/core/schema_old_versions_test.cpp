@@ -3,6 +3,7 @@
 #include "core/app_setup.h"
 #include "core/connection.h"
 #include "core/data_module.h"
+#include "core/schema_old_versions.h"
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
 #include "tests/support/sql_shortcuts.h"
@@ -63,3 +64,24 @@ TEST(SchemaUpgradeOldVersions, TheFirstReaderAfterAnUpgradeFindsNothingLeftToRem
     ASSERT_TRUE(SharedDb.Connection->Connected());
     EXPECT_EQ(tablesCleanedByReading().join(", ").toStdString(), "");
 }
+
+// A sales row whose batch is gone cannot be given its stock-in number: each later upgrade
+// leaves it alone instead of writing it again as it was.
+TEST(SchemaUpgradeOldVersions, AnUpgradeRewritesOnlyTheSalesRowsItCanFill) {
+    TestDatabase t;
+    ASSERT_TRUE(DM_F->CheckDBStruct()) << t.dialogs.texts().join('|').toStdString();
+    exec("insert into aAuditor(ComUnit_ID, List_No, InWare_No, Material_ID, StorePos_ID, In_Num, Out_Num) "
+         "values('01', 1, 'RK1', 'M1', 1, 10, 1)");
+    exec("execute block as declare i integer = 0; begin while (i < 40) do begin "
+         "insert into aOutMemo(ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, PerOut_Num, PerOut_Date, OutList_No, "
+         "TrafficFee, CardFee, InvoiceFee) values('01', 'XS1', :i + 1, :i + 1, 'M1', 1, '2024-05-01', "
+         "iif(:i = 0, 1, 99), 0, 0, 0); i = i + 1; end end");
+    exec("delete from sPaEx where Para_ID='DBStruct_ID'");
+    const RewrittenRows before = ReadRewrittenRows(MainDatabase());
+    ASSERT_TRUE(DM_F->CheckDBStruct()) << t.dialogs.texts().join('|').toStdString();
+    const RewrittenRows after = ReadRewrittenRows(MainDatabase());
+    EXPECT_EQ(after.value("AOUTMEMO") - before.value("AOUTMEMO"), 1);
+    EXPECT_EQ(value("select OutInWare_No from aOutMemo where Order_ID=1"), "RK1");
+    EXPECT_EQ(value("select count(*) from aOutMemo where OutInWare_No is null"), "39");
+}
+

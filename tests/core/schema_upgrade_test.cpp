@@ -12,6 +12,7 @@
 #include "core/sql_transaction.h"
 #include "shell/login.h"
 #include "tests/support/failure_shots.h"
+#include "tests/support/login_recorder.h"
 #include "tests/support/schema_snapshot.h"
 #include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
@@ -355,6 +356,28 @@ TEST(SchemaUpgrade, LoginShowsTheStepsAndWarnsWhereComputersShareTheDatabase) {
     DM_F->UpgradeDBStruct();
     EXPECT_EQ(t.dialogs.texts(), QStringList({"确实要升级数据库结构吗？", "结构升级成功！"}));
     AppSetup.SeriesLetter = "S";
+}
+
+// The login's bar moves through the whole upgrade and the form names each table, view and
+// procedure at work; nothing of the program holds a transaction open while the rows are rewritten.
+TEST(SchemaUpgrade, TheLoginBarMovesThroughTheUpgradeNamingItsWork) {
+    TestDatabase t;
+    LoginRecorder login;
+    ASSERT_TRUE(DM_F->CheckDBStruct()) << t.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(login.heldOpen, 0) << "a shared query kept its transaction through the upgrade";
+    ASSERT_GT(login.hints.size(), 100);
+    int atTheEnd = 0, last = 0;
+    QStringList named;
+    for (const auto& h : login.hints) {
+        EXPECT_GE(h.position, last) << h.text.toStdString();
+        last = h.position;
+        if (h.position >= 99) ++atTheEnd;
+        named << h.text;
+    }
+    EXPECT_LT(login.hints.first().position, 5);
+    EXPECT_LE(atTheEnd, login.hints.size() / 10) << "the bar sat at its end";
+    for (const char* work : {"aOutMemo", "aShouldGet", "V_aOutMemo", "P_aAuditor_I"})
+        EXPECT_TRUE(named.contains(work, Qt::CaseInsensitive)) << work;
 }
 
 TEST(SchemaUpgrade, SeriesDecideTheClinicAndRepairObjects) {

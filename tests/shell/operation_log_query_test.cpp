@@ -206,6 +206,24 @@ TEST_F(OperationLogQuery, OrJoinsTheLastBracketUndoAndShowAll) {
     EXPECT_FALSE(q->bBack->isEnabled());
 }
 
+// On a 1024 × 768 screen every gathered line can be read whole in the list.
+TEST_F(OperationLogQuery, TheConditionLinesCanBeReadOnA1024Screen) {
+    Main_F->resize(1024, 768);
+    TQueryWindow* q = Open();
+    ASSERT_NE(q, nullptr);
+    q->cbDate->setChecked(true);
+    Ask(q, "内容", "", "入库单");
+    Enter(q->eRelation);
+    Ask(q, "内容", "", "价格", " 或 ");
+    Ask(q, "序号", " <=", "3");
+    QApplication::processEvents();
+    ASSERT_EQ(Lines(q).size(), 3);
+    const QWidget* screen = q->window();
+    EXPECT_LE(q->eSql->mapTo(screen, QPoint(q->eSql->width(), 0)).x(), screen->width()) << "the list lies on the screen";
+    for (const QString& line : Lines(q))
+        EXPECT_GE(q->eSql->viewport()->width(), q->eSql->fontMetrics().horizontalAdvance(line) + 8) << line.toStdString();
+}
+
 TEST_F(OperationLogQuery, TheOperatorNameIsPickedFromTheOperators) {
     AddGroup("G1", {"VQ"});
     AddOperator("0007", "张三", "G1", "");
