@@ -16,6 +16,7 @@
 #include "tests/common/picker_tables.h"
 #include "tests/purchase/grid_keys.h"
 #include "tests/purchase/purchase_shop.h"
+#include "tests/support/failure_shots.h"
 #include "tests/support/global_state.h"
 
 #include <QPlainTextEdit>
@@ -409,7 +410,7 @@ TEST_F(ReceiptTest, DirectStockInShowsEveryColumnWholeWithoutScrollingSideways) 
             EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
             EXPECT_LE(w->width(), screen);
             if (!whole || g->horizontalScrollBar()->isVisible())
-                w->grab().save(t.home() + QStringLiteral("receipt_stock_in_%1.png").arg(screen));
+                FailureShot(w, QStringLiteral("receipt_stock_in_%1").arg(screen));
             w->close();
         });
         EXPECT_FALSE(ReopenDocument(QStringLiteral("ReopenReceiptToStockIn"), '1', no, QStringLiteral("回执单")));
