@@ -527,7 +527,6 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
     }
     CalcTotals();
     FocusFirstCell();
-    KeepAsLoaded();
     return true;
 }
 

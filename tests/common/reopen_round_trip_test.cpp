@@ -2,6 +2,8 @@
 // unchanged: what the reopener loads into the window is what the save writes back, so every
 // stored column of the document's tables stands as before.  On a fresh embedded database.
 #include "common/document_reopeners.h"
+#include "common/screen_fit.h"
+#include "common/string_grid.h"
 #include "common/value_format.h"
 #include "config/config_services.h"
 #include "core/dbvar.h"
@@ -9,6 +11,7 @@
 #include "core/operator.h"
 #include "core/sql_exec.h"
 #include "core/sys_para.h"
+#include "finance/allot_window.h"
 #include "finance/allotment.h"
 #include "gsp/clinic/clinic_records.h"
 #include "platform/dialog_host.h"
@@ -20,9 +23,13 @@
 #include "tests/repair/settle_shop.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <tuple>
@@ -76,23 +83,35 @@ QString differences(const char* table, const QStringList& before, const QStringL
     return out;
 }
 
+// Acts on the window once it shows modally.  Polled, and stopped with this object: a refused
+// reopening shows no window at all.
+class ModalWatch {
+public:
+    explicit ModalWatch(std::function<void(QWidget*)> act) : act_(std::move(act)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible()) return;
+            timer_.stop();
+            act_(w);
+        });
+        timer_.start(10);
+    }
+
+private:
+    std::function<void(QWidget*)> act_;
+    QTimer timer_;
+};
+
 // Clicks 保存 of the window once it shows modally, answering the save's questions with Yes;
 // a window the save left open is closed without saving.  Gives the messages of a save that
 // did not close its window.
 class UnchangedSave {
 public:
-    explicit UnchangedSave(RecordingDialogHost& dialogs) : dialogs_(dialogs) {
-        // Polled, and stopped with this object: a refused reopening shows no window at all.
-        QObject::connect(&timer_, &QTimer::timeout, [this] { step(); });
-        timer_.start(10);
-    }
+    explicit UnchangedSave(RecordingDialogHost& dialogs) : dialogs_(dialogs), shown_([this](QWidget* w) { step(w); }) {}
     QString refusal;
 
 private:
-    void step() {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible()) return;
-        timer_.stop();
+    void step(QWidget* w) {
         auto* ok = w->findChild<QPushButton*>(QStringLiteral("btnOK"));
         const qsizetype told = dialogs_.shown.size();
         for (int i = 0; i < 5; ++i) dialogs_.answers << IDYES;
@@ -106,8 +125,16 @@ private:
         w->close();
     }
     RecordingDialogHost& dialogs_;
-    QTimer timer_;
+    ModalWatch shown_;
 };
+
+// Types a letter into the window's first note that takes typing: its remark.
+void TypeIntoANote(QWidget* w) {
+    for (QPlainTextEdit* e : w->findChildren<QPlainTextEdit*>())
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) return QTest::keyClicks(e, QStringLiteral("x"));
+    if (auto* e = w->findChild<QLineEdit*>(QStringLiteral("eRemark")); e && e->isEnabled()) return QTest::keyClicks(e, QStringLiteral("x"));
+    ADD_FAILURE() << "no note to type into";
+}
 
 QString prefixed(const char* prefix, const QString& no) { return QLatin1String(prefix) + no; }
 
@@ -350,18 +377,13 @@ std::function<QString(const QString&)> paidDocument(const char* documentColumn, 
     };
 }
 
-}  // namespace reopen_round_trip_test
-
-using namespace reopen_round_trip_test;
-
-// Each kind the queries reopen: saved new, reopened to be modified, saved at once.  Every column
-// of its rows stands as it was, but for the version stamp (kRestamped).
-TEST_F(ReopenRoundTrip, AnUnchangedSaveOfAReopenedDocumentChangesNothingStored) {
+// Each kind the queries reopen, with the tables its save writes.
+std::vector<Kind> Kinds() {
     using R = ReopenRoundTrip;
     const auto same = [](const QString& no) { return no; };
     const Slice paidSale{"aShouldGet", "OutListNo", "GetOrder_ID"};
     const Slice saleRows{"aOutMemo", "OutBase_No", "Order_ID", same, {"INPUT_DATETIME"}};
-    const Kind kinds[] = {
+    return {
         {"采购订单", "ReopenInDent", "", &R::order, {{"aIndent", "InDent_No", "List_No"}}},
         {"供应商回执单", "ReopenReceipt", "", &R::receipt, {{"aReceipt", "Receipt_No", "List_No"}}},
         {"入库单", "ReopenInMemo", "", &R::stockIn, {{"aAuditor", "InWare_No", "List_No"}, {"aSupplierPay", "InListNo", "ListNo"}}},
@@ -387,11 +409,20 @@ TEST_F(ReopenRoundTrip, AnUnchangedSaveOfAReopenedDocumentChangesNothingStored) 
         {"结算单", "ReopenCarSettle", "4", &R::settlement,
          {{"bSettle", "Settle_No", "RowNo", same, {"INPUT_DATE"}}, saleRows, paidSale}},
     };
+}
+
+}  // namespace reopen_round_trip_test
+
+using namespace reopen_round_trip_test;
+
+// Each kind the queries reopen: saved new, reopened to be modified, saved at once.  Every column
+// of its rows stands as it was, but for the version stamp (kRestamped).
+TEST_F(ReopenRoundTrip, AnUnchangedSaveOfAReopenedDocumentChangesNothingStored) {
     // Quantities shown whole or with up to four places, amounts with two to four: none may cut a
     // rate, a discount, a dose or a price.
     const struct { const char *quantities, *amounts; } formats[] = {{"0", "3"}, {"1", "2"}, {"2", "4"}, {"3", "3"}, {"4", "2"}};
     for (const auto& format : formats) {
-        for (const Kind& k : kinds) {
+        for (const Kind& k : Kinds()) {
             SCOPED_TRACE(testing::Message() << k.what << " places of quantities " << format.quantities << ", of amounts " << format.amounts);
             SysPara.DigitNumOfNum = format.quantities;
             SysPara.AmtDigitNum = format.amounts;
@@ -416,6 +447,61 @@ TEST_F(ReopenRoundTrip, AnUnchangedSaveOfAReopenedDocumentChangesNothingStored) 
             for (int i = 0; i < k.tables.size(); ++i)
                 changed += differences(k.tables[i].table, before[i], storedRows(k.tables[i], after));
             EXPECT_TRUE(changed.isEmpty()) << changed.toStdString();
+        }
+    }
+}
+
+// Each kind reopened to be modified and closed at once asks nothing; once one of its fields
+// was typed into, closing asks whether to save it.
+TEST_F(ReopenRoundTrip, AReopenedDocumentAsksOnClosingOnlyOnceSomethingDiffers) {
+    const QString question = QStringLiteral("数据尚未保存，要保存吗？");
+    for (const Kind& k : Kinds())
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << k.what << (typed ? " typed into" : " untouched"));
+            SysPara.SeriesNo = QLatin1String(k.series);
+            const QString no = k.save(*this);
+            t.dialogs.shown.clear();
+            bool closed = false;
+            ModalWatch close([&](QWidget* w) {
+                if (typed) TypeIntoANote(w);
+                t.dialogs.answers = {IDNO};   // not saved
+                closed = w->close();
+                t.dialogs.answers.clear();
+            });
+            EXPECT_FALSE(ReopenDocument(QLatin1String(k.reopener), 'E', no, QLatin1String(k.what))) << "nothing saved";
+            EXPECT_TRUE(closed);
+            EXPECT_EQ(t.dialogs.texts().contains(question), typed) << t.dialogs.texts().join('|').toStdString();
+        }
+}
+
+// Money received and money paid reopen as wide as the screen less one, 604 high on a screen
+// 1024 wide and 490 on any other, with rows of the allocation grid in sight.
+TEST_F(ReopenRoundTrip, MoneyReopensAtTheHeightOfItsScreen) {
+    const struct {
+        QRect screen;
+        QSize size;
+    } screens[] = {{{0, 0, 1024, 768}, {1023, 604}}, {{0, 0, 1280, 900}, {1279, 490}}};
+    for (const Kind& k : Kinds()) {
+        if (QLatin1String(k.reopener) != QLatin1String("ReopenSupplyIn") && QLatin1String(k.reopener) != QLatin1String("ReopenGoAmt")) continue;
+        const QString no = k.save(*this);
+        for (const auto& s : screens) {
+            SCOPED_TRACE(testing::Message() << k.what << ' ' << s.screen.width());
+            SetScreenArea(s.screen);
+            QSize shown;
+            int rowsInSight = 0;
+            ModalWatch look([&](QWidget* w) {
+                QApplication::processEvents();
+                shown = w->size();
+                const TStringGrid* grid = qobject_cast<TAllotWindow*>(w)->StringGrid1;
+                // Below the title row.
+                rowsInSight = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize() - 1;
+                if (shown != s.size || rowsInSight < 2)
+                    w->grab().save(QStringLiteral("%1/%2-%3.png").arg(t.home(), QLatin1String(k.reopener)).arg(s.screen.width()));
+                w->close();
+            });
+            ReopenDocument(QLatin1String(k.reopener), '0', no, QLatin1String(k.what));
+            EXPECT_EQ(shown, s.size);
+            EXPECT_GE(rowsInSight, 2);
         }
     }
 }

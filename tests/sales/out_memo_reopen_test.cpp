@@ -15,6 +15,7 @@
 #include "tests/sales/sale_fixture.h"
 #include "tests/support/test_database.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -142,14 +143,20 @@ TEST_F(OutMemoReopenTest, AReopenedSaleTakesTheScreensWidthAndShowsEveryColumn) 
             SCOPED_TRACE(std::to_string(c.screen.width()) + mode);
             SetScreenArea(c.screen);
             int scroll = -1;
+            QStringList sideways;   // the parts showing a sideways scroll bar
             reopen(mode, no, [&](TOutMemo_F* w) {
                 w->resize(shownSize);
                 QApplication::processEvents();
                 scroll = w->StringGrid1->horizontalScrollBar()->maximum();
-                w->grab().save(QStringLiteral("/tmp/clinic-reopened-sale-%1%2.png").arg(c.screen.width()).arg(mode));
+                for (const QAbstractScrollArea* a : w->findChildren<QAbstractScrollArea*>())
+                    if (a->isVisible() && a->horizontalScrollBar()->isVisible())
+                        sideways << a->objectName() + '/' + a->metaObject()->className() + ':' + QString::number(a->horizontalScrollBar()->maximum());
+                if (scroll != 0 || !sideways.isEmpty())
+                    w->grab().save(QStringLiteral("%1/reopened-sale-%2%3.png").arg(t.home()).arg(c.screen.width()).arg(mode));
             });
             EXPECT_EQ(shownSize, c.size);
             EXPECT_EQ(scroll, 0);
+            EXPECT_EQ(sideways, QStringList());
         }
 }
 
