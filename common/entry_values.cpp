@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -18,6 +19,16 @@ bool insideCompound(const QWidget* w, const QWidget* root) {
 }
 
 bool under(const QWidget* w, const QWidget* ancestor) { return ancestor && (w == ancestor || ancestor->isAncestorOf(w)); }
+
+// Every cell's text and tick, a tree's branches under their node.
+void modelValues(const QAbstractItemModel* m, const QModelIndex& parent, QVariantList& values) {
+    for (int r = 0; r < m->rowCount(parent); ++r)
+        for (int c = 0; c < m->columnCount(parent); ++c) {
+            const QModelIndex i = m->index(r, c, parent);
+            values << i.data(Qt::DisplayRole) << i.data(Qt::CheckStateRole);
+            if (c == 0 && m->hasChildren(i)) modelValues(m, i, values);
+        }
+}
 }  // namespace
 
 std::optional<QVariantList> EntryValues(const QWidget* root, const QWidget* except) {
@@ -30,7 +41,11 @@ std::optional<QVariantList> EntryValues(const QWidget* root, const QWidget* exce
         else if (const auto* s = qobject_cast<const QAbstractSpinBox*>(w)) values << s->text();
         else if (const auto* t = qobject_cast<const QTextEdit*>(w)) values << t->toPlainText();
         else if (const auto* p = qobject_cast<const QPlainTextEdit*>(w)) values << p->toPlainText();
-        else if (qobject_cast<const QAbstractItemView*>(w)) return std::nullopt;
+        else if (qobject_cast<const QHeaderView*>(w)) continue;   // its view's titles
+        else if (const auto* v = qobject_cast<const QAbstractItemView*>(w)) {
+            if (!v->model()) return std::nullopt;
+            modelValues(v->model(), QModelIndex(), values);
+        }
     }
     return values;
 }

@@ -857,22 +857,14 @@ QPushButton* TGridDocWindow::AddQuickPrintButton() {
 void TGridDocWindow::showEvent(QShowEvent* event) {
     LetButtonsNarrow(Panel1);   // with the buttons the document added to it
     QWidget::showEvent(event);
+    // A reopener loads the document before the window shows.
+    if (!asLoaded_.Kept() && ActionCode != 'A' && ActionCode != '0') KeepAsLoaded();
     UserPrompts().SetFunctionCaption(windowTitle());
 }
 
-QString TGridDocWindow::shownDocument() const {
-    QStringList shown;
-    for (int r = 1; r < StringGrid1->RowCount(); ++r)
-        for (int c = 1; c < StringGrid1->ColCount(); ++c) shown << StringGrid1->Cells(c, r);
-    for (const QLineEdit* e : findChildren<QLineEdit*>()) shown << e->text();
-    for (const QComboBox* e : findChildren<QComboBox*>()) shown << e->currentText();
-    for (const QPlainTextEdit* e : findChildren<QPlainTextEdit*>()) shown << e->toPlainText();
-    return shown.join(QChar(0x1f));
-}
+void TGridDocWindow::KeepAsLoaded() { asLoaded_.Keep(this, Panel1); }
 
-void TGridDocWindow::KeepAsLoaded() { asLoaded_ = shownDocument(); }
-
-bool TGridDocWindow::ChangedSinceLoaded() const { return asLoaded_.isNull() || shownDocument() != asLoaded_; }
+bool TGridDocWindow::ChangedSinceLoaded() const { return asLoaded_.Differ(this, Panel1); }
 
 bool TGridDocWindow::HoldsEntries() const {
     if (ActionCode != 'A') return ChangedSinceLoaded();

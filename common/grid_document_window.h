@@ -1,4 +1,5 @@
 #pragma once
+#include "common/entry_values.h"
 #include "common/grid_columns.h"
 
 #include <QColor>
@@ -138,7 +139,8 @@ public:
     // False for a new document without goods, and for a reopened one still as loading left it
     // (KeepAsLoaded): closing either loses nothing.
     bool HoldsEntries() const;
-    // Notes a reopened document as loaded: closing it asks only once something shown differs.
+    // Notes a reopened document as loaded (done at its first show): closing it asks only once
+    // something shown differs.
     void KeepAsLoaded();
     // Whether a reopened document differs from what loading left; a window that knows its
     // document better than by what it shows compares that instead.
@@ -240,8 +242,7 @@ private:
     void afterNewSave();
     static void putInSlot(QWidget* slot, QWidget* part);
 
-    QString shownDocument() const;
-    QString asLoaded_;   // null until a reopened document is noted as loaded
+    TShownEntries asLoaded_;   // a reopened document as loaded
     QList<QWidget*> gridTools_;
     QPushButton* quickPrint_ = nullptr;
     // The keys pressed in the grid and not yet released: the release of a key pressed

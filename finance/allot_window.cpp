@@ -176,12 +176,13 @@ void TAllotWindow::buildLists() {
 }
 
 // The list grows with its documents, within bounds, and the grid takes the rest; a reopened
-// prepayment line takes more room still.
+// prepayment line takes more room still, as far as the window leaves the grid its rows.
 void TAllotWindow::fitOutPane() {
     const int n = dxTreeList1->topLevelItemCount();
     int height = n > 2 ? n * 18 + 98 : 188;
     if (!dxTreeList1->findItems(u(spec_.side->prepayment), Qt::MatchExactly, lNo).isEmpty()) height += 106;
-    pOut->setFixedHeight(std::clamp(height, 188, 300));
+    pOut->setMinimumHeight(188);
+    pOut->setMaximumHeight(std::clamp(height, 188, 300));
 }
 
 bool TAllotWindow::CanSelectCell(int col, int row) const {

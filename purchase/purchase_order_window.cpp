@@ -531,7 +531,6 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
     CalcTotals();
     if (mode == '1') FitLoadedColumns();
     FocusFirstCell();
-    KeepAsLoaded();
     return true;
 }
 

@@ -586,7 +586,7 @@ void TCarSettle_F::LoadFixOrder(char mode) {
             setCell(kRemark, r, t(s, "Remark"));
             setCell(kFixMan, r, t(s, "Fix_Man"));
             if (!WorkHourMode()) setCell(kFee, r, FormatAmt(d(s, "Work_Fee")));
-            if (Visible(kAgio)) setCell(kAgio, r, FormatQty(SysPara.SettleAgio.toDouble(1)));
+            if (Visible(kAgio)) setCell(kAgio, r, FormatFraction(SysPara.SettleAgio.toDouble(1)));
             setCell(kFixPer, r, d(s, "mFix_Per") == 0 ? QStringLiteral("2") : FormatQty(d(s, "mFix_Per")));
         }
     }
@@ -881,7 +881,7 @@ QString TCarSettle_F::SavedRowRefusal(int r) const {
 
 void TCarSettle_F::serviceDefaults(int r) {
     if (Visible(kAgio) && cell(kAgio, r).trimmed().isEmpty())
-        setCell(kAgio, r, SysPara.SettleAgio.toDouble(0) <= 0.0000001 ? QStringLiteral("0.85") : FormatQty(SysPara.SettleAgio.toDouble(0)));
+        setCell(kAgio, r, SysPara.SettleAgio.toDouble(0) <= 0.0000001 ? QStringLiteral("0.85") : FormatFraction(SysPara.SettleAgio.toDouble(0)));
     if (Visible(kFixPer) && cell(kFixPer, r).trimmed().isEmpty()) setCell(kFixPer, r, QStringLiteral("2"));
 }
 

@@ -60,7 +60,7 @@ void TOutMemo_F::ApplyCardTerms() {
                                                             "and ThisAdd_Amt>0 and Card_Agio>0 order by Input_Date desc"),
                                          {unit, card});
     if (agio.isEmpty()) return;
-    eTotalOut_Agio->setText(FormatQtyRaw(agio));
+    eTotalOut_Agio->setText(FormatFraction(agio));
     eAmtMode_ID->setText(QStringLiteral("-1"));
     try {
         QSqlQuery q = SqlExec(MainDatabase(),

@@ -369,8 +369,8 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
                                          QStringLiteral("select avg(Out_Agio),avg(Out_Tax) from aOutMemo where ComUnit_ID=? and OutBase_No=?"),
                                          {unit, no}, 1)
                                      .value(0);
-        if (shown(eTotalOut_Agio)) eTotalOut_Agio->setText(FormatQty(avg.value(0)));
-        if (shown(eOut_Tax)) eOut_Tax->setText(FormatQty(avg.value(1)));
+        if (shown(eTotalOut_Agio)) eTotalOut_Agio->setText(FormatFraction(avg.value(0)));
+        if (shown(eOut_Tax)) eOut_Tax->setText(FormatFraction(avg.value(1)));
     }
     loadRows(rows);
     if (BillType == QLatin1String("2") || BillType == QLatin1String("5") || SysPara.SeriesNo == QLatin1String("4"))
@@ -429,8 +429,8 @@ void TOutMemo_F::loadRows(const QList<QSqlRecord>& rows) {
         put(iLowest_Amt, FormatAmt(v("Lowest_Amt")));
         put(iRefPrice, FormatAmt(v("RefPrice")));
         put(iUnitPrice, FormatAmt(v("Retail_Price")));
-        put(iAgio, FormatQty(v("Out_Agio")));
-        put(iTax_Rate, FormatQty(v("Out_Tax")));
+        put(iAgio, FormatFraction(v("Out_Agio")));
+        put(iTax_Rate, FormatFraction(v("Out_Tax")));
         put(iOutPrice, FormatAmt(v("Out_UnitPrice")));
         if (Visible(iProfit)) put(iCost_Price, FormatAmt(v("Cost_Price")));
         // What the modify save compares with and gives back to: the row as loaded and its batch.

@@ -585,7 +585,7 @@ void TRecRecipe_F::eClient_NameBtnClick() {
 }
 
 bool TRecRecipe_F::HoldsEntries() const {
-    if (ActionCode != 'A') return true;
+    if (ActionCode != 'A') return asLoaded_.Differ(this);
     for (int r = 1; r <= Cn->LastDataRow(); ++r)
         if (!Cn->cell(cnID, r).trimmed().isEmpty() || !Cn->cell(cnName, r).trimmed().isEmpty()) return true;
     return false;
@@ -604,6 +604,8 @@ void TRecRecipe_F::closeEvent(QCloseEvent* event) {
 
 void TRecRecipe_F::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // A record opened to be modified is loaded before the window shows.
+    if (!asLoaded_.Kept() && ActionCode == 'E') asLoaded_.Keep(this);
     UserPrompts().SetFunctionCaption(windowTitle());
 }
 

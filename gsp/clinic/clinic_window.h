@@ -1,4 +1,5 @@
 #pragma once
+#include "common/entry_values.h"
 #include "gsp/clinic/clinic_records.h"
 
 #include <QStringList>
@@ -143,8 +144,10 @@ private:
     // Empties the record and closes its fields.
     void closeRecord();
     void enableEntries(bool enabled);
-    // False for a new record without Chinese prescription rows: closing it loses nothing.
+    // False for a new record without Chinese prescription rows, and for a record opened to be
+    // modified while it stands as loaded: closing either loses nothing.
     bool HoldsEntries() const;
+    TShownEntries asLoaded_;
     void setPrintable(bool printable);
     // The window previews the keys of a field and its parts: F5 saves from anywhere.
     void PreviewKeysOf(QWidget* part);

@@ -2,11 +2,16 @@
 // unchanged: what the reopener loads into the window is what the save writes back, so every
 // stored column of the document's tables stands as before.  On a fresh embedded database.
 #include "common/document_reopeners.h"
+#include "common/screen_fit.h"
+#include "common/string_grid.h"
+#include "common/value_format.h"
+#include "config/config_services.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_exec.h"
 #include "core/sys_para.h"
+#include "finance/allot_window.h"
 #include "finance/allotment.h"
 #include "gsp/clinic/clinic_records.h"
 #include "platform/dialog_host.h"
@@ -16,13 +21,19 @@
 #include "purchase/stock_in_save.h"
 #include "tests/gsp/clinic/clinic_views.h"
 #include "tests/repair/settle_shop.h"
+#include "tests/support/failure_shots.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 #include <QTimer>
 #include <functional>
+#include <tuple>
 
 namespace reopen_round_trip_test {
 
@@ -73,23 +84,35 @@ QString differences(const char* table, const QStringList& before, const QStringL
     return out;
 }
 
+// Acts on the window once it shows modally.  Polled, and stopped with this object: a refused
+// reopening shows no window at all.
+class ModalWatch {
+public:
+    explicit ModalWatch(std::function<void(QWidget*)> act) : act_(std::move(act)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible()) return;
+            timer_.stop();
+            act_(w);
+        });
+        timer_.start(10);
+    }
+
+private:
+    std::function<void(QWidget*)> act_;
+    QTimer timer_;
+};
+
 // Clicks 保存 of the window once it shows modally, answering the save's questions with Yes;
 // a window the save left open is closed without saving.  Gives the messages of a save that
 // did not close its window.
 class UnchangedSave {
 public:
-    explicit UnchangedSave(RecordingDialogHost& dialogs) : dialogs_(dialogs) {
-        // Polled, and stopped with this object: a refused reopening shows no window at all.
-        QObject::connect(&timer_, &QTimer::timeout, [this] { step(); });
-        timer_.start(10);
-    }
+    explicit UnchangedSave(RecordingDialogHost& dialogs) : dialogs_(dialogs), shown_([this](QWidget* w) { step(w); }) {}
     QString refusal;
 
 private:
-    void step() {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible()) return;
-        timer_.stop();
+    void step(QWidget* w) {
         auto* ok = w->findChild<QPushButton*>(QStringLiteral("btnOK"));
         const qsizetype told = dialogs_.shown.size();
         for (int i = 0; i < 5; ++i) dialogs_.answers << IDYES;
@@ -103,10 +126,21 @@ private:
         w->close();
     }
     RecordingDialogHost& dialogs_;
-    QTimer timer_;
+    ModalWatch shown_;
 };
 
+// Types a letter into the window's first note that takes typing: its remark.
+void TypeIntoANote(QWidget* w) {
+    for (QPlainTextEdit* e : w->findChildren<QPlainTextEdit*>())
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) return QTest::keyClicks(e, QStringLiteral("x"));
+    if (auto* e = w->findChild<QLineEdit*>(QStringLiteral("eRemark")); e && e->isEnabled()) return QTest::keyClicks(e, QStringLiteral("x"));
+    ADD_FAILURE() << "no note to type into";
+}
+
 QString prefixed(const char* prefix, const QString& no) { return QLatin1String(prefix) + no; }
+
+// A price with three places, as far as the shop's amounts show places.
+double threePlaces(double price) { return RoundAmount(price); }
 
 class ReopenRoundTrip : public SettleShop {
 protected:
@@ -119,6 +153,9 @@ protected:
                 {QStringLiteral("甲供应商"), QStringLiteral("使用")});
         SqlExec(MainDatabase(), "update aMaterial set Retail_Price=9.5,Job_Price=8 where Material_ID=?", {sale_fixture::kG});
         SqlExec(MainDatabase(), "update aMaterial set Retail_Price=3 where Material_ID='FW000000'");
+        // A second goods: a pre-sales document names a goods once.
+        stock_fixture::AddGoods(sale_fixture::kV, QStringLiteral("维生素C片"), QStringLiteral("100片"));
+        stock_fixture::AddBatch(sale_fixture::kV, 20, "2025-03-01");
     }
 
 public:
@@ -136,7 +173,7 @@ public:
         h.entryDate = QStringLiteral("2025-04-07");
         h.deliverDate = QDate(2025, 4, 10);
         h.indentDate = QDate(2025, 4, 7);
-        h.amount = 35;
+        h.amount = RoundAmount(10 * threePlaces(3.125));
         return h;
     }
     static QList<TOrderLine> paperLines() {
@@ -144,8 +181,8 @@ public:
         l.rowNo = 1;
         l.goods = sale_fixture::kG;
         l.num = 10;
-        l.price = 3.5;
-        l.taxRate = 0.13;
+        l.price = threePlaces(3.125);
+        l.taxRate = 0.165;
         l.storeID = QStringLiteral("1");
         l.remark = QStringLiteral("整箱");
         return {l};
@@ -167,7 +204,7 @@ public:
         h.buyMan = QStringLiteral("李采");
         h.payEndDays = QStringLiteral("30");
         h.shouldPayDate = QStringLiteral("2025-05-07");
-        h.should = 35;
+        h.should = RoundAmount(10 * threePlaces(3.125));
         h.amtMode = 5;   // 未付款: nothing paid yet
         h.inputMan = CurOperator.OperatorName;
         h.entryDate = QStringLiteral("2025-04-07");
@@ -175,8 +212,8 @@ public:
         TStockInLine l;
         l.goods = sale_fixture::kG;
         l.num = l.oldNum = 10;
-        l.price = l.oldPrice = 3.5;
-        l.taxRate = 0.13;
+        l.price = l.oldPrice = threePlaces(3.125);
+        l.taxRate = 0.165;
         l.storeID = QStringLiteral("1");
         l.batchNo = QStringLiteral("B2504");
         l.validDate = QStringLiteral("20270101");
@@ -189,8 +226,18 @@ public:
         return SaveNewStockIn(MainDatabase(), h, {l});
     }
 
+    // Two rows of a sale: 4 at 12.50 less 10% and 2 at a price of three places less 15%, each
+    // with a rate of 16.5%.
     QString sale() {
-        TSaleDoc d = sale_fixture::Sale({sale_fixture::Line(sale_fixture::kG, 3, 9.5)});
+        QList<TSaleLine> lines;
+        for (const auto& [qty, price, agio] : {std::tuple{4.0, 12.5, 0.9}, {2.0, threePlaces(9.125), 0.85}}) {
+            TSaleLine l = sale_fixture::Line(sale_fixture::kG, qty, RoundAmount(price * agio));
+            l.price = QString::number(price);
+            l.agio = QString::number(agio);
+            l.tax = QStringLiteral("16.5");
+            lines << l;
+        }
+        TSaleDoc d = sale_fixture::Sale(lines);
         d.outDate = QStringLiteral("2025-04-07");
         d.remark = QStringLiteral("出库备注");
         d.invoiceNo = QStringLiteral("FP002");
@@ -209,7 +256,7 @@ public:
         h.remark = QStringLiteral("预售备注");
         h.inputMan = CurOperator.OperatorName;
         h.entryDate = QStringLiteral("2025-04-07");
-        h.amount = 17.1;
+        h.amount = 0;
         if (kind == PresaleKind::Pact) {
             for (const QString& term : kContractTerms) h.terms[term] = QStringLiteral("条款") + term.left(4);
             h.terms[QStringLiteral("SupplierCom_ID")] = QStringLiteral("1");
@@ -220,19 +267,35 @@ public:
             h.holdDays = 3;
             h.storeID = QStringLiteral("1");
         }
-        TPresaleLine l;
-        l.goods = sale_fixture::kG;
-        l.num = 2;
-        l.retailPrice = 9.5;
-        l.agio = 0.9;
-        l.unitPrice = 8.55;
-        l.remark = QStringLiteral("行备注");
-        if (kind == PresaleKind::Pact) l.deliverDate = QDate(2025, 4, 20);
-        return SaveNewPresale(MainDatabase(), h, {l});
+        // 2 at 9.50 less 10% and 3 at a price of three places less 15%.
+        QList<TPresaleLine> lines;
+        for (const auto& [goods, num, price, agio] :
+             {std::tuple{sale_fixture::kG, 2.0, 9.5, 0.9}, {sale_fixture::kV, 3.0, threePlaces(9.125), 0.85}}) {
+            TPresaleLine l;
+            l.goods = goods;
+            l.num = num;
+            l.retailPrice = price;
+            l.agio = agio;
+            l.unitPrice = RoundAmount(price * agio);
+            l.remark = QStringLiteral("行备注");
+            if (kind == PresaleKind::Pact) l.deliverDate = QDate(2025, 4, 20);
+            h.amount += RoundAmount(l.num * l.unitPrice);
+            lines << l;
+        }
+        return SaveNewPresale(MainDatabase(), h, lines);
     }
 
-    QString receiptOfMoney() { return money(kReceiptSide, "gr001", sale(), 28.5, 10, "ZP01", "FP9", "收款备注"); }
-    QString paymentOfMoney() { return money(kPaymentSide, "0300001", stockIn(), 35, 20, "ZP02", "FP8", "付款备注"); }
+    QString receiptOfMoney() {
+        const QString s = sale();
+        return money(kReceiptSide, "gr001", s, owed("select OShould_Amt from aOutMemo where RowNo=1 and OutBase_No=?", s),
+                     threePlaces(10.125), "ZP01", "FP9", "收款备注");
+    }
+    QString paymentOfMoney() {
+        const QString s = stockIn();
+        return money(kPaymentSide, "0300001", s, owed("select Should_Amt from aAuditor where aOrder_ID=1 and InWare_No=?", s),
+                     threePlaces(20.125), "ZP02", "FP8", "付款备注");
+    }
+    static double owed(const char* sql, const QString& no) { return SqlValue(QLatin1String(sql), {no}).toDouble(); }
     // Money received or paid against one document, in one row.
     static QString money(const MoneySide& side, const char* party, const QString& document, double owed, double amount,
                          const char* cheque, const char* invoice, const char* remark) {
@@ -257,10 +320,12 @@ public:
                     {"Main_Info", QStringLiteral("咳嗽三天")}, {"Drug_His", QStringLiteral("无")}, {"Init_Diag", QStringLiteral("感冒")},
                     {"DocSaid", QStringLiteral("多喝水")}, {"wInit_Diag", QStringLiteral("上感")}, {"Age", 40}};
         ClinicLines l;
-        l.cn << CnLine{0, 1, sale_fixture::kG, 10, 20, 0.5, 2, QStringLiteral("水煎服"), QStringLiteral("中药备注")};
-        l.west << WestLine{0, 1, sale_fixture::kG, 0.25, QStringLiteral("g"), 24, 1.5, QStringLiteral("T.i.d."), QStringLiteral("西药备注")};
+        const double cnPrice = threePlaces(0.625), westPrice = threePlaces(1.125);
+        l.cn << CnLine{0, 1, sale_fixture::kG, 10, 20, cnPrice, 2, QStringLiteral("水煎服"), QStringLiteral("中药备注")};
+        l.west << WestLine{0, 1, sale_fixture::kG, 0.25, QStringLiteral("g"), 24, westPrice, QStringLiteral("T.i.d."), QStringLiteral("西药备注")};
         // The fee list starts with its three fixed rows: the two prescriptions' totals and registration.
-        l.fees << FeeLine{0, 1, QStringLiteral("FW000001"), 10, QString()} << FeeLine{0, 2, QStringLiteral("FW000002"), 36, QString()}
+        l.fees << FeeLine{0, 1, QStringLiteral("FW000001"), RoundAmount(20 * cnPrice), QString()}
+               << FeeLine{0, 2, QStringLiteral("FW000002"), RoundAmount(24 * westPrice), QString()}
                << FeeLine{0, 3, QStringLiteral("FW000000"), 3, QString()}
                << FeeLine{0, 4, QStringLiteral("FW100001"), 80, QStringLiteral("费用备注")};
         return SaveClinicRecord(r, l, CurOperator.OperatorName, MVars->LogDate);
@@ -268,12 +333,24 @@ public:
 
     QString settlement() {
         fixNo = NewOrder(QStringLiteral("苏B12345"));   // an order is settled once: each pass repairs the car again
-        const QString req = Requisition(2, true);
+        // The oil change is the settlement's own: a service the requisition drew keeps the
+        // requisition's price on its sales row when a new settlement is saved.
+        const QString req = Requisition(2, false);
         TSettlement s = Settlement(req);
-        s.services << Service("FW100001", "更换机油", 80, QStringLiteral("李工"), 0.1);
-        s.parts = DrawnParts(req, 12);
+        // A rate of 16.5% on the oil change and on the part, priced with three places.
+        s.tax = 16.5;
+        TSettleLine oil = Service("FW100001", "更换机油", 80, QStringLiteral("李工"), 0.1);
+        oil.unitPrice = RoundAmount(80 * 1.165);
+        s.services << oil;
+        s.parts = DrawnParts(req, threePlaces(12.375));
+        s.due = oil.unitPrice;
+        for (TSettleLine& p : s.parts) {
+            p.unitPrice = RoundAmount(p.retailPrice * 1.165);
+            // The amount of a part is reckoned on its price before the price is rounded.
+            s.due = RoundAmount(s.due + RoundAmount(p.qty * p.retailPrice * 1.165));
+        }
         s.remark = QStringLiteral("结算备注");
-        s.due = s.received = 104;
+        s.received = s.due;
         return SaveSettlement(s);
     }
 };
@@ -301,18 +378,13 @@ std::function<QString(const QString&)> paidDocument(const char* documentColumn, 
     };
 }
 
-}  // namespace reopen_round_trip_test
-
-using namespace reopen_round_trip_test;
-
-// Each kind the queries reopen: saved new, reopened to be modified, saved at once.  Every column
-// of its rows stands as it was, but for the version stamp (kRestamped).
-TEST_F(ReopenRoundTrip, AnUnchangedSaveOfAReopenedDocumentChangesNothingStored) {
+// Each kind the queries reopen, with the tables its save writes.
+std::vector<Kind> Kinds() {
     using R = ReopenRoundTrip;
     const auto same = [](const QString& no) { return no; };
     const Slice paidSale{"aShouldGet", "OutListNo", "GetOrder_ID"};
     const Slice saleRows{"aOutMemo", "OutBase_No", "Order_ID", same, {"INPUT_DATETIME"}};
-    const Kind kinds[] = {
+    return {
         {"采购订单", "ReopenInDent", "", &R::order, {{"aIndent", "InDent_No", "List_No"}}},
         {"供应商回执单", "ReopenReceipt", "", &R::receipt, {{"aReceipt", "Receipt_No", "List_No"}}},
         {"入库单", "ReopenInMemo", "", &R::stockIn, {{"aAuditor", "InWare_No", "List_No"}, {"aSupplierPay", "InListNo", "ListNo"}}},
@@ -338,11 +410,24 @@ TEST_F(ReopenRoundTrip, AnUnchangedSaveOfAReopenedDocumentChangesNothingStored) 
         {"结算单", "ReopenCarSettle", "4", &R::settlement,
          {{"bSettle", "Settle_No", "RowNo", same, {"INPUT_DATE"}}, saleRows, paidSale}},
     };
-    // Quantities shown with two places and whole: neither may cut a rate, a discount or a dose.
-    for (const char* quantities : {"0.##", "0"}) {
-        for (const Kind& k : kinds) {
-            SCOPED_TRACE(testing::Message() << k.what << " quantities " << quantities);
-            MVars->QtyFormat = QLatin1String(quantities);
+}
+
+}  // namespace reopen_round_trip_test
+
+using namespace reopen_round_trip_test;
+
+// Each kind the queries reopen: saved new, reopened to be modified, saved at once.  Every column
+// of its rows stands as it was, but for the version stamp (kRestamped).
+TEST_F(ReopenRoundTrip, AnUnchangedSaveOfAReopenedDocumentChangesNothingStored) {
+    // Quantities shown whole or with up to four places, amounts with two to four: none may cut a
+    // rate, a discount, a dose or a price.
+    const struct { const char *quantities, *amounts; } formats[] = {{"0", "3"}, {"1", "2"}, {"2", "4"}, {"3", "3"}, {"4", "2"}};
+    for (const auto& format : formats) {
+        for (const Kind& k : Kinds()) {
+            SCOPED_TRACE(testing::Message() << k.what << " places of quantities " << format.quantities << ", of amounts " << format.amounts);
+            SysPara.DigitNumOfNum = format.quantities;
+            SysPara.AmtDigitNum = format.amounts;
+            ApplyDigitFormats();
             SysPara.SeriesNo = QLatin1String(k.series);
             QString no;
             try {
@@ -363,6 +448,61 @@ TEST_F(ReopenRoundTrip, AnUnchangedSaveOfAReopenedDocumentChangesNothingStored) 
             for (int i = 0; i < k.tables.size(); ++i)
                 changed += differences(k.tables[i].table, before[i], storedRows(k.tables[i], after));
             EXPECT_TRUE(changed.isEmpty()) << changed.toStdString();
+        }
+    }
+}
+
+// Each kind reopened to be modified and closed at once asks nothing; once one of its fields
+// was typed into, closing asks whether to save it.
+TEST_F(ReopenRoundTrip, AReopenedDocumentAsksOnClosingOnlyOnceSomethingDiffers) {
+    const QString question = QStringLiteral("数据尚未保存，要保存吗？");
+    for (const Kind& k : Kinds())
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << k.what << (typed ? " typed into" : " untouched"));
+            SysPara.SeriesNo = QLatin1String(k.series);
+            const QString no = k.save(*this);
+            t.dialogs.shown.clear();
+            bool closed = false;
+            ModalWatch close([&](QWidget* w) {
+                if (typed) TypeIntoANote(w);
+                t.dialogs.answers = {IDNO};   // not saved
+                closed = w->close();
+                t.dialogs.answers.clear();
+            });
+            EXPECT_FALSE(ReopenDocument(QLatin1String(k.reopener), 'E', no, QLatin1String(k.what))) << "nothing saved";
+            EXPECT_TRUE(closed);
+            EXPECT_EQ(t.dialogs.texts().contains(question), typed) << t.dialogs.texts().join('|').toStdString();
+        }
+}
+
+// Money received and money paid reopen as wide as the screen less one, 604 high on a screen
+// 1024 wide and 490 on any other, with rows of the allocation grid in sight.
+TEST_F(ReopenRoundTrip, MoneyReopensAtTheHeightOfItsScreen) {
+    const struct {
+        QRect screen;
+        QSize size;
+    } screens[] = {{{0, 0, 1024, 768}, {1023, 604}}, {{0, 0, 1280, 900}, {1279, 490}}};
+    for (const Kind& k : Kinds()) {
+        if (QLatin1String(k.reopener) != QLatin1String("ReopenSupplyIn") && QLatin1String(k.reopener) != QLatin1String("ReopenGoAmt")) continue;
+        const QString no = k.save(*this);
+        for (const auto& s : screens) {
+            SCOPED_TRACE(testing::Message() << k.what << ' ' << s.screen.width());
+            SetScreenArea(s.screen);
+            QSize shown;
+            int rowsInSight = 0;
+            ModalWatch look([&](QWidget* w) {
+                QApplication::processEvents();
+                shown = w->size();
+                const TStringGrid* grid = qobject_cast<TAllotWindow*>(w)->StringGrid1;
+                // Below the title row.
+                rowsInSight = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize() - 1;
+                if (shown != s.size || rowsInSight < 2)
+                    FailureShot(w, QStringLiteral("%1-%2").arg(QLatin1String(k.reopener)).arg(s.screen.width()));
+                w->close();
+            });
+            ReopenDocument(QLatin1String(k.reopener), '0', no, QLatin1String(k.what));
+            EXPECT_EQ(shown, s.size);
+            EXPECT_GE(rowsInSight, 2);
         }
     }
 }

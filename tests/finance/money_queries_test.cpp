@@ -318,7 +318,7 @@ TEST_F(MoneyQueries, SavedReceiptsReopenUnderTheModifyRightAndTheOwnData) {
         {"ReopenSupplyIn", "0011", 'E', "", "对不起，权限不够，您只能操作以您身份录入的数据！"},
         {"ReopenSupplyIn", "0011", '0', "浏览来款录入明细", ""},
         {"ReopenSupplyIn", "0010", 'Q', "浏览来款录入明细", ""},
-        {"ReopenSupplyIn", "0012", 'E', "修改来款录入明细", "数据尚未保存，要保存吗？"},   // closed unsaved
+        {"ReopenSupplyIn", "0012", 'E', "修改来款录入明细", ""},   // closed as loaded: nothing to save
     };
     for (const auto& c : cases) {
         DBVarObj->LoadOperator(c.operatorId);

@@ -8,6 +8,7 @@
 #include "common/result_grid.h"
 #include "common/screen_fit.h"
 #include "common/string_grid.h"
+#include "config/config_services.h"
 #include "sales/client_debts_panel.h"
 #include "tests/common/modal_driver.h"
 #include "tests/repair/settle_shop.h"
@@ -89,6 +90,17 @@ TEST_F(SettlementWindow, DirectSettlementByWorkHours) {
     key(w.StringGrid1, Qt::Key_F5);
     EXPECT_TRUE(Messages().contains(QStringLiteral("报修单") + fixNo + QStringLiteral("已被结算，不能重复结算！")))
         << Messages().join('|').toStdString();
+}
+
+// With quantities shown whole, the order's services take the settlement discount as it is set.
+TEST_F(SettlementWindow, TheSettlementDiscountKeepsItsPlacesWhileQuantitiesShowWhole) {
+    SysPara.SettleAgio = QStringLiteral("0.85");
+    SysPara.DigitNumOfNum = QStringLiteral("0");
+    ApplyDigitFormats();
+    W w;
+    w.show();
+    loadOrder(w);
+    EXPECT_EQ(cellOf(w, W::kAgio, 1), QStringLiteral("0.85"));
 }
 
 // A settlement after a requisition that drew the oil change already: the oil change goes out

@@ -4,6 +4,7 @@
 #include "common/document_reopeners.h"
 #include "common/screen_fit.h"
 #include "common/string_grid.h"
+#include "config/config_services.h"
 #include "core/dbvar.h"
 #include "core/operator.h"
 #include "core/sql_exec.h"
@@ -16,6 +17,7 @@
 #include "tests/support/failure_shots.h"
 #include "tests/support/test_database.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -133,7 +136,10 @@ TEST_F(OutMemoReopenTest, EachModeShowsItsCaptionButtonsAndEnterableCells) {
 // Reopened to modify or to browse, a sale takes the whole width of the screen, 604 high on a
 // screen 1024 wide and 490 on any other, and its grid shows every column without scrolling.
 TEST_F(OutMemoReopenTest, AReopenedSaleTakesTheScreensWidthAndShowsEveryColumn) {
-    const QString no = SaveSale(t.db(), Sale({Line(kG, 3, 9.5)}));
+    // Rows enough for the grid to scroll down.
+    QList<TSaleLine> lines;
+    for (int i = 0; i < 20; ++i) lines << Line(kV, 1, 9.5);
+    const QString no = SaveSale(t.db(), Sale(lines));
     const struct {
         QRect screen;
         QSize size;
@@ -143,15 +149,47 @@ TEST_F(OutMemoReopenTest, AReopenedSaleTakesTheScreensWidthAndShowsEveryColumn) 
             SCOPED_TRACE(std::to_string(c.screen.width()) + mode);
             SetScreenArea(c.screen);
             int scroll = -1;
+            QStringList sideways;   // the parts showing a sideways scroll bar
             reopen(mode, no, [&](TOutMemo_F* w) {
                 w->resize(shownSize);
                 QApplication::processEvents();
                 scroll = w->StringGrid1->horizontalScrollBar()->maximum();
-                FailureShot(w, QStringLiteral("clinic-reopened-sale-%1%2").arg(c.screen.width()).arg(mode));
+                for (const QAbstractScrollArea* a : w->findChildren<QAbstractScrollArea*>())
+                    if (a->isVisible() && a->horizontalScrollBar()->isVisible())
+                        sideways << a->objectName() + '/' + a->metaObject()->className() + ':' + QString::number(a->horizontalScrollBar()->maximum());
+                if (scroll != 0 || !sideways.isEmpty())
+                    FailureShot(w, QStringLiteral("reopened-sale-%1%2").arg(c.screen.width()).arg(mode));
             });
             EXPECT_EQ(shownSize, c.size);
             EXPECT_EQ(scroll, 0);
+            EXPECT_EQ(sideways, QStringList());
         }
+}
+
+// With quantities shown whole, a quantity retyped in a reopened sale prices its row, and the
+// rows around it keep, at the discount each was saved with.
+TEST_F(OutMemoReopenTest, ARetypedQuantityPricesAtTheSavedDiscount) {
+    SysPara.DigitNumOfNum = QStringLiteral("0");
+    ApplyDigitFormats();
+    QList<TSaleLine> lines;
+    for (const double qty : {4.0, 2.0}) {
+        TSaleLine l = Line(kG, qty, 11.25);
+        l.price = QStringLiteral("12.50");
+        l.agio = QStringLiteral("0.9");
+        lines << l;
+    }
+    const QString no = SaveSale(t.db(), Sale(lines));
+    EXPECT_TRUE(reopen('E', no, [&](TOutMemo_F* w) {
+        setQty(w, 1, "5");
+        save(w);
+    }));
+    // The rows as their batches split them: the quantities, and each row's discount and price.
+    QSqlQuery q = SqlExec(MainDatabase(), "select sum(PerOut_Num),min(Out_Agio),max(Out_Agio),min(Out_UnitPrice),max(Out_UnitPrice) "
+                                          "from aOutMemo where ComUnit_ID='1' and OutBase_No=?", {no});
+    ASSERT_TRUE(q.next());
+    QStringList sold;
+    for (int i = 0; i < 5; ++i) sold << QString::number(q.value(i).toDouble());
+    EXPECT_EQ(sold.join(' '), "7 0.9 0.9 11.25 11.25");
 }
 
 TEST_F(OutMemoReopenTest, ModifyTakesMoreFifoOrGivesBackToItsBatch) {

@@ -4,6 +4,7 @@
 #include "common/code_picker.h"
 #include "common/result_grid.h"
 #include "common/string_grid.h"
+#include "config/config_services.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/operator.h"
@@ -131,6 +132,23 @@ TEST_F(SaleWindowTest, F5SavesTheSaleFromTheOlderBatchFirst) {
     // The window is on the next new document.
     EXPECT_TRUE(at(iID, 1).isEmpty());
     EXPECT_EQ(w->ActionCode, 'A');
+}
+
+// A member card's discount stands with its own places while quantities are shown whole, and
+// its goods row takes it.
+TEST_F(SaleWindowTest, AMembersCardDiscountKeepsItsPlacesWhileQuantitiesShowWhole) {
+    ApplyDigitFormats();   // quantities whole
+    ExecBound("update aClient set Leaguer_Card='1000001' where Client_ID='m001'");
+    ExecBound("insert into aCardInAmt(ListNo,ComUnit_ID,Leaguer_Card,ThisAdd_Amt,Card_Agio,Input_Date) "
+              "values(1,?,'1000001',500,0.85,'2024-05-01')",
+              {stock_fixture::kUnit});
+    TOutMemo_F* w = open();
+    QTest::keyClicks(w->eLeaguer_Card, "1000001");
+    ASSERT_EQ(w->eClient_ID2->text(), "m001");
+    EXPECT_EQ(w->eTotalOut_Agio->text(), "0.85");
+    go(iBar_No, 1);
+    type(kGBar);
+    EXPECT_EQ(at(iAgio, 1), "0.85");
 }
 
 // The member card gives the row its discount; the operator types another: the row is stored
