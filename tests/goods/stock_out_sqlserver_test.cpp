@@ -56,11 +56,15 @@ TEST(StockOutSqlServer, AuditPassKeepsTheOwnBatchPartAndSplitsTheRest) {
     const TStockOutLine line = stock_fixture::Line("01010001", 10);
     const QString pass = StockOutEditLineSs('F', "1", 5, "IN01", 17, 'V', line);
     const QString save = StockOutEditLineSs('F', "1", 5, "IN01", 17, 'I', line);
-    EXPECT_TRUE(pass.contains("update aOutMemo set PerOut_Num=@CurOut_Num,"));
-    EXPECT_TRUE(pass.contains("select @Relink=case when @CurOut_Num = 0 then '17' else NULL end"));
+    // Only a row not passed yet is passed; a passed document's growing line takes the increase.
+    EXPECT_TRUE(pass.contains("select @Pass=1 if exists(select 1 from aOutMemo where ComUnit_ID='1' and Order_ID='17' "
+                              "and OutBase_No=@NewNo and Audit_State='V') select @Pass=0"));
+    EXPECT_TRUE(pass.contains("update aOutMemo set PerOut_Num=case when @Pass=1 then @CurOut_Num else PerOut_Num+@CurOut_Num end,"));
+    EXPECT_TRUE(pass.contains("select @Relink=case when @Pass=1 and @CurOut_Num = 0 then '17' else NULL end"));
     EXPECT_TRUE(pass.contains("and not (List_No='5' and InWare_No='IN01')"));
     EXPECT_TRUE(pass.contains("update aAuditor set Out_Num = Out_Num+@CurOut_Num"));
     EXPECT_TRUE(save.contains("update aOutMemo set PerOut_Num=PerOut_Num+@CurOut_Num,"));
     EXPECT_FALSE(save.contains("update aAuditor set Out_Num")) << "under audit a plain save takes nothing";
     EXPECT_TRUE(StockOutDeclareSs().contains("@Relink int"));
+    EXPECT_TRUE(StockOutDeclareSs().contains("@Pass int"));
 }
