@@ -107,12 +107,12 @@ MsLine msLine(QChar outArith, const QString& unit, const TStockOutLine& l) {
     return m;
 }
 
+// The batch kind's batch number: a batch stored without one (NULL) has the empty number.
+QString batchCond(const MsLine& l) { return l.byBatch ? " and isnull(Batch_No,'')=" + q(l.batchNo) : QString(); }
 // Conditions naming the line's batches.
 QString batchesOf(const MsLine& l) {
-    QString w = " where Material_ID=" + q(l.goods) + " and StorePos_ID=" + q(l.store) +
-                " and ComUnit_ID=" + q(l.unit);
-    if (l.byBatch) w += " and Batch_No=" + q(l.batchNo);
-    return w;
+    return " where Material_ID=" + q(l.goods) + " and StorePos_ID=" + q(l.store) + " and ComUnit_ID=" + q(l.unit) +
+           batchCond(l);
 }
 QString auditCond() { return SysPara.Need_InAudit.on() ? QStringLiteral(" and Audit_State='V'") : QString(); }
 QString batchKey(const MsLine& l) {
@@ -236,7 +236,7 @@ QString editText(const MsLine& l, const QString& listNo, const QString& inWareNo
                                  q(orderID) + " and OutBase_No=@NewNo and Audit_State='V') select @Pass=0";
     t += " select @CurOut_Num=0 select @OwnLeft=NULL select @OwnLeft=In_Num-Out_Num-Back_Num from aAuditor"
                 " with (updlock) where ComUnit_ID=" + u + " and List_No=" + q(listNo) + " and InWare_No=" + q(inWareNo) +
-                " and Material_ID=" + q(l.goods) + (l.byBatch ? " and Batch_No=" + q(l.batchNo) : QString()) + auditCond() +
+                " and Material_ID=" + q(l.goods) + batchCond(l) + auditCond() +
                 " if (@OwnLeft > 0) select @CurOut_Num = case when @OwnLeft > " + num(l.qty) + " then " + num(l.qty) +
                 " else @OwnLeft end";
     if (take)

@@ -60,7 +60,7 @@ BEGIN
   SELECT In_Num - Out_Num - Back_Num FROM aAuditor
     WHERE ComUnit_ID = :COMUNIT_ID AND List_No = :FLIST_NO AND InWare_No = :FINWARE_NO
       AND Material_ID = :MATERIAL_ID
-      AND (:BYBATCH <> 'Y' OR Batch_No = :BATCH_NO)
+      AND (:BYBATCH <> 'Y' OR COALESCE(Batch_No, '') = COALESCE(:BATCH_NO, ''))
       AND (:NEED_INAUDIT <> 'Y' OR Audit_State = 'V')
     WITH LOCK
     INTO :OWN;

@@ -48,6 +48,8 @@ TEST(StockOutSqlServer, LineTextDecidesAtRunTimeAndRefusesShortages) {
     const QString ret = Fifo(-2);
     EXPECT_TRUE(ret.contains(" select @CurOut_Num = -2 "));
     EXPECT_FALSE(ret.contains("CURSOR"));
+    // By batch number a batch stored without a number (NULL) has the empty one.
+    EXPECT_TRUE(StockOutLineSs('B', "1", stock_fixture::Line("01010001", 3)).contains(" and isnull(Batch_No,'')='' and "));
 }
 
 TEST(StockOutSqlServer, AuditPassKeepsTheOwnBatchPartAndSplitsTheRest) {

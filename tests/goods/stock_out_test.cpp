@@ -203,6 +203,24 @@ TEST(StockOut, ByBatchNumberDrawsOnlyThatBatchNumber) {
     } catch (const SqlError& e) {
         EXPECT_EQ(StockOutRefusal(e), "批号为：B2的布洛芬  库存不足，不能出库！");
     }
+    // A batch stored without a number (NULL) is the one a line without a number draws on,
+    // when it is written and when it grows.
+    const Batch none = AddBatch("01010005", 5, "2024-01-04");
+    ASSERT_EQ(SqlValue("select count(*) from aAuditor where List_No=? and Batch_No is null", {none.list}), "1");
+    l.BatchNo = QStringLiteral("");
+    SaveDocument({l}, 'B', "OUT003");
+    EXPECT_EQ(OutNum(none), 2);
+    EXPECT_EQ(BatchCount("01010005"), 4) << "no zero batch beside it";
+    {
+        const OutRow row = OutRows("OUT003").first();
+        SqlTransaction tx;
+        l.Quantity = 1;
+        StockOutEditLineFb(tx, 'B', kUnit, row.list, row.inWare, row.order, 'I', "OUT003", l);
+        tx.Commit();
+    }
+    EXPECT_EQ(OutNum(none), 3);
+    EXPECT_EQ(OutRows("OUT003").size(), 1);
+    ExpectBatchesMatchOutRows();
 }
 
 TEST(StockOut, EmptyNumberDrawsOneAndAMissingNumberFailsTheDocument) {
