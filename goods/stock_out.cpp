@@ -72,6 +72,7 @@ struct MsLine {
     double qty = 0;
     QString oBatNo, rowRemark, tax, protect, score;
     bool byBatch = false;
+    bool passed = false;   // a line of a document already passed (audit letter 'V')
     QString batchNo, createDate, inputDate, inputTime;
 };
 
@@ -100,6 +101,7 @@ MsLine msLine(QChar outArith, const QString& unit, const TStockOutLine& l) {
     m.protect = num(l.ProtectMonth);
     m.score = num(l.ScoreAmt);
     m.byBatch = outArith != 'F';
+    m.passed = l.RowAuditState == QLatin1String("V");
     m.batchNo = l.BatchNo;
     m.createDate = l.CreateDate.isValid() ? l.CreateDate.toString(QStringLiteral("yyyy-MM-dd")) : QString();
     m.inputDate = l.InputDate.isValid() ? l.InputDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : MVars->InputDateText;
@@ -214,7 +216,7 @@ QString takeText(const MsLine& l, bool take, bool auditPass, const QString& ownL
 }
 
 QString outText(const MsLine& l) {
-    const bool take = takes(false);
+    const bool take = takes(l.passed);
     if (l.qty > 0) return " select @Relink=NULL select @SumOut_Num = " + num(l.qty) + takeText(l, take, false);
     // A return goes back to the oldest batch that still has stock, else the newest.
     QString t = " select @Relink=NULL select @CurOut_Num = " + num(l.qty) +

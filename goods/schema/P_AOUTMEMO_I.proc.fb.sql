@@ -40,7 +40,8 @@ BEGIN
     FROM sPaEx WHERE UPPER(Para_ID) IN ('NEEDAUDIT', 'NEED_INAUDIT', 'PERMITOUT')
     INTO :NEED_AUDIT, :NEED_INAUDIT, :PERMIT;
   BYBATCH = IIF(OUTARITH = 'F', 'N', 'Y');
-  TAKE = IIF(COALESCE(NEED_AUDIT, '') = 'Y', 'N', 'Y');
+  -- Under audit only a passed document's rows take their stock.
+  TAKE = IIF(COALESCE(NEED_AUDIT, '') = 'Y' AND ROW_AUDIT_STATE IS DISTINCT FROM 'V', 'N', 'Y');
   -- Out by batch number never allows negative stock; service items hold no stock at all.
   REFUSE = IIF(COALESCE(PERMIT, '') = 'Y' AND BYBATCH = 'N', 'N', 'Y');
   IF (MATERIAL_ID STARTING WITH 'FW') THEN REFUSE = 'N';

@@ -66,6 +66,10 @@ TEST(StockOutSqlServer, AuditPassKeepsTheOwnBatchPartAndSplitsTheRest) {
     EXPECT_TRUE(pass.contains("and not (List_No='5' and InWare_No='IN01')"));
     EXPECT_TRUE(pass.contains("update aAuditor set Out_Num = Out_Num+@CurOut_Num"));
     EXPECT_TRUE(save.contains("update aOutMemo set PerOut_Num=PerOut_Num+@CurOut_Num,"));
+    TStockOutLine passedLine = line;   // a passed document's new line takes its stock
+    EXPECT_FALSE(StockOutLineSs('F', "1", line).contains("update aAuditor set Out_Num"));
+    passedLine.RowAuditState = "V";
+    EXPECT_TRUE(StockOutLineSs('F', "1", passedLine).contains("update aAuditor set Out_Num = Out_Num+@CurOut_Num"));
     EXPECT_FALSE(save.contains("update aAuditor set Out_Num")) << "under audit a plain save takes nothing";
     EXPECT_TRUE(StockOutDeclareSs().contains("@Relink int"));
     EXPECT_TRUE(StockOutDeclareSs().contains("@Pass int"));

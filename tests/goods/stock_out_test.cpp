@@ -142,12 +142,24 @@ TEST(StockOut, ReturnGoesBackToTheOldestBatchWithStock) {
 }
 
 TEST(StockOut, UnderAuditRowsAreWrittenWithoutTakingStock) {
-    TestDatabase t;
-    ThreeBatches s;
-    SetPara("NeedAudit", "Y");
-    SaveDocument({Line("01010001", 7)});
-    EXPECT_EQ(quantities(OutRows("OUT001")), (QList<double>{3, 4}));
-    EXPECT_EQ(s.outs(), (QList<double>{0, 0, 0}));
+    const struct {
+        const char* rowAudit;   // the letter the document gives its rows
+        QList<double> outs;
+    } cases[] = {
+        {"", {0, 0, 0}},
+        {"I", {0, 0, 0}},
+        {"V", {3, 4, 0}},   // a document saved as passed takes the stock of its new lines
+    };
+    for (const auto& c : cases) {
+        TestDatabase t;
+        ThreeBatches s;
+        SetPara("NeedAudit", "Y");
+        TStockOutLine l = Line("01010001", 7);
+        l.RowAuditState = c.rowAudit;
+        SaveDocument({l});
+        EXPECT_EQ(quantities(OutRows("OUT001")), (QList<double>{3, 4})) << c.rowAudit;
+        EXPECT_EQ(s.outs(), c.outs) << c.rowAudit;
+    }
 }
 
 TEST(StockOut, LinesOfOneDocumentDrawOneAfterAnother) {
