@@ -72,6 +72,7 @@ struct MsLine {
     double qty = 0;
     QString oBatNo, rowRemark, tax, protect, score;
     bool byBatch = false;
+    bool passed = false;   // a line of a document already passed (audit letter 'V')
     QString batchNo, createDate, inputDate, inputTime;
 };
 
@@ -100,6 +101,7 @@ MsLine msLine(QChar outArith, const QString& unit, const TStockOutLine& l) {
     m.protect = num(l.ProtectMonth);
     m.score = num(l.ScoreAmt);
     m.byBatch = outArith != 'F';
+    m.passed = l.RowAuditState == QLatin1String("V");
     m.batchNo = l.BatchNo;
     m.createDate = l.CreateDate.isValid() ? l.CreateDate.toString(QStringLiteral("yyyy-MM-dd")) : QString();
     m.inputDate = l.InputDate.isValid() ? l.InputDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : MVars->InputDateText;
@@ -107,12 +109,12 @@ MsLine msLine(QChar outArith, const QString& unit, const TStockOutLine& l) {
     return m;
 }
 
+// The batch kind's batch number: a batch stored without one (NULL) has the empty number.
+QString batchCond(const MsLine& l) { return l.byBatch ? " and isnull(Batch_No,'')=" + q(l.batchNo) : QString(); }
 // Conditions naming the line's batches.
 QString batchesOf(const MsLine& l) {
-    QString w = " where Material_ID=" + q(l.goods) + " and StorePos_ID=" + q(l.store) +
-                " and ComUnit_ID=" + q(l.unit);
-    if (l.byBatch) w += " and Batch_No=" + q(l.batchNo);
-    return w;
+    return " where Material_ID=" + q(l.goods) + " and StorePos_ID=" + q(l.store) + " and ComUnit_ID=" + q(l.unit) +
+           batchCond(l);
 }
 QString auditCond() { return SysPara.Need_InAudit.on() ? QStringLiteral(" and Audit_State='V'") : QString(); }
 QString batchKey(const MsLine& l) {
@@ -194,7 +196,8 @@ QString takeText(const MsLine& l, bool take, bool auditPass, const QString& ownL
     if (take && refuses(l))
         t += " select @Msg=" + (l.byBatch ? "N'批号为：'+" + q(l.batchNo) + "+N'的'+" : QString()) +
              "rtrim(Material_Name)+' '+rtrim(isnull(Material_Pattern,''))+" +
-             (auditPass ? QStringLiteral("N' 库存不足，不能审核通过！'") : QStringLiteral("N' 库存不足，不能出库！'")) +
+             (auditPass ? QStringLiteral("case when @Pass=1 then N' 库存不足，不能审核通过！' else N' 库存不足，不能出库！' end")
+                        : QStringLiteral("N' 库存不足，不能出库！'")) +
              " from aMaterial where Material_ID=" + q(l.goods) + " rollback tran raiserror(@Msg,16,1) return";
     if (!ownList.isEmpty())
         t += " select @FList_No=NULL if (@OwnLeft is not NULL) select @FList_No=" + q(ownList) + ",@FInWare_No=" +
@@ -213,7 +216,7 @@ QString takeText(const MsLine& l, bool take, bool auditPass, const QString& ownL
 }
 
 QString outText(const MsLine& l) {
-    const bool take = takes(false);
+    const bool take = takes(l.passed);
     if (l.qty > 0) return " select @Relink=NULL select @SumOut_Num = " + num(l.qty) + takeText(l, take, false);
     // A return goes back to the oldest batch that still has stock, else the newest.
     QString t = " select @Relink=NULL select @CurOut_Num = " + num(l.qty) +
@@ -229,16 +232,21 @@ QString editText(const MsLine& l, const QString& listNo, const QString& inWareNo
     const QString u = q(l.unit);
     const bool auditPass = SysPara.NeedAudit.on() && auditState == 'V';
     const bool take = takes(auditPass);
-    QString t = " select @CurOut_Num=0 select @OwnLeft=NULL select @OwnLeft=In_Num-Out_Num-Back_Num from aAuditor"
+    // A document passes once: a line of a passed document that grows takes only the increase.
+    QString t = !auditPass ? QString()
+                           : " select @Pass=1 if exists(select 1 from aOutMemo where ComUnit_ID=" + u + " and Order_ID=" +
+                                 q(orderID) + " and OutBase_No=@NewNo and Audit_State='V') select @Pass=0";
+    t += " select @CurOut_Num=0 select @OwnLeft=NULL select @OwnLeft=In_Num-Out_Num-Back_Num from aAuditor"
                 " with (updlock) where ComUnit_ID=" + u + " and List_No=" + q(listNo) + " and InWare_No=" + q(inWareNo) +
-                " and Material_ID=" + q(l.goods) + (l.byBatch ? " and Batch_No=" + q(l.batchNo) : QString()) + auditCond() +
+                " and Material_ID=" + q(l.goods) + batchCond(l) + auditCond() +
                 " if (@OwnLeft > 0) select @CurOut_Num = case when @OwnLeft > " + num(l.qty) + " then " + num(l.qty) +
                 " else @OwnLeft end";
     if (take)
         t += " if (@CurOut_Num > 0) update aAuditor set Out_Num = Out_Num+@CurOut_Num,Out_Date=" + q(l.date) +
              " where List_No=" + q(listNo) + " and InWare_No=" + q(inWareNo) + " and ComUnit_ID=" + u;
     t += QStringLiteral(" update aOutMemo set PerOut_Num=") +
-         (auditPass ? QStringLiteral("@CurOut_Num") : QStringLiteral("PerOut_Num+@CurOut_Num")) +
+         (auditPass ? QStringLiteral("case when @Pass=1 then @CurOut_Num else PerOut_Num+@CurOut_Num end")
+                    : QStringLiteral("PerOut_Num+@CurOut_Num")) +
          ",PerOut_Date=" + q(l.date) + ",Out_UnitPrice=" + q(l.unitPrice) + ",ClientType_ID=" + q(l.clientType) +
          ",Client_ID2=" + q(l.client) + ",OutRemark=" + q(l.remark) + ",Out_Tax=" + q(l.tax) +
          ",Retail_Price=" + q(l.retail) + ",Out_Agio=" + q(l.agio) + ",Row_Remark=" + q(l.rowRemark) +
@@ -247,7 +255,7 @@ QString editText(const MsLine& l, const QString& listNo, const QString& inWareNo
          ",Out_Name=" + q(l.outName) + " where ComUnit_ID=" + u + " and Order_ID=" + q(orderID) +
          " and OutBase_No=@NewNo if (@@ROWCOUNT = 0) begin rollback tran raiserror(N'单据行不存在',16,1) return end"
          " select @SumOut_Num = " + num(l.qty) + "-@CurOut_Num if (@SumOut_Num > 0) begin select @Relink=" +
-         (auditPass ? "case when @CurOut_Num = 0 then " + q(orderID) + " else NULL end" : QStringLiteral("NULL")) +
+         (auditPass ? "case when @Pass=1 and @CurOut_Num = 0 then " + q(orderID) + " else NULL end" : QStringLiteral("NULL")) +
          takeText(l, take, auditPass, listNo, inWareNo, q(orderID)) + " end ";
     return t;
 }
@@ -258,7 +266,7 @@ QString StockOutDeclareSs() {
         " declare @RowNo int,@List_No int,@List_No2 int,@Remain_Num float,@In_Date datetime,@FList_No int,"
         "@FInWare_No varchar(15),@iBillType_ID int,@Unit_Price float,@Batch_No varchar(15),@Valid_Date varchar(20),"
         "@Create_Date datetime,@Face_Quali varchar(20),@Supplier_Com varchar(12),@CurOut_Num float,@SumOut_Num float,"
-        "@StartOrder int,@Relink int,@RowOrder int,@OwnLeft float,@ZeroNo varchar(15),@Msg nvarchar(300) ");
+        "@StartOrder int,@Relink int,@RowOrder int,@OwnLeft float,@Pass int,@ZeroNo varchar(15),@Msg nvarchar(300) ");
 }
 
 QString StockOutLineSs(QChar outArith, const QString& comUnitID, const TStockOutLine& line) {

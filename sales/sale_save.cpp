@@ -885,8 +885,11 @@ QString SaleSaveMsText(const TSaleDoc& doc) {
         const bool saved = !doc.isNew() && !l.orderID.trimmed().isEmpty();
         const LineOutRows own{doc.unit, kNewNoMark, msVariable("LineFrom"), saved ? StrToIntSafe(l.orderID) : 0};
         if (!saved) {
+            // A passed document's new line takes its stock as it is written.
+            TStockOutLine line = stockLine(doc, l, num(l.qty));
+            line.RowAuditState = letter;
             rows += fromIf(writesInvoiceRows(doc) || linePoints(l) != 0) +
-                    StockOutLineSs(outArith(), doc.unit, stockLine(doc, l, num(l.qty))) + linePointsMs(own, linePoints(l)) +
+                    StockOutLineSs(outArith(), doc.unit, line) + linePointsMs(own, linePoints(l)) +
                     (writesInvoiceRows(doc) ? invoiceRowsMs(doc, l, i + 1) : QString());
             continue;
         }

@@ -40,7 +40,8 @@ BEGIN
     FROM sPaEx WHERE UPPER(Para_ID) IN ('NEEDAUDIT', 'NEED_INAUDIT', 'PERMITOUT')
     INTO :NEED_AUDIT, :NEED_INAUDIT, :PERMIT;
   BYBATCH = IIF(OUTARITH = 'F', 'N', 'Y');
-  TAKE = IIF(COALESCE(NEED_AUDIT, '') = 'Y', 'N', 'Y');
+  -- Under audit only a passed document's rows take their stock.
+  TAKE = IIF(COALESCE(NEED_AUDIT, '') = 'Y' AND ROW_AUDIT_STATE IS DISTINCT FROM 'V', 'N', 'Y');
   -- Out by batch number never allows negative stock; service items hold no stock at all.
   REFUSE = IIF(COALESCE(PERMIT, '') = 'Y' AND BYBATCH = 'N', 'N', 'Y');
   IF (MATERIAL_ID STARTING WITH 'FW') THEN REFUSE = 'N';
@@ -63,7 +64,7 @@ BEGIN
         '0001-01-01 00:00' TO In_Date), 17, '0')) || LPAD(List_No + 2147483648, 10, '0'), NULL)
           STARTING WITH TRIM(TRAILING FROM :COMUNIT_ID) || '|' || TRIM(TRAILING FROM :MATERIAL_ID) || '|' || :OSTOREPOS_ID || '|'
         AND Material_ID = :MATERIAL_ID AND ComUnit_ID = :COMUNIT_ID AND StorePos_ID = :OSTOREPOS_ID
-        AND (:BYBATCH <> 'Y' OR Batch_No = :BATCH_NO)
+        AND (:BYBATCH <> 'Y' OR COALESCE(Batch_No, '') = COALESCE(:BATCH_NO, ''))
         AND (:NEED_INAUDIT <> 'Y' OR Audit_State = 'V')
       PLAN (AAUDITOR ORDER IDX_AAUDITOR_FIFO INDEX (IDX_AAUDITOR_FIFO))
       ORDER BY IIF(In_Num - Back_Num > Out_Num, TRIM(TRAILING FROM ComUnit_ID) || '|' || TRIM(TRAILING FROM Material_ID)

@@ -12,7 +12,7 @@ BEGIN
   LIST_NO = NULL;
   SELECT FIRST 1 List_No, InWare_No FROM aAuditor
     WHERE ComUnit_ID = :COMUNIT_ID AND Material_ID = :MATERIAL_ID AND StorePos_ID = :STOREPOS_ID
-      AND (:BYBATCH <> 'Y' OR Batch_No = :BATCH_NO)
+      AND (:BYBATCH <> 'Y' OR COALESCE(Batch_No, '') = COALESCE(:BATCH_NO, ''))
     ORDER BY In_Date DESC, List_No DESC
     WITH LOCK
     INTO :LIST_NO, :INWARE_NO;

@@ -8,6 +8,7 @@ SET TERM ^ ;
 -- has emptied meanwhile gives nothing and the walk goes on to the next one.  A shortage is
 -- refused (REFUSE 'Y'), or lands on SHORT_LIST/SHORT_INWARE, else on the newest batch (a zero
 -- batch when the warehouse has none).
+-- In the batch kind a batch stored without a number (NULL) has the empty number.
 -- TAKE 'N' writes the out rows without raising Out_Num (out documents under audit).
 -- EXCL_*: a batch left out of the walk; GROW_ORDER: a saved row that takes the shortage when
 -- it stands on the shortage batch; RELINK_ORDER: a saved row reused for the first batch;
@@ -54,7 +55,7 @@ BEGIN
         || '|' || StorePos_ID || '|' || IIF(In_Date IS NULL, '-', LPAD(DATEDIFF(MILLISECOND FROM TIMESTAMP
         '0001-01-01 00:00' TO In_Date), 17, '0')) || LPAD(List_No + 2147483648, 10, '0'), NULL) STARTING WITH :LIVE_OF
         AND Material_ID = :MATERIAL_ID AND ComUnit_ID = :COMUNIT_ID AND StorePos_ID = :STOREPOS_ID
-        AND (:BYBATCH <> 'Y' OR Batch_No = :BATCH_NO)
+        AND (:BYBATCH <> 'Y' OR COALESCE(Batch_No, '') = COALESCE(:BATCH_NO, ''))
         AND (:NEED_INAUDIT <> 'Y' OR Audit_State = 'V')
         AND (:EXCL_LIST IS NULL OR List_No <> :EXCL_LIST OR InWare_No <> :EXCL_INWARE)
       PLAN (AAUDITOR ORDER IDX_AAUDITOR_FIFO INDEX (IDX_AAUDITOR_FIFO))

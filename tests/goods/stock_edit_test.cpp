@@ -112,14 +112,29 @@ TEST(StockOutEdit, AuditPassWhoseOwnBatchIsEmptyMovesTheRow) {
     ExpectBatchesMatchOutRows();
 }
 
-TEST(StockOutEdit, WithoutAuditAPassIsAPlainIncrease) {
-    TestDatabase t;
-    Fixture f;
-    const Batch own = AddBatch(kGoods, 10, "2024-01-01");
-    SaveDocument({Line(kGoods, 2)});
-    EditLine(OutRows("OUT001").first(), 3, 'V');
-    EXPECT_EQ(OutNum(own), 5);
-    EXPECT_EQ(quantities("OUT001"), QList<double>{5});
+TEST(StockOutEdit, OutsideAnAuditPassALineGrowsByTheIncrease) {
+    const struct {
+        const char* needAudit;
+        const char* rowState;   // the saved row's audit letter
+    } cases[] = {
+        {"N", ""},    // without audit a 'V' is no pass
+        {"Y", "V"},   // a passed document passes once: growing one of its lines takes the increase
+    };
+    for (const auto& c : cases) {
+        TestDatabase t;
+        Fixture f;
+        SetPara("NeedAudit", c.needAudit);
+        const Batch own = AddBatch(kGoods, 10, "2024-01-01");
+        SaveDocument({Line(kGoods, 2)});
+        ASSERT_TRUE(ExecBound("update aOutMemo set Audit_State=?", {QString(c.rowState)}));
+        if (QString(c.needAudit) == "Y") {
+            ASSERT_TRUE(ExecBound("update aAuditor set Out_Num=2", {}));   // taken when it passed
+        }
+        EditLine(OutRows("OUT001").first(), 3, 'V');
+        EXPECT_EQ(OutNum(own), 5) << c.needAudit;
+        EXPECT_EQ(quantities("OUT001"), QList<double>{5}) << c.needAudit;
+        ExpectBatchesMatchOutRows();
+    }
 }
 
 TEST(StockInDelete, HeadRoleMovesAndPaidNeverGoesNegative) {

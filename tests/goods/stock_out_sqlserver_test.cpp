@@ -48,6 +48,8 @@ TEST(StockOutSqlServer, LineTextDecidesAtRunTimeAndRefusesShortages) {
     const QString ret = Fifo(-2);
     EXPECT_TRUE(ret.contains(" select @CurOut_Num = -2 "));
     EXPECT_FALSE(ret.contains("CURSOR"));
+    // By batch number a batch stored without a number (NULL) has the empty one.
+    EXPECT_TRUE(StockOutLineSs('B', "1", stock_fixture::Line("01010001", 3)).contains(" and isnull(Batch_No,'')='' and "));
 }
 
 TEST(StockOutSqlServer, AuditPassKeepsTheOwnBatchPartAndSplitsTheRest) {
@@ -56,11 +58,19 @@ TEST(StockOutSqlServer, AuditPassKeepsTheOwnBatchPartAndSplitsTheRest) {
     const TStockOutLine line = stock_fixture::Line("01010001", 10);
     const QString pass = StockOutEditLineSs('F', "1", 5, "IN01", 17, 'V', line);
     const QString save = StockOutEditLineSs('F', "1", 5, "IN01", 17, 'I', line);
-    EXPECT_TRUE(pass.contains("update aOutMemo set PerOut_Num=@CurOut_Num,"));
-    EXPECT_TRUE(pass.contains("select @Relink=case when @CurOut_Num = 0 then '17' else NULL end"));
+    // Only a row not passed yet is passed; a passed document's growing line takes the increase.
+    EXPECT_TRUE(pass.contains("select @Pass=1 if exists(select 1 from aOutMemo where ComUnit_ID='1' and Order_ID='17' "
+                              "and OutBase_No=@NewNo and Audit_State='V') select @Pass=0"));
+    EXPECT_TRUE(pass.contains("update aOutMemo set PerOut_Num=case when @Pass=1 then @CurOut_Num else PerOut_Num+@CurOut_Num end,"));
+    EXPECT_TRUE(pass.contains("select @Relink=case when @Pass=1 and @CurOut_Num = 0 then '17' else NULL end"));
     EXPECT_TRUE(pass.contains("and not (List_No='5' and InWare_No='IN01')"));
     EXPECT_TRUE(pass.contains("update aAuditor set Out_Num = Out_Num+@CurOut_Num"));
     EXPECT_TRUE(save.contains("update aOutMemo set PerOut_Num=PerOut_Num+@CurOut_Num,"));
+    TStockOutLine passedLine = line;   // a passed document's new line takes its stock
+    EXPECT_FALSE(StockOutLineSs('F', "1", line).contains("update aAuditor set Out_Num"));
+    passedLine.RowAuditState = "V";
+    EXPECT_TRUE(StockOutLineSs('F', "1", passedLine).contains("update aAuditor set Out_Num = Out_Num+@CurOut_Num"));
     EXPECT_FALSE(save.contains("update aAuditor set Out_Num")) << "under audit a plain save takes nothing";
     EXPECT_TRUE(StockOutDeclareSs().contains("@Relink int"));
+    EXPECT_TRUE(StockOutDeclareSs().contains("@Pass int"));
 }

@@ -142,12 +142,24 @@ TEST(StockOut, ReturnGoesBackToTheOldestBatchWithStock) {
 }
 
 TEST(StockOut, UnderAuditRowsAreWrittenWithoutTakingStock) {
-    TestDatabase t;
-    ThreeBatches s;
-    SetPara("NeedAudit", "Y");
-    SaveDocument({Line("01010001", 7)});
-    EXPECT_EQ(quantities(OutRows("OUT001")), (QList<double>{3, 4}));
-    EXPECT_EQ(s.outs(), (QList<double>{0, 0, 0}));
+    const struct {
+        const char* rowAudit;   // the letter the document gives its rows
+        QList<double> outs;
+    } cases[] = {
+        {"", {0, 0, 0}},
+        {"I", {0, 0, 0}},
+        {"V", {3, 4, 0}},   // a document saved as passed takes the stock of its new lines
+    };
+    for (const auto& c : cases) {
+        TestDatabase t;
+        ThreeBatches s;
+        SetPara("NeedAudit", "Y");
+        TStockOutLine l = Line("01010001", 7);
+        l.RowAuditState = c.rowAudit;
+        SaveDocument({l});
+        EXPECT_EQ(quantities(OutRows("OUT001")), (QList<double>{3, 4})) << c.rowAudit;
+        EXPECT_EQ(s.outs(), c.outs) << c.rowAudit;
+    }
 }
 
 TEST(StockOut, LinesOfOneDocumentDrawOneAfterAnother) {
@@ -203,6 +215,24 @@ TEST(StockOut, ByBatchNumberDrawsOnlyThatBatchNumber) {
     } catch (const SqlError& e) {
         EXPECT_EQ(StockOutRefusal(e), "批号为：B2的布洛芬  库存不足，不能出库！");
     }
+    // A batch stored without a number (NULL) is the one a line without a number draws on,
+    // when it is written and when it grows.
+    const Batch none = AddBatch("01010005", 5, "2024-01-04");
+    ASSERT_EQ(SqlValue("select count(*) from aAuditor where List_No=? and Batch_No is null", {none.list}), "1");
+    l.BatchNo = QStringLiteral("");
+    SaveDocument({l}, 'B', "OUT003");
+    EXPECT_EQ(OutNum(none), 2);
+    EXPECT_EQ(BatchCount("01010005"), 4) << "no zero batch beside it";
+    {
+        const OutRow row = OutRows("OUT003").first();
+        SqlTransaction tx;
+        l.Quantity = 1;
+        StockOutEditLineFb(tx, 'B', kUnit, row.list, row.inWare, row.order, 'I', "OUT003", l);
+        tx.Commit();
+    }
+    EXPECT_EQ(OutNum(none), 3);
+    EXPECT_EQ(OutRows("OUT003").size(), 1);
+    ExpectBatchesMatchOutRows();
 }
 
 TEST(StockOut, EmptyNumberDrawsOneAndAMissingNumberFailsTheDocument) {
