@@ -22,6 +22,9 @@ int AskYesNo(const QString& msg) {
 int AskYesNoCancel(const QString& msg) {
     return show(QStringLiteral("询问"), msg, MsgIcon::Question, {IDYES, IDNO, IDCANCEL}, IDCANCEL);
 }
+int AskRetry(const QString& msg) {
+    return show(QStringLiteral("警告"), msg, MsgIcon::Warning, {IDRETRY, IDABORT}, IDRETRY);
+}
 void ShowHelp(const QString& text) { show(QStringLiteral("帮助"), text, MsgIcon::None, {IDOK}, IDOK); }
 
 bool KeepChanges(char mode) {

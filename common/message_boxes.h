@@ -9,6 +9,8 @@ void ShowWarning(const QString& msg);
 int AskWarning(const QString& msg);
 int AskYesNo(const QString& msg);
 int AskYesNoCancel(const QString& msg);
+// 重试 (IDRETRY, the default) or 放弃 (IDABORT).
+int AskRetry(const QString& msg);
 void ShowHelp(const QString& text);
 // Asks whether to give up the input ('E': the changes of a modification); true: the form keeps it.
 bool KeepChanges(char mode);

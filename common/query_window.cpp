@@ -208,6 +208,7 @@ TQueryWindow::TQueryWindow(const QueryWindowSpec& spec, QWidget* parent) : QWidg
     if (spec_.detailGrid) {
         dxDBGrid2 = new TResultGrid(this);
         dxDBGrid2->setObjectName(QStringLiteral("dxDBGrid2"));
+        dxDBGrid2->SetDocumentGrid(dxDBGrid1);
         column->addWidget(dxDBGrid2, 1);
         WatchDetailGrid(dxDBGrid2);
     }

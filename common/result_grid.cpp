@@ -672,7 +672,9 @@ QString TResultGrid::WholeResultSql(const QString& columns) const { return whole
 QString TResultGrid::FocusedText(const QString& field) const {
     const int row = currentIndex().isValid() ? currentIndex().row() : 0;
     if (row >= model_->rowCount()) return QString();
-    return model_->RawText(row, model_->FieldIndex(field)).trimmed();
+    const int column = model_->FieldIndex(field);
+    if (column < 0 && documents_) return documents_->FocusedText(field);
+    return model_->RawText(row, column).trimmed();
 }
 
 void TResultGrid::LocateRow(const QString& field, const QString& value) {

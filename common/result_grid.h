@@ -173,8 +173,12 @@ public:
     int RecordCount() const { return model_->rowCount(); }
     // A statement over the whole of the grid's query (its order left out) selecting `columns`.
     QString WholeResultSql(const QString& columns) const;
-    // The stored text of `field` on the focused row (the first when none), empty on no row.
+    // The stored text of `field` on the focused row (the first when none), empty on no row.  A
+    // field the rows do not select is read from the document they belong to (SetDocumentGrid).
     QString FocusedText(const QString& field) const;
+    // A row list under a document list: its rows are the focused document's, so every action
+    // on a row finds the document's fields (its number, its client) whatever the rows select.
+    void SetDocumentGrid(const TResultGrid* documents) { documents_ = documents; }
     // Focuses the first row whose `field` holds `value` (after the query ran again), reading a
     // paged list on until it comes.
     void LocateRow(const QString& field, const QString& value);
@@ -323,6 +327,7 @@ private:
     bool sumsConfigured_ = false;
     QStringList sumFields_;
     QString countField_;
+    const TResultGrid* documents_ = nullptr;
     QHash<QString, std::pair<QString, QString>> averages_;   // upper-case field → footer and group formats
     QString averageText(int column, int first, int last, bool group) const;
     QHash<int, int> tags_;

@@ -4,10 +4,13 @@
 #include "core/database_errors.h"
 #include "core/sql_exec.h"
 #include "core/user_prompts.h"
+#include "platform/dialog_host.h"
 #include "platform/put_off_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QMap>
 #include <QMutex>
 #include <QSet>
 #include <QThread>
@@ -67,13 +70,45 @@ void TellFileWriteFailure(const QString& path, const FileWriteResult& result) {
     if (firstTimeFor(path)) show(FileWriteFailureText(path, result));
 }
 
+namespace {
+QMap<QString, std::function<QString(const QByteArray&)>>& stakeWords() {
+    static QMap<QString, std::function<QString(const QByteArray&)>> words;
+    return words;
+}
+
+QString stakeOf(const PutOffFailure& failure) {
+    const auto words = stakeWords().value(QFileInfo(failure.path).fileName());
+    const std::optional<QByteArray> content = PutOffContent(failure.path);
+    return words && content ? words(*content) : QStringLiteral("本机的设置");
+}
+
+void logAtExit(const QList<PutOffFailure>& failed, const QString& what) {
+    if (AppSetup.AppPath.isEmpty()) return;
+    for (const PutOffFailure& failure : failed)
+        AppendErrorLog(LastErrorLogPath(), what + failure.path + QStringLiteral("：") + FileWriteWords(failure.result));
+}
+}  // namespace
+
+void SetFileStakeWords(const QString& fileName, std::function<QString(const QByteArray&)> words) {
+    stakeWords().insert(fileName, std::move(words));
+}
+
 void WritePutOffFilesAtExit() {
-    for (const PutOffFailure& failure : WritePutOffFiles()) {
-        if (!AppSetup.AppPath.isEmpty())
-            AppendErrorLog(LastErrorLogPath(), QStringLiteral("退出时无法写入文件 ") + failure.path + QStringLiteral("：") + FileWriteWords(failure.result));
-        // The last chance: every file is told, whether its first failure was or not.
-        show(QStringLiteral("%1，退出时仍无法保存文件 %2：其中未保存的更改已丢失。")
-                 .arg(FileWriteWords(failure.result), QDir::toNativeSeparators(failure.path)));
+    // The last chance for what they hold (a shift's cash): the operator makes room and tries
+    // again as often as needed, and only giving up loses it.
+    for (QList<PutOffFailure> failed = WritePutOffFiles(); !failed.isEmpty(); failed = WritePutOffFiles()) {
+        logAtExit(failed, QStringLiteral("退出时无法写入文件 "));
+        QString files;
+        for (const PutOffFailure& failure : failed)
+            files += QStringLiteral("  %1（%2）\r\n").arg(QDir::toNativeSeparators(failure.path), stakeOf(failure));
+        const QString question =
+            QStringLiteral("%1，退出前仍无法保存以下文件：\r\n%2其中的更改还在本软件中，退出后将丢失。\r\n"
+                           "请腾出磁盘空间后按“重试”；按“放弃”则丢弃这些更改并退出。")
+                .arg(FileWriteWords(failed.first().result), files);
+        if (UserPrompts().AskRetry(question) != IDRETRY) {
+            logAtExit(failed, QStringLiteral("退出时放弃了未能写入的文件 "));
+            break;
+        }
     }
     ForgetPutOffFiles();
 }

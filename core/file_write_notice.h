@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/whole_file.h"
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 // A settings or local file that could not be written is logged to the error log each time
@@ -14,9 +16,13 @@ QString FileWriteFailureText(const QString& path, const FileWriteResult& result)
 void LogFileWriteFailure(const QString& path, const FileWriteResult& result);
 // Logs the failure and tells it, the first time for this file in this run.
 void TellFileWriteFailure(const QString& path, const FileWriteResult& result);
-// At exit: writes the files a full disk put off (platform/put_off_files.h) and tells each that
-// still cannot be written, since its changes are lost now.
+// At exit: writes the files a full disk put off (platform/put_off_files.h).  Those that still
+// cannot be written are named in one question with what they hold: 重试 once room is made
+// writes them again, and only 放弃 loses their changes (logged).
 void WritePutOffFilesAtExit();
+// What a file of this name holds, in its owner's words, for that question ("钱箱现金 490.00"),
+// read from the content waiting to be written.  Files without words are settings.
+void SetFileStakeWords(const QString& fileName, std::function<QString(const QByteArray& content)> words);
 // Forgets which files were told: a new run.
 void ForgetToldFileWriteFailures();
 

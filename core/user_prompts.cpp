@@ -15,6 +15,10 @@ public:
         qWarning("%s", qUtf8Printable(text));
         return IDNO;
     }
+    int AskRetry(const QString& text) override {
+        qWarning("%s", qUtf8Printable(text));
+        return IDABORT;
+    }
     void StepProgress(int) override {}
     void SetProgress(int) override {}
     void HideProgress() override {}

@@ -11,6 +11,7 @@ public:
     virtual void ShowWarning(const QString& text) = 0;
     virtual void ShowError(const QString& text) = 0;
     virtual int AskWarning(const QString& text) = 0;   // IDYES or IDNO
+    virtual int AskRetry(const QString& text) = 0;     // IDRETRY or IDABORT
     // The main window's progress bar and the login form's.
     virtual void StepProgress(int step) = 0;
     virtual void SetProgress(int position) = 0;

@@ -15,6 +15,8 @@ QMessageBox::StandardButton toStandard(int code) {
     case IDYES: return QMessageBox::Yes;
     case IDNO: return QMessageBox::No;
     case IDCANCEL: return QMessageBox::Cancel;
+    case IDRETRY: return QMessageBox::Retry;
+    case IDABORT: return QMessageBox::Abort;
     default: return QMessageBox::Ok;
     }
 }
@@ -24,6 +26,8 @@ int fromStandard(int button) {
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
     case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Retry: return IDRETRY;
+    case QMessageBox::Abort: return IDABORT;
     default: return IDOK;
     }
 }
@@ -45,7 +49,7 @@ namespace {
 class EndingDialogHost : public DialogHost {
 public:
     int messageBox(const MessageRequest& r) override {
-        for (int code : {IDCANCEL, IDNO})
+        for (int code : {IDCANCEL, IDNO, IDABORT})
             if (r.buttons.contains(code)) return code;
         return IDOK;
     }
@@ -71,10 +75,13 @@ int ScreenDialogHost::messageBox(const MessageRequest& r) {
         if (code == IDNO) b->setText(QStringLiteral("否(&N)"));
         if (code == IDCANCEL) b->setText(QStringLiteral("取消"));
         if (code == IDOK) b->setText(QStringLiteral("确定"));
+        if (code == IDRETRY) b->setText(QStringLiteral("重试(&R)"));
+        if (code == IDABORT) b->setText(QStringLiteral("放弃(&A)"));
     }
     box.setDefaultButton(toStandard(r.defaultButton));
     if (r.buttons.contains(IDCANCEL)) box.setEscapeButton(toStandard(IDCANCEL));
     else if (r.buttons.contains(IDNO)) box.setEscapeButton(toStandard(IDNO));
+    else if (r.buttons.contains(IDRETRY)) box.setEscapeButton(toStandard(IDRETRY));   // giving up is never a stray key
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (!clicked) return r.buttons.contains(IDCANCEL) ? IDCANCEL : r.defaultButton;

@@ -3,7 +3,7 @@
 #include <QString>
 
 // Button codes of the message boxes, as the calling code compares them.
-enum MsgResult { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+enum MsgResult { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDYES = 6, IDNO = 7 };
 enum class MsgIcon { None, Error, Information, Warning, Question };
 
 struct MessageRequest {

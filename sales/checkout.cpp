@@ -245,64 +245,46 @@ TPopChargeRlt_F::TPopChargeRlt_F(QWidget* owner) : QDialog(owner) {
     }
 }
 
+TPopChargeRlt_F::~TPopChargeRlt_F() = default;
+
 bool TPopChargeRlt_F::event(QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return QDialog::event(event);
-    if (event->type() == QEvent::KeyPress && isVisible()) accept();   // any key closes the window, and goes on like the rest
-    keys_.Take(*static_cast<QKeyEvent*>(event));
+    TakeKey(*static_cast<QKeyEvent*>(event));
     return true;
+}
+
+void TPopChargeRlt_F::TakeKey(const QKeyEvent& key) {
+    const bool closing = key.type() == QEvent::KeyPress && isVisible();
+    if (closing) accept();   // any key closes the window
+    // A scan's first figure is the next sale's; a key that types nothing (Esc, Enter) only closed it.
+    const QString text = key.text();
+    if (closing && (text.isEmpty() || !text.at(0).isPrint() || text.at(0).isSpace())) return;
+    keys_.Take(key);
 }
 
 void TPopChargeRlt_F::mousePressEvent(QMouseEvent*) { accept(); }
 
-void TPopChargeRlt_F::PassOnKeys(QWidget* to) { keys_.PassOn(to); }
+void TPopChargeRlt_F::HoldWindows(const QList<QWidget*>& windows) {
+    held_ = std::make_unique<WindowsHeld>(windows, [this](const QKeyEvent& key) { TakeKey(key); });
+}
 
-void TPopChargeRlt_F::DropKeys() { keys_.Drop(); }
+void TPopChargeRlt_F::PassOnKeys(QWidget* to) {
+    held_.reset();   // the windows held take their own keys again
+    keys_.PassOn(to);
+}
+
+void TPopChargeRlt_F::DropKeys() {
+    held_.reset();
+    keys_.Drop();
+}
 
 namespace {
-// While the checkout is up, the window behind it is held still as behind a modal dialog, but
-// what is typed at it goes to the checkout: the window system still sends the keys there for a
-// moment after the checkout shows, and the cashier types the cash at once after the payment key.
-class CheckoutGuard : public QObject {
-public:
-    CheckoutGuard(QWidget* behind, QWidget* checkout) : behind_(behind ? behind->window() : nullptr), keys_(behind_) {
-        if (!behind_) return;
-        qApp->installEventFilter(this);
-        keys_.PassOn(checkout);
-    }
-    ~CheckoutGuard() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!behindIt(watched)) return false;
-        switch (event->type()) {
-        case QEvent::ShortcutOverride: event->accept(); return true;   // none of its shortcuts fires
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: keys_.Take(*static_cast<QKeyEvent*>(event)); return true;
-        case QEvent::Close: event->ignore(); return true;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu: return true;
-        default: return false;
-        }
-    }
-
-private:
-    bool behindIt(QObject* o) const {
-        if (auto* w = qobject_cast<QWidget*>(o)) return w->window() == behind_;
-        return o->isWindowType() && o == behind_->windowHandle();
-    }
-    QWidget* behind_;
-    TypedKeys keys_;
-};
-
-// Shown over `owner` until accepted or cancelled, like a modal dialog but for the keys above.
-void runOver(QWidget* owner, QDialog& dialog) {
+// Shown over the window behind until accepted or cancelled, like a modal dialog but without
+// dropping what is typed at the windows it holds (WindowsHeld).
+void runOver(QDialog& dialog) {
     dialog.show();
     dialog.raise();
     dialog.activateWindow();
-    CheckoutGuard guard(owner, &dialog);
     QEventLoop loop;
     QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::DialogExec);
@@ -324,14 +306,21 @@ bool ShowChargeDialog(QWidget* owner, ChargeFields& f, bool showResult) {
         dialog.lHint->setText(PlayVoice(QStringLiteral("总计 ") + spoken(f.total))
                                   ? QStringLiteral("语音库已载入")
                                   : QStringLiteral("语音库不存在，新的安装包中包含语音库"));
-    runOver(owner, dialog);
+    {
+        // The cashier types the cash at once after the payment key: what the window behind
+        // still gets goes to the cash.
+        TypedKeys keys(owner ? owner->window() : nullptr);
+        keys.PassOn(&dialog);
+        const WindowsHeld behind({owner}, [&keys](const QKeyEvent& key) { keys.Take(key); });
+        runOver(dialog);
+    }
     if (!DBVarObj->DataChanged) return false;
     f.amtMode = dialog.eAmtMode_ID->currentText();
     f.amtModeName = dialog.eAmtMode_Name->currentText();
     f.cash = dialog.eAmt->text();
     f.change = dialog.eChange->text();
     if (amount(f.change) <= 0) f.realAmt = f.cash.trimmed().isEmpty() ? QStringLiteral("0") : f.cash;
-    if (showResult) ShowPaymentResult(owner, f);
+    if (showResult) ShowPaymentResult(owner, f, &dialog);   // keys may still come to the checkout
     StepProgress(20);
     return true;
 }
@@ -342,7 +331,7 @@ QList<TPopChargeRlt_F*> resultWindowsOf(QWidget* owner) {
 }
 }  // namespace
 
-void ShowPaymentResult(QWidget* owner, const ChargeFields& f) {
+void ShowPaymentResult(QWidget* owner, const ChargeFields& f, QWidget* alsoHeld) {
     qDeleteAll(resultWindowsOf(owner));   // the last sale's window has passed on all it got
     auto* window = new TPopChargeRlt_F(owner);
     window->lAmtMode_Name->setText(f.amtModeName);
@@ -355,7 +344,8 @@ void ShowPaymentResult(QWidget* owner, const ChargeFields& f) {
         voice += QStringLiteral(" 找零 ") + spoken(f.change);
     }
     if (SysPara.PopSoundAmt.on() && !voice.isEmpty()) PlayVoice(voice);
-    window->exec();
+    if (owner) window->HoldWindows({owner, alsoHeld});
+    runOver(*window);
     // Keys typed at it while the sale is written are still on their way to it: it stays.
     if (!owner) delete window;
 }

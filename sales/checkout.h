@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QComboBox;
 class QFrame;
 class QKeyEvent;
@@ -42,19 +44,26 @@ private:
 };
 
 // The borderless result window after an accepted checkout; any key or click closes it.
-// Cashiers scan the next goods with it still up: the key that closes it and every key that
-// still arrives at it are held until the window behind is ready for the next sale, then passed
-// on to where its cursor stands, so a scan arrives whole.
+// Cashiers scan the next goods with it still up: what is typed from the moment it shows until
+// the window behind is ready for the next sale (at it, at the window behind or at the checkout
+// just closed, wherever the window system sends the keys meanwhile) is held in order, then
+// passed on to where the next sale's cursor stands, so a scan arrives whole.  The key that
+// closes it goes on only when it types a character: Esc or Enter only close it.
 class TPopChargeRlt_F : public QDialog {
     Q_OBJECT
 public:
     explicit TPopChargeRlt_F(QWidget* owner = nullptr);
+    ~TPopChargeRlt_F() override;
     QFrame* pBack;
     QLabel* lAmtMode_Name;
     QLabel* lAmtSum;
     QLabel* lAmt;
     QLabel* lChange;
 
+    // Until the keys are passed on or dropped, what is typed at these windows is this one's.
+    void HoldWindows(const QList<QWidget*>& windows);
+    // A key typed while it is up or since: the first closes it.
+    void TakeKey(const QKeyEvent& key);
     // The held keys go to `to`'s cursor now, and later ones as they come.
     void PassOnKeys(QWidget* to);
     // The sale did not go on: what was typed at the window goes nowhere.
@@ -66,6 +75,7 @@ protected:
 
 private:
     TypedKeys keys_{this};
+    std::unique_ptr<WindowsHeld> held_;
 };
 
 // What the sales window hands to the checkout and gets back.
@@ -83,9 +93,9 @@ struct ChargeFields {
 // showResult.
 bool ShowChargeDialog(QWidget* owner, ChargeFields& fields, bool showResult);
 // The result window with the checkout's mode, total, cash and change (spoken when set).  With
-// an owner the window stays (hidden) after it closes, holding what is typed at it until
-// PassOnTypedKeys.
-void ShowPaymentResult(QWidget* owner, const ChargeFields& fields);
+// an owner the window stays (hidden) after it closes, holding what is typed at it and at the
+// owner (and at `alsoHeld`) until PassOnTypedKeys.
+void ShowPaymentResult(QWidget* owner, const ChargeFields& fields, QWidget* alsoHeld = nullptr);
 // After the save the result window held keys for: saved, the owner is ready for the next sale
 // and gets them at its cursor; not saved, they are dropped.
 void PassOnTypedKeys(QWidget* owner, bool saleGoesOn);

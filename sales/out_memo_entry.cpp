@@ -259,6 +259,8 @@ void TOutMemo_F::FindMaterialByCode() {
 void TOutMemo_F::TellUnknownCode(const QString& code) {
     ShowWarning(QStringLiteral("没有") + StringGrid1->Cells(col(iBar_No), 0).trimmed() + QStringLiteral("为“") + code + QStringLiteral("”的") +
                 GoodsWord() + QStringLiteral("！"));
+    // The code stays to be read, selected: the next scan replaces it instead of adding to it.
+    focusCell(col(iBar_No), StringGrid1->Row());
 }
 
 void TOutMemo_F::ChooseMaterial() {

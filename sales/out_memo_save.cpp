@@ -170,6 +170,7 @@ void TOutMemo_F::btnOKClick() {
     const bool saved = SaveSaleDocument(this, d, PosMode == 'Y', focus, no, &SaleInFlight);
     Saving = false;
     if (focus.closeWindow) {
+        PassOnTypedKeys(this, false);   // the window closes: nothing typed meanwhile is for it
         btnCancelClick();   // 保存 is off: the window clears without asking
         DBVarObj->DataChanged = true;
         close();
@@ -232,6 +233,7 @@ void TOutMemo_F::btnOKClick() {
     btnPrint->setEnabled(true);
     btnPrintPos->setEnabled(true);
     if (NoAutoNew) {
+        PassOnTypedKeys(this, false);
         close();
         return;
     }

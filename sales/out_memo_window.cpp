@@ -590,6 +590,7 @@ bool TOutMemo_F::eventFilter(QObject* watched, QEvent* e) {
     }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F5 && offerWhatTheSaleCan()) return true;   // nothing to save yet
         if (RunHotKey(k) || frontDeskKey(k->key()) || carFieldKey(watched, e)) return true;
         // The link is brought by its loader, never typed: only Backspace takes it away.
         if (watched == ePaper_No && k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter &&
@@ -608,10 +609,19 @@ bool TOutMemo_F::eventFilter(QObject* watched, QEvent* e) {
     if (watched == btnOK && e->type() == QEvent::EnabledChange && ActionCode == 'A')
         for (QPushButton* b : {btnAgio, btnSetTax}) b->setEnabled(btnOK->isEnabled());
     const bool handled = TGridDocWindow::eventFilter(watched, e);
+    if (watched == StringGrid1) offerWhatTheSaleCan();
     // A column dragged by the mouse never hides or shows the code column against the settings.
     if (e->type() == QEvent::MouseButtonRelease && (watched == StringGrid1->viewport() || watched == StringGrid1->horizontalHeader()->viewport()))
         SetCodeColWidth();
     return handled;
+}
+
+bool TOutMemo_F::offerWhatTheSaleCan() {
+    // The till's empty sale can neither be saved nor have rows inserted, deleted or found: its
+    // grid taking the cursor or a key offers them only once a goods row stands.
+    if (PosMode != 'Y' || ActionCode != 'A' || HasGoodsRow()) return false;
+    for (QPushButton* b : {btnOK, btnInsert, btnDelete, btnLoc}) b->setEnabled(false);
+    return true;
 }
 
 void TOutMemo_F::keyPressEvent(QKeyEvent* e) {

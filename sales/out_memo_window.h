@@ -431,6 +431,9 @@ private:
     void amtModeNextRow();
     // The field the screen settings start the front desk at, focused when the window shows.
     void focusPosStart();
+    // At the till the buttons an empty sale cannot use stay off until its first goods row;
+    // true for such an empty sale.
+    bool offerWhatTheSaleCan();
     void buildPaperMenu(QAction* before);
     void LoadPaper(const SalePaperSource& source);
     void takePaperHead(const SalePaperSource& source, const QSqlRecord& first);

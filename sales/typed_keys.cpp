@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 #include <utility>
@@ -40,4 +41,44 @@ void TypedKeys::PassOn(QWidget* to) {
 void TypedKeys::Drop() {
     dropping_ = true;
     qDeleteAll(std::exchange(held_, {}));
+}
+
+WindowsHeld::WindowsHeld(const QList<QWidget*>& windows, std::function<void(const QKeyEvent&)> take) : take_(std::move(take)) {
+    for (QWidget* w : windows)
+        if (w) windows_ << w->window();
+    if (!windows_.isEmpty()) qApp->installEventFilter(this);
+}
+
+WindowsHeld::~WindowsHeld() { qApp->removeEventFilter(this); }
+
+bool WindowsHeld::held(QObject* o) const {
+    for (const QPointer<QWidget>& w : windows_) {
+        if (!w) continue;
+        if (auto* widget = qobject_cast<QWidget*>(o); widget && widget->window() == w) return true;
+        if (o->isWindowType() && o == w->windowHandle()) return true;
+    }
+    return false;
+}
+
+bool WindowsHeld::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Close:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu: break;
+    default: return false;
+    }
+    if (!held(watched)) return false;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: event->accept(); return true;   // none of their shortcuts fires
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: take_(*static_cast<QKeyEvent*>(event)); return true;
+    case QEvent::Close: event->ignore(); return true;
+    default: return true;
+    }
 }

@@ -1,7 +1,10 @@
 #pragma once
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QSet>
+
+#include <functional>
 
 class QKeyEvent;
 class QWidget;
@@ -32,4 +35,22 @@ private:
     QSet<int> pressed_;
     QPointer<QWidget> to_;
     bool dropping_ = false;
+};
+
+// Windows held still while another has the cashier's attention, as behind a modal dialog, but
+// what is typed at them goes to `take`: the window system still sends keys to a window for a
+// moment after another shows or it comes back to the front, and a modal dialog would drop them.
+// Their shortcuts, mouse buttons and closing do nothing meanwhile.
+class WindowsHeld : public QObject {
+public:
+    WindowsHeld(const QList<QWidget*>& windows, std::function<void(const QKeyEvent&)> take);
+    ~WindowsHeld() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool held(QObject* o) const;
+    QList<QPointer<QWidget>> windows_;
+    std::function<void(const QKeyEvent&)> take_;
 };

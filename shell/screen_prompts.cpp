@@ -14,6 +14,7 @@ public:
     void ShowWarning(const QString& text) override { ::ShowWarning(text); }
     void ShowError(const QString& text) override { ::ShowError(text); }
     int AskWarning(const QString& text) override { return ::AskWarning(text); }
+    int AskRetry(const QString& text) override { return ::AskRetry(text); }
     void StepProgress(int step) override { ::StepProgress(step); }
     void SetProgress(int position) override { ::SetProgress(position); }
     void HideProgress() override { ::HideProgress(); }

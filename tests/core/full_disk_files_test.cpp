@@ -10,6 +10,7 @@
 #include "tests/support/error_log_text.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/small_disk.h"
+#include "tests/support/watched_dialogs.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -116,19 +117,43 @@ TEST_F(FullDiskFiles, AChangeTheFullDiskPutOffIsReadBackAndWrittenOnceThereIsRoo
     }
 }
 
-// A disk still full at exit: each file whose change is lost now is told, though it was told before.
-TEST_F(FullDiskFiles, AChangeStillPutOffAtExitIsToldLost) {
+// A disk still full at exit: one question names every file not yet written with what it holds.
+// 重试 writes them once room is made (asked again while there is none); only 放弃 loses the
+// changes, each logged.
+TEST_F(FullDiskFiles, AChangeStillPutOffAtExitIsWrittenOnRetryOrLostOnlyWhenGivenUp) {
     QTemporaryDir logFolder;
     AppSetup.AppPath = logFolder.path() + '/';
     const QString apara = disk.Path() + "APara.ini";
-    PutFile(apara, "[Prn]\nLastOutAmt=5\n");
-    ASSERT_TRUE(disk.Fill());
-    EXPECT_FALSE(TIniFile(apara).WriteString("Prn", "LastOutAmt", "20"));
-    WritePutOffFilesAtExit();
-    ASSERT_EQ(u.dialogs.texts().size(), 2) << u.dialogs.texts().join('|').toStdString();
-    EXPECT_EQ(u.dialogs.texts()[1], "磁盘已满，退出时仍无法保存文件 " + apara + "：其中未保存的更改已丢失。");
-    EXPECT_EQ(BytesOfFile(apara), "[Prn]\nLastOutAmt=5\n");
-    EXPECT_TRUE(ReadErrorLog().contains("退出时无法写入文件 " + apara));
-    EXPECT_TRUE(ReadErrorLog().contains("退出时无法写入文件 " + apara + "：磁盘已满")) << ReadErrorLog().toStdString();
+    const struct {
+        const char* answers;   // one per question: R 重试, A 放弃; room is made before a last R
+        QByteArray kept;
+    } cases[] = {
+        {"RR", "[Prn]\nLastOutAmt=20\n\n"},
+        {"A", "[Prn]\nLastOutAmt=5\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers);
+        disk.Free();
+        PutFile(apara, "[Prn]\nLastOutAmt=5\n");
+        ASSERT_TRUE(disk.Fill());
+        EXPECT_FALSE(TIniFile(apara).WriteString("Prn", "LastOutAmt", "20"));
+        u.dialogs.shown.clear();
+        const QString answers = c.answers;
+        const WatchedDialogs watch(u.dialogs, [&](const MessageRequest& r) {
+            if (r.buttons.contains(IDRETRY) && u.dialogs.shown.size() + 1 == answers.size() && answers.endsWith('R')) disk.Free();
+        });
+        for (QChar a : answers) u.dialogs.answers << (a == 'R' ? IDRETRY : IDABORT);
+        WritePutOffFilesAtExit();
+        ASSERT_EQ(u.dialogs.shown.size(), answers.size()) << u.dialogs.texts().join('|').toStdString();
+        const MessageRequest& asked = u.dialogs.shown.last();
+        EXPECT_EQ(asked.buttons, QList<int>({IDRETRY, IDABORT}));
+        EXPECT_EQ(asked.text, "磁盘已满，退出前仍无法保存以下文件：\r\n  " + apara +
+                                  "（本机的设置）\r\n其中的更改还在本软件中，退出后将丢失。\r\n请腾出磁盘空间后按“重试”；按“放弃”则丢弃这些更改并退出。");
+        EXPECT_EQ(BytesOfFile(apara), c.kept);
+        EXPECT_FALSE(PutOffContent(apara)) << "nothing kept after the exit";
+        EXPECT_EQ(ReadErrorLog().contains("退出时放弃了未能写入的文件 " + apara), c.answers[0] == 'A');
+        // The log gives the cause the box gives.
+        EXPECT_TRUE(ReadErrorLog().contains("退出时无法写入文件 " + apara + "：磁盘已满")) << ReadErrorLog().toStdString();
+    }
 }
 }  // namespace full_disk_files_test

@@ -13,6 +13,8 @@
 #include "finance/invoice_queries.h"
 #include "platform/db_connection.h"
 #include "purchase/auditor_query.h"
+#include "purchase/in_bill_query.h"
+#include "sales/out_bill_query.h"
 #include "sales/out_memo_query.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/failure_shots.h"
@@ -247,6 +249,23 @@ TEST_F(InvoiceQueriesTest, DocumentQueriesInvoiceTheirFocusedLine) {
     ASSERT_GT(sales.dxDBGrid1->RecordCount(), 0);
     EXPECT_EQ(opened(sales.Goods.invoice), "销售开票 editable");
     EXPECT_EQ(t.dialogs.texts(), QStringList());
+
+    // The document queries' row lists: a row's line with the number of the document above it,
+    // which the rows themselves do not select.
+    TQryBillOut_F saleBills('A');
+    TQryBillIn_F stockInBills('A');
+    const struct {
+        TQueryWindow* query;
+        QAction* item;
+        const char* opens;
+    } rowLists[] = {{&saleBills, saleBills.NInvoiceNum, "销售开票 editable"}, {&stockInBills, stockInBills.NInvoiceNum, "按行采购开票 editable"}};
+    for (const auto& c : rowLists) {
+        c.query->cbDate->setChecked(false);
+        c.query->RunQuery();
+        ASSERT_GT(c.query->dxDBGrid2->RecordCount(), 0) << c.opens;
+        EXPECT_EQ(opened(c.item), c.opens);
+        EXPECT_EQ(t.dialogs.texts(), QStringList()) << c.opens;
+    }
 }
 
 // A client renamed between two sales of one goods item: the salesperson, client and goods stay

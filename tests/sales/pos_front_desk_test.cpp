@@ -11,6 +11,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/synced_writes.h"
+#include "tests/support/watched_dialogs.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 QByteArray fileBytes(const QString& path) {
@@ -76,32 +78,54 @@ protected:
     }
     static QString at(TOutMemo_F* w, GridRole role, int row) { return w->StringGrid1->Cells(w->col(role), row); }
     // One goods scanned and paid in cash: the sale's number, empty when it was not saved.  With
-    // `nextScan` the scanner sends that code and Enter while the result window is up.
-    static QString sellOne(TOutMemo_F* w, const QString& cash = QStringLiteral("100"), const QString& nextScan = {}) {
+    // `nextScan` the scanner sends that code and Enter while the result window is up: to the
+    // result window, or wherever the keyboard is as each key comes.
+    static QString sellOne(TOutMemo_F* w, const QString& cash = QStringLiteral("100"), const QString& nextScan = {},
+                           bool whereTheKeyboardIs = false) {
         const QString before = w->SavedNo;
         QTest::keyClicks(w->StringGrid1, "6923456789036");
         QTest::keyClick(w->StringGrid1, Qt::Key_Return);
-        WhenShown<TPopCharge_F>([cash, nextScan](TPopCharge_F* d) {
+        WhenShown<TPopCharge_F>([cash, nextScan, whereTheKeyboardIs](TPopCharge_F* d) {
             d->eAmt->selectAll();
             QTest::keyClicks(d->eAmt, cash);
-            if (!nextScan.isEmpty()) scanAtResultWindow(nextScan);
+            if (!nextScan.isEmpty()) scanAtResultWindow(nextScan, whereTheKeyboardIs);
             QTest::keyClick(d->eAmt, Qt::Key_Return);
         });
         QTest::keyClick(w->StringGrid1, Qt::Key_F5);
         QApplication::processEvents();   // keys the window system still had for the result window
         return w->SavedNo == before ? QString() : w->SavedNo;
     }
-    // A scanner's code and Enter, all queued at once for the window that has the keyboard: the
-    // result window, once it shows.
-    static void scanAtResultWindow(const QString& code) {
-        QTimer::singleShot(0, [code] {
-            auto* r = qobject_cast<TPopChargeRlt_F*>(QApplication::activeModalWidget());
+    // A scanner's keys ("\x1b" is Esc) and Enter, all queued at once once the result window
+    // shows: for the result window, or each for the window that has the keyboard as it comes,
+    // as the window system sends them while the sale is handed over to the next.
+    static void scanAtResultWindow(const QString& code, bool whereTheKeyboardIs) {
+        QTimer::singleShot(0, [code, whereTheKeyboardIs] {
+            auto* r = ShownWindow<TPopChargeRlt_F>();
             ASSERT_NE(r, nullptr) << "no result window up";
-            const auto post = [r](int key, const QString& text) {
-                QCoreApplication::postEvent(r->windowHandle(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-                QCoreApplication::postEvent(r->windowHandle(), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+            const auto post = [r, whereTheKeyboardIs](int key, const QString& text) {
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    if (!whereTheKeyboardIs) {
+                        QCoreApplication::postEvent(r->windowHandle(), new QKeyEvent(type, key, Qt::NoModifier, text));
+                        continue;
+                    }
+                    QMetaObject::invokeMethod(
+                        qApp,
+                        [type, key, text] {
+                            // Without a window of the keyboard the window system sends keys to the
+                            // top one: the result window while it shows, then the front desk.
+                            QWindow* at = QGuiApplication::focusWindow();
+                            QWidget* top = ShownWindow<TPopChargeRlt_F>();
+                            if (!top) top = QApplication::activeModalWidget();
+                            if (!at && top) at = top->windowHandle();
+                            ASSERT_NE(at, nullptr) << "no window to type at";
+                            qt_handleKeyEvent(at, type, key, Qt::NoModifier, text);
+                        },
+                        Qt::QueuedConnection);
+                }
             };
-            for (QChar c : code) post(Qt::Key_0 + c.digitValue(), QString(c));
+            for (QChar c : code)
+                if (c == QChar(0x1b)) post(Qt::Key_Escape, QString(c));
+                else post(Qt::Key_0 + c.digitValue(), QString(c));
             post(Qt::Key_Return, QStringLiteral("\r"));
         });
     }
@@ -298,33 +322,90 @@ TEST_F(PosFrontDeskTest, ScreenSettingsAreStoredReadBackAndFollowed) {
 
 // The cashier scans the next goods as soon as a sale is paid, the result window still up: the
 // key that closes it and all after it arrive, whole and in order, where the next sale's cursor
-// stands; a code that finds no goods is told and stays in its cell.
+// stands, whether the window system sends them to the result window or, as it closes, to the
+// window behind; a code that finds no goods is told and stays in its cell.  Esc closing the
+// window only closes it: the scan after it goes where the settings put the cursor, and the
+// sale's date stays.
 TEST_F(PosFrontDeskTest, AScanThatClosesTheResultWindowArrivesWhole) {
     SysPara.PopAmtPos = "Y";
     SysPara.PrintPOSAfterSave = SysPara.UseClientScreen = "N";
     const struct {
         const char* cursor;
         const char* scan;
+        bool whereTheKeyboardIs;
         const char* row1Name;   // what the next sale's grid holds
         const char* row1Code;
         const char* card;
         const char* told;
     } cases[] = {
-        {"2", "6923456789036", "银翘解毒片", "6923456789036", "", ""},
-        {"2", "6900000000011", "", "6900000000011", "", "没有条码号为“6900000000011”的药品！"},
-        {"0", "6923456789036", "", "", "6923456789036", ""},
+        {"2", "6923456789036", false, "银翘解毒片", "6923456789036", "", ""},
+        {"2", "6900000000011", false, "", "6900000000011", "", "没有条码号为“6900000000011”的药品！"},
+        {"0", "6923456789036", false, "", "", "6923456789036", ""},
+        {"2", "6923456789036", true, "银翘解毒片", "6923456789036", "", ""},
+        {"2", "6900000000011", true, "", "6900000000011", "", "没有条码号为“6900000000011”的药品！"},
+        {"0", "6923456789036", true, "", "", "6923456789036", ""},
+        {"2", "\x1b" "6923456789036", false, "银翘解毒片", "6923456789036", "", ""},
+        {"2", "\x1b" "6923456789036", true, "银翘解毒片", "6923456789036", "", ""},
     };
     for (const auto& c : cases) {
         SysPara.PosCursorIndex = c.cursor;
         t.dialogs.shown.clear();
+        const std::string which = std::string(c.cursor) + ' ' + QString(c.scan).replace(QChar(0x1b), "Esc ").toStdString() +
+                                  (c.whereTheKeyboardIs ? " where the keyboard is" : " at the result window");
         atTheFrontDesk([&](TOutMemo_F* w) {
-            ASSERT_FALSE(sellOne(w, "100", c.scan).isEmpty()) << Messages().join('|').toStdString();
-            EXPECT_EQ(at(w, iName, 1), c.row1Name) << c.cursor << ' ' << c.scan;
-            EXPECT_EQ(at(w, iBar_No, 1), c.row1Code) << c.cursor << ' ' << c.scan;
-            EXPECT_EQ(w->eLeaguer_Card->text(), c.card) << c.cursor << ' ' << c.scan;
-            EXPECT_EQ(Messages().filter("没有").join('|'), c.told) << c.cursor << ' ' << c.scan;
+            const QDate saleDate = w->ePerOut_Date->date();
+            ASSERT_FALSE(sellOne(w, "100", c.scan, c.whereTheKeyboardIs).isEmpty()) << Messages().join('|').toStdString();
+            EXPECT_EQ(at(w, iName, 1), c.row1Name) << which;
+            EXPECT_EQ(at(w, iBar_No, 1), c.row1Code) << which;
+            EXPECT_EQ(w->eLeaguer_Card->text(), c.card) << which;
+            EXPECT_EQ(Messages().filter("没有").join('|'), c.told) << which;
+            EXPECT_EQ(w->ePerOut_Date->date(), saleDate) << which;
+            if (QString(c.cursor) == "2") {
+                EXPECT_EQ(w->focusWidget(), w->StringGrid1) << which;
+            }
         });
     }
+}
+
+// At the till a code that finds no goods is told and left selected: the next scan replaces it.
+// An empty sale, fresh or after a sale, offers neither 保存 nor the row commands, whatever
+// brings the cursor or a key to its grid (F5 then does nothing); its first goods row offers them.
+TEST_F(PosFrontDeskTest, AnUnknownCodeGivesWayToTheNextScanAndAnEmptySaleOffersOnlyWhatItCan) {
+    SysPara.PosCursorIndex = "2";
+    SysPara.PopAmtPos = SysPara.PrintPOSAfterSave = SysPara.UseClientScreen = "N";
+    const auto offered = [](TOutMemo_F* w) {
+        QString on;
+        for (QPushButton* b : {w->btnOK, w->btnInsert, w->btnDelete, w->btnLoc}) on += b->isEnabled() ? '1' : '0';
+        return on;
+    };
+    const auto toTheGrid = [](TOutMemo_F* w) {
+        w->eClient_ID2->setFocus();
+        const QModelIndex cell = w->StringGrid1->model()->index(0, w->col(iBar_No) - 1);
+        QTest::mouseClick(w->StringGrid1->viewport(), Qt::LeftButton, {}, w->StringGrid1->visualRect(cell).center());
+    };
+    atTheFrontDesk([&](TOutMemo_F* w) {
+        for (const char* when : {"a fresh till", "after a sale"}) {
+            if (QString(when) == "after a sale") {
+                ASSERT_FALSE(sellOne(w).isEmpty()) << Messages().join('|').toStdString();
+            }
+            t.dialogs.shown.clear();
+            EXPECT_EQ(offered(w), "0000") << when;
+            toTheGrid(w);
+            ASSERT_EQ(w->StringGrid1->Col(), w->col(iBar_No)) << when;
+            EXPECT_EQ(offered(w), "0000") << when << ", the grid clicked";
+            QTest::keyClicks(w->StringGrid1, "6000000000028");
+            QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+            EXPECT_EQ(Messages().join('|'), "没有条码号为“6000000000028”的药品！") << when;
+            EXPECT_EQ(offered(w), "0000") << when << ", an unknown code typed";
+            QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+            EXPECT_EQ(Messages().size(), 1) << when << ": " << Messages().join('|').toStdString();
+            QTest::keyClicks(w->StringGrid1, "6923456789036");
+            QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+            EXPECT_EQ(at(w, iBar_No, 1), "6923456789036") << when;
+            EXPECT_EQ(at(w, iName, 1), "银翘解毒片") << when;
+            EXPECT_EQ(offered(w), "1111") << when << ", a goods row";
+        }
+    });
 }
 
 // The cashier presses the payment key and types on at once: until the checkout has the keyboard
@@ -483,7 +564,8 @@ TEST_F(PosFrontDeskTest, AFullDiskIsToldOncePerFileNotAtEverySale) {
 
 // A day at the till on a home disk that filled up after the login: every sale is saved; the
 // drawer cash and the last sale's keys the disk could not take are kept and written once there
-// is room, by the next sale or at the exit, and the drawer then holds all that was taken.
+// is room, by the next sale or at the exit (the disk still full then, the exit names the drawer's
+// cash and waits for room), and the drawer then holds all that was taken.
 TEST_F(PosFrontDeskTest, TheDrawerKeepsADayOfSalesOnAFullDiskUntilThereIsRoom) {
     SmallDisk disk;
     if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
@@ -491,9 +573,11 @@ TEST_F(PosFrontDeskTest, TheDrawerKeepsADayOfSalesOnAFullDiskUntilThereIsRoom) {
     const struct {
         const char* when;
         int salesAfterFreed;
-    } cases[] = {{"freed while the program runs", 1}, {"freed before the exit", 0}};
+        bool freedAtTheExitsQuestion;
+    } cases[] = {{"freed while the program runs", 1, false}, {"freed before the exit", 0, false}, {"freed when the exit asks", 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
+        t.dialogs.shown.clear();
         PutFile(disk.Path() + "APara.ini", "[Hold]\r\nHd5=FB\r\n\r\n[Prn]\r\nLastOutAmt=5\r\n\r\n");
         PutFile(disk.Path() + "NowCasherAmt.emd", "300\n");
         QString last;
@@ -501,11 +585,24 @@ TEST_F(PosFrontDeskTest, TheDrawerKeepsADayOfSalesOnAFullDiskUntilThereIsRoom) {
             AppSetup.AppPath = disk.Path();
             ASSERT_TRUE(disk.Fill());
             for (int sale = 0; sale < 3; ++sale) EXPECT_FALSE((last = sellOne(w)).isEmpty()) << sale;
-            disk.Free();
+            if (!c.freedAtTheExitsQuestion) disk.Free();
             for (int sale = 0; sale < c.salesAfterFreed; ++sale) EXPECT_FALSE((last = sellOne(w)).isEmpty());
             AppSetup.AppPath = t.home();
         });
-        if (c.salesAfterFreed == 0) WritePutOffFilesAtExit();
+        if (c.freedAtTheExitsQuestion) {
+            QString asked;
+            const WatchedDialogs watch(t.dialogs, [&](const MessageRequest& r) {
+                if (!r.buttons.contains(IDRETRY)) return;
+                asked = r.text;
+                disk.Free();
+            });
+            t.dialogs.answers = {IDRETRY};
+            WritePutOffFilesAtExit();
+            EXPECT_TRUE(asked.contains(disk.Path() + "NowCasherAmt.emd（钱箱现金 361.50，交班要用）")) << asked.toStdString();
+            EXPECT_TRUE(asked.contains(disk.Path() + "APara.ini（本机的设置）")) << asked.toStdString();
+        } else if (c.salesAfterFreed == 0) {
+            WritePutOffFilesAtExit();
+        }
         const int sales = 3 + c.salesAfterFreed;
         EXPECT_EQ(BytesOfFile(disk.Path() + "NowCasherAmt.emd"), QString::number(300 + sales * 20.5, 'g', 15).toUtf8() + "\n");
         const QByteArray apara = BytesOfFile(disk.Path() + "APara.ini");
