@@ -282,6 +282,7 @@ void TQueryWindow::FillFieldList() {
     eField->clear();
     FieldLabels.clear();
     eField->addItem(QString());
+    QStringList unlisted;
     for (int c = 0; c < model->columnCount(); ++c) {
         const QString name = model->FieldName(c);
         FieldLabels << label(name);
@@ -293,11 +294,13 @@ void TQueryWindow::FillFieldList() {
             }
         if (spec_.listedFieldsOnly && !listed) visible = false;
         if (!visible) grid->SetColVisible(name, false);
-        else if (!spec_.listedFieldsOnly) eField->addItem(label(name));
+        else if (!listed) unlisted << name;
     }
-    if (spec_.listedFieldsOnly)
-        for (const auto& f : spec_.fields)
-            if (f.visible && model->FieldIndex(f.field) >= 0) eField->addItem(f.label);
+    // The listed fields in the list's order, as the grid shows them, whatever order the select
+    // or the view gives; the query's others after them.
+    for (const auto& f : spec_.fields)
+        if (f.visible && model->FieldIndex(f.field) >= 0) eField->addItem(f.label);
+    eField->addItems(unlisted);
     eField->setMaxVisibleItems(qMin(eField->count() + 1, 30));
     eField->setCurrentIndex(0);
 }

@@ -32,12 +32,12 @@ struct QueryField {
 // What a condition-builder query window is made of; everything else is the same in every copy.
 struct QueryWindowSpec {
     QString designSql{};          // the base of every query, ending in a where clause ("... where 1=1 ")
-    // Labels and kinds, in the order the grid shows the columns (those left out after them); a
-    // field left out keeps its name, kind by its type.
+    // Labels and kinds, in the order the grid shows the columns and 我想查询 offers the fields
+    // (those left out after them); a field left out keeps its name, kind by its type.
     QList<QueryField> fields{};
     // The grid's columns in their order where it is not the fields' (the others after them).
     QStringList columns{};
-    // 我想查询 offers the listed fields alone, in the list's order, and the grid shows no other
+    // 我想查询 offers the listed fields alone and the grid shows no other
     // column of the query (a view read with "select *" carries columns of its own).
     bool listedFieldsOnly = false;
     QString keyField{};           // the grid is sorted ascending on it

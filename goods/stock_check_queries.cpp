@@ -61,8 +61,7 @@ QList<QueryField> rowFields() {
             {"Input_Man", "录入人"},
             {"Input_Date", "录入日期", K::Date},
             {"Remark", "说明"},
-            {"StorePos_ID", "仓库编号", K::Text, false},
-            {"ComUnit_ID", "单位编号", K::Text, false}};
+            {"StorePos_ID", "仓库编号", K::Text, false}};
 }
 
 const QString kListColumns = QStringLiteral("Chk_No,Chk_Date,StorePos_ID,StorePos_Name,Chk_Man,Remark,Remain_Num,Chk_Num,"
@@ -148,6 +147,8 @@ void editGoods(const QString& code) {
 TChkQry_F::TChkQry_F(QWidget* parent)
     : TQueryWindow(QueryWindowSpec{.designSql = QStringLiteral("select * from V_aCheck where 1=1"),
                                    .fields = rowFields(),
+                                   // The view's unit columns stay out of sight.
+                                   .listedFieldsOnly = true,
                                    .dateField = QStringLiteral("Chk_Date"),
                                    .dateCaption = QStringLiteral("盘点日期 从"),
                                    .endDayWhole = false,

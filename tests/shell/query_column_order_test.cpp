@@ -10,6 +10,7 @@
 #include "gsp/gsp_record_sheets.h"
 #include "tests/shell/new_shop.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,7 +48,16 @@ struct Case {
     Opener open;
     const char* grid;       // the grid's object name
     const char* captions;   // the visible titles from left to right, between bars
+    const char* fields = nullptr;   // the condition line's field list (我想查询) after its empty item, between bars
 };
+
+// The fields 我想查询 offers, after its empty first item.
+QString offeredFields(const QWidget* w) {
+    QStringList labels;
+    if (const auto* q = qobject_cast<const TQueryWindow*>(w))
+        for (int i = 1; i < q->eField->count(); ++i) labels << q->eField->itemText(i);
+    return labels.join('|');
+}
 
 // The titles a grid shows, left to right.
 QString shownCaptions(const TResultGrid* grid) {
@@ -68,12 +78,16 @@ protected:
 TEST_F(QueryColumnOrder, EveryQueryGridShowsItsColumnsInTheListedOrder) {
     const Case cases[] = {
         {"药品养护查询", registered("TMediCareQry_F"), "dxDBGrid1",
+         "序号|仓库|养护单号|检查日期|行号|药品号|通用名称|药品名称|规格型号|产 地|批号|有效期至|数量|外观质量|其他质量问题|处理结果|养护员|检查人|备注|大类|中类|小类|单位|录入日期|说明",
          "序号|仓库|养护单号|检查日期|行号|药品号|通用名称|药品名称|规格型号|产 地|批号|有效期至|数量|外观质量|其他质量问题|处理结果|养护员|检查人|备注|大类|中类|小类|单位|录入日期|说明"},
         {"GSP 药品购进记录", gspSheet(1), "dxDBGrid1",
          "购进日期|品名|规格|剂型|批准文号|生产企业|数量|批号|供应商名称|采购员|有效期|零售价"},
         {"GSP 药品购进验收记录", gspSheet(2), "dxDBGrid1",
          "购进日期|供应商名称|品名|剂型|规格|单位|数量|生产企业|批号|批准文号|注册商标|合格证|有效期|包装外观检查情况及结论|意见|采购员|验收员"},
         {"GSP 药品订货记录", gspSheet(9), "dxDBGrid1", "订货日期|供货单位|品名|规格|生产厂家|数量|供货方式及联系电话|记录人"},
+        {"库存盘点明细查询", registered("TChkQry_F"), "dxDBGrid1",
+         "索引号|盘点编号|盘点日期|仓库|行号|药品号|药品名称|有效期至|简码|库存数量|盘点数量|盈亏数量|盈亏金额|备注|库存下限|大类|小类|单位|规格型号|产 地|颜色|经手人|录入人|录入日期|说明",
+         "索引号|盘点编号|盘点日期|仓库|行号|药品号|药品名称|批号|有效期至|简码|库存数量|盘点数量|盈亏数量|盈亏金额|备注|库存下限|大类|小类|单位|规格型号|产 地|颜色|经手人|录入人|录入日期|说明"},
         {"合同查询", registered("TaPactQry_F"), "dxDBGrid1",
          "合同状态|合同编号|签订日期|签订地点|客户类别|需方|供方|金额合计|合同名称|负责人|质量要求和期限|交（提）货地点|货运方式名称|运费|运输及费用说明|损耗及计算方法|包装标准|验收标准|备品及供应方法|结算方式及期限|合同附件|违约责任|纠纷解决方式|其他约定事项|说明|录入日期|录入人"},
         {"合同查询的明细", registered("TaPactQry_F"), "dxDBGrid2",
@@ -134,7 +148,36 @@ TEST_F(QueryColumnOrder, EveryQueryGridShowsItsColumnsInTheListedOrder) {
         auto* grid = w->findChild<TResultGrid*>(QString::fromLatin1(c.grid));
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(shownCaptions(grid).toStdString(), std::string(c.captions));
+        if (c.fields) {
+            EXPECT_EQ(offeredFields(w.get()).toStdString(), std::string(c.fields));
+        }
         EXPECT_EQ(t.dialogs.texts(), QStringList()) << "the query ran without a message";
     }
+}
+
+// No query grid titles a column with its bare database name: a view's column that its window
+// does not list stays out of sight.
+TEST_F(QueryColumnOrder, NoQueryGridShowsAColumnUnderItsDatabaseName) {
+    QStringList untitled;
+    const auto windows = RegisteredWindows();
+    for (auto it = windows.cbegin(); it != windows.cend(); ++it) {
+        const std::unique_ptr<QWidget> w(MakeWindow(it.key(), WindowRole{.regName = it.key(), .title = QStringLiteral("查询"), .condition = {}}));
+        auto* q = qobject_cast<TQueryWindow*>(w.get());
+        if (!q) continue;
+        q->ApplyColumnOptions();
+        q->RunQuery();
+        // A title the window gives a field on purpose stands.
+        const auto titled = [q](const QString& field) {
+            return std::any_of(q->Spec().fields.cbegin(), q->Spec().fields.cend(),
+                               [&](const QueryField& f) { return f.field.compare(field, Qt::CaseInsensitive) == 0; });
+        };
+        for (const TResultGrid* grid : q->findChildren<TResultGrid*>())
+            for (int c : grid->VisibleColumnsInOrder())
+                if (grid->Model()->Caption(c).compare(grid->Model()->FieldName(c), Qt::CaseInsensitive) == 0 &&
+                    !titled(grid->Model()->FieldName(c)))
+                    untitled << it.key() + ' ' + grid->objectName() + ' ' + grid->Model()->FieldName(c);
+    }
+    untitled.sort();
+    EXPECT_EQ(untitled.join('\n').toStdString(), "");
 }
 }  // namespace query_column_order_test
