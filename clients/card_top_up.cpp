@@ -68,7 +68,7 @@ void TCardInAmt_F::btnOKClick() {
     t.unit = unit;
     t.card = card;
     t.amount = CheckNumText(eThisAdd_Amt->text()).toDouble();
-    t.discount = FormatQtyRaw(eCard_Agio->text().trimmed().isEmpty() ? QStringLiteral("0") : eCard_Agio->text()).toDouble();
+    t.discount = FormatFraction(eCard_Agio->text()).toDouble();
     t.inputDate = MVars->InputDateText;
     t.inputMan = CurOperator.OperatorName;
     t.remark = eRemark->text();

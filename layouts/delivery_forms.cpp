@@ -144,7 +144,7 @@ void TDeliveryVoucherForm::fillVoucher() {
     VoucherSaleTotal += StrToFloatSafe(cell(18).text);
     VoucherJobTotal += StrToFloatSafe(cell(20).text);
     VoucherRetailTotal += StrToFloatSafe(cell(21).text);
-    cell(24).text = u("扣率    ") + FormatQty(n("Out_Agio") * 100) + '%';
+    cell(24).text = u("扣率    ") + FormatFraction(n("Out_Agio") * 100) + '%';
     cell(25).text = u("包装数量    ") + t("Pack_Num");
     cell(26).text = SysPara.SellerTitle + u("：") + t("Co_Seller");
     cell(27).text = u("发货：");

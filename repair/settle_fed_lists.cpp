@@ -170,7 +170,7 @@ std::vector<FedRow> fedRows(TSettleStyle style, const TRowSet& work, const TRowS
     partsSub.cells[1].left = 60, partsSub.cells[1].width = 50;
     rows.push_back(partsSub);
     rows.push_back(textRow(QStringLiteral("    结  算") +
-                           (tax > 0 ? QStringLiteral("                   税率：") + FormatQty(tax) + QStringLiteral("%") : QString())));
+                           (tax > 0 ? QStringLiteral("                   税率：") + FormatFraction(tax) + QStringLiteral("%") : QString())));
     // Nothing received: the work and parts print as received 0.
     const bool paid = h.received > 0.0000006;
     if (!detail) {

@@ -168,7 +168,7 @@ std::unique_ptr<TRepairPrint> settleList(const TSettleHead& h, const TSettlePrin
         double left, top, width;
     } heads[] = {
         {"lClient_Name2", QStringLiteral("客户名称：") + h.clientName, 0, 11, 80},
-        {"lOut_Tax", tax > 0 ? QStringLiteral("税率：") + FormatQty(tax) + QStringLiteral("%") : QString(), 80, 11, 40},
+        {"lOut_Tax", tax > 0 ? QStringLiteral("税率：") + FormatFraction(tax) + QStringLiteral("%") : QString(), 80, 11, 40},
         {"lTel2", QStringLiteral("联系电话：") + (o.noClientTel ? QString() : tel), 120, 11, 70},
         {"lCar_Type", QStringLiteral("车    型：") + h.outText("Car_Type"), 0, 17, 80},
         {"lCar_No", QStringLiteral("车牌照号：") + h.outText("Car_No"), 80, 17, 55},

@@ -587,7 +587,7 @@ void TCarSettle_F::LoadFixOrder(char mode) {
             setCell(kFixMan, r, t(s, "Fix_Man"));
             if (!WorkHourMode()) setCell(kFee, r, FormatAmt(d(s, "Work_Fee")));
             if (Visible(kAgio)) setCell(kAgio, r, FormatFraction(SysPara.SettleAgio.toDouble(1)));
-            setCell(kFixPer, r, d(s, "mFix_Per") == 0 ? QStringLiteral("2") : FormatQty(d(s, "mFix_Per")));
+            setCell(kFixPer, r, d(s, "mFix_Per") == 0 ? QStringLiteral("2") : FormatFraction(d(s, "mFix_Per")));
         }
     }
     QSqlQuery h = SqlExec(MainDatabase(), QStringLiteral("select first 1 OutBase_No,AmtMode_ID from aOutMemo where ComUnit_ID=? and Fix_No=?"),
@@ -894,7 +894,7 @@ void TCarSettle_F::lookUpService(int r) {
     if (!found.isEmpty()) {
         setCell(iID, r, found[0].value(0).toString().trimmed());
         setCell(iName, r, found[0].value(1).toString().trimmed());
-        if (!found[0].value(2).isNull()) setCell(kFixPer, r, FormatQty(found[0].value(2)));
+        if (!found[0].value(2).isNull()) setCell(kFixPer, r, FormatFraction(found[0].value(2)));
     }
     serviceDefaults(r);
     focusCell(col(WorkHourMode() ? kWorkTime : kFee), r);

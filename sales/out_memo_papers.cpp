@@ -152,7 +152,7 @@ void TOutMemo_F::takePaperRows(const QList<QSqlRecord>& rows) {
         setCell(iLowest_Amt, r, FormatAmt(row.value(QStringLiteral("Lowest_Amt"))));
         setCell(iRefPrice, r, FormatAmt(row.value(QStringLiteral("RefPrice"))));
         setCell(iUnitPrice, r, FormatAmt(row.value(QStringLiteral("Retail_Price"))));
-        setCell(iAgio, r, FormatQty(row.value(QStringLiteral("Out_Agio"))));
+        setCell(iAgio, r, FormatFraction(row.value(QStringLiteral("Out_Agio"))));
         setCell(iOutPrice, r, FormatAmt(row.value(QStringLiteral("UnitPrice"))));
     }
 }

@@ -6,9 +6,10 @@
 #include "clients/card_change.h"
 #include "clients/card_top_up.h"
 #include "clients/member_query.h"
-
+#include "config/config_services.h"
 #include "core/sql_exec.h"
 #include "core/sql_lang.h"
+#include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "tests/clients/list_rows.h"
 #include "tests/purchase/query_rows.h"
@@ -48,7 +49,10 @@ protected:
 };
 }  // namespace
 
+// Quantities are shown whole: the card's discount keeps its places all the same.
 TEST_F(MemberTest, ATopUpRaisesTheCardOfTheUnitAndKeepsItsDiscount) {
+    SysPara.DigitNumOfNum = QStringLiteral("0");
+    ApplyDigitFormats();
     member("01", "M1", "C0001", "Y");
     member("02", "M9", "C0001", "Y");   // the same number in another unit
     TInsiderQry_F* q = open();

@@ -3,6 +3,7 @@
 #include "common/button_edit.h"
 #include "common/result_grid.h"
 #include "common/string_grid.h"
+#include "config/config_services.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -146,10 +147,12 @@ TEST_F(SaleCarry, AContractBringsWhatIsLeftAndItsDeliveryCompletesIt) {
 }
 
 // However a member's rows come into the sale (from a quotation, a contract or a reservation),
-// each is stored with the points of its amount, and the sale's shopping points are their sum.
+// each is stored with its discount and the points of its amount, and the sale's shopping points
+// are their sum.  Quantities are shown whole: the discount keeps its places all the same.
 TEST_F(SaleCarry, BroughtBackRowsAreStoredWithThePointsOfTheirAmounts) {
     SysPara.PermitOut = QStringLiteral("Y");
     SysPara.ScoreRate = QStringLiteral("2");
+    ApplyDigitFormats();
     const struct {
         const char *table, *field, *number;
         QAction* TOutMemo_F::*item;
@@ -170,6 +173,8 @@ TEST_F(SaleCarry, BroughtBackRowsAreStoredWithThePointsOfTheirAmounts) {
             EXPECT_DOUBLE_EQ(Value("select sum(Score_Amt) from aOutMemo where OutBase_No=? and Material_ID=?", {w->SavedNo, goods}).toDouble(),
                              points);
         EXPECT_DOUBLE_EQ(Value("select Individual_Integral from aOutMemo where OutBase_No=? and RowNo=1", {w->SavedNo}).toDouble(), 18);
+        EXPECT_EQ(Value("select list(distinct cast(Out_Agio as numeric(5, 2))) from aOutMemo where OutBase_No=?", {w->SavedNo}).toString(),
+                  "0.90");
     }
 }
 

@@ -2,6 +2,7 @@
 // preview, 样式十三 with its totals on the last page, 发货凭证 a form a row and its summary copy,
 // 发货单(含税) a form a row; service items, continuous paper, the right and empty documents.
 #include "common/value_format.h"
+#include "config/config_services.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -171,6 +172,11 @@ TEST_F(PrintedDelivery, TheVoucherPrintsAFormALineAndItsSummaryCopy) {
         EXPECT_EQ(texts.contains(u("  大写（金额）  ") + AmountToCapital(LineAmount(1))), !nonePrice);
         EXPECT_TRUE(texts.contains(FormatAmt(nonePrice ? 0 : total))) << texts.join('|').toStdString();
     }
+    // Quantities shown whole: a discount rate with places prints them.
+    SqlExec(MainDatabase(), "update aOutMemo set Out_Agio=0.955");
+    SysPara.DigitNumOfNum = QStringLiteral("0");
+    ApplyDigitFormats();
+    EXPECT_TRUE(allTexts(printOut(u("发货凭证"))).contains(u("扣率    95.5%")));
 }
 
 // The delivery note with tax: a form a goods line, no service item, prices reckoned back from the

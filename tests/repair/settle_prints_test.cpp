@@ -4,7 +4,9 @@
 // continuous page's cap.
 #include "repair/settle_prints.h"
 
+#include "config/config_services.h"
 #include "core/prn_infor.h"
+#include "core/sys_para.h"
 #include "layouts/engine/page_store.h"
 #include "printing/print_styles.h"
 #include "tests/gsp/page_image.h"
@@ -129,6 +131,24 @@ TEST_F(SettlePrints, TheSettlementListLeavesQuantitiesOfServicesOutAndTotalsInCa
     EXPECT_TRUE(th.contains(QStringLiteral("维修费：200.00")));
     EXPECT_TRUE(th.contains(QStringLiteral("总计（含维修费）：贰佰玖拾元整")));
     EXPECT_TRUE(th.contains(QStringLiteral("联系电话：")));
+}
+
+// Quantities shown whole: a tax rate with places prints them in the list and the detail.
+TEST_F(SettlePrints, ATaxRateKeepsItsPlacesWhileQuantitiesShowWhole) {
+    const QString no = settle(280);
+    SqlExec(MainDatabase(), "update aOutMemo set Out_Tax=1.5 where OutBase_No=?", {no});
+    SysPara.DigitNumOfNum = QStringLiteral("0");
+    ApplyDigitFormats();
+    const struct {
+        TSettleStyle style;
+        const char *image, *shown;
+    } cases[] = {{TSettleStyle::List, "settle_list_tax", "税率：1.5%"},
+                 {TSettleStyle::Detail, "settle_detail_tax", "    结  算                   税率：1.5%"}};
+    for (const auto& c : cases) {
+        auto p = BuildSettlementPrint(c.style, no, options());
+        const QStringList t = texts(p, QLatin1String(c.image));
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.shown))) << c.image << "\n" << t.join('|').toStdString();
+    }
 }
 
 TEST_F(SettlePrints, ContinuousPaperFollowsTheRowsUpToTheLongestPageAndTheDialogReachesEveryStyle) {

@@ -92,15 +92,21 @@ TEST_F(SettlementWindow, DirectSettlementByWorkHours) {
         << Messages().join('|').toStdString();
 }
 
-// With quantities shown whole, the order's services take the settlement discount as it is set.
+// With quantities shown whole, the order's services take the settlement discount as it is set,
+// and each service, from the order or typed, its commission rate.
 TEST_F(SettlementWindow, TheSettlementDiscountKeepsItsPlacesWhileQuantitiesShowWhole) {
     SysPara.SettleAgio = QStringLiteral("0.85");
     SysPara.DigitNumOfNum = QStringLiteral("0");
     ApplyDigitFormats();
+    ASSERT_TRUE(ExecBound("update aMaterial set mFix_Per=2.5 where Material_ID='FW100001'"));
+    ASSERT_TRUE(ExecBound("update aMaterial set mFix_Per=0.1 where Material_ID='FW100002'"));
     W w;
     w.show();
     loadOrder(w);
     EXPECT_EQ(cellOf(w, W::kAgio, 1), QStringLiteral("0.85"));
+    EXPECT_EQ(cellOf(w, W::kFixPer, 1), QStringLiteral("2.5"));
+    typeCell(w, iName, 2, QStringLiteral("四轮定位"));
+    EXPECT_EQ(cellOf(w, W::kFixPer, 2), QStringLiteral("0.1"));
 }
 
 // A settlement after a requisition that drew the oil change already: the oil change goes out
