@@ -152,6 +152,7 @@ TEST_F(PageLengths, NoStyleOfEitherKindPrintsInAMarginInAnyPrintMode) {
                 // The pre-printed forms always preview: their pages are read there and the
                 // preview closed.
                 QStringList misplaced, previewed;
+                bool shown = false;
                 QTimer closer;
                 QObject::connect(&closer, &QTimer::timeout, [&] {
                     auto* p = ShownWindow<TPreview_F>();
@@ -159,12 +160,16 @@ TEST_F(PageLengths, NoStyleOfEitherKindPrintsInAMarginInAnyPrintMode) {
                     TPageStore pages = p->pages;
                     pages.layOutAll();
                     previewed = page_lengths_test::Misplaced(pages);
+                    shown = pages.pageCount() > 0;
                     p->reject();
                 });
                 closer.start(0);
                 printedLength(u(kind), style, misplaced);
                 closer.stop();
                 misplaced += previewed;
+                // Every style prints but the operator's own format, which the shop has not designed.
+                const bool printed = shown || LastBillPages().pageCount() > 0;
+                EXPECT_TRUE(printed || style == u("自定义格式")) << shop.dialogs.texts().join('|').toStdString();
                 EXPECT_TRUE(misplaced.isEmpty()) << misplaced.mid(0, 5).join('\n').toStdString();
             }
         }
