@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <stdexcept>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -259,22 +260,27 @@ TReportItem& TIntelliBill::line(TReportBand& band, const QString& name, double x
     return band.add(std::move(i));
 }
 
-// A field prints in the first slot that chose it: its caption followed by the value.
+// A field prints in the first slot that chose it: its caption followed by the value, no further
+// right than the printable width.
 template <size_t N>
-void placeIn(const std::array<TIntelliSlot, N>& list, TReportBand& band, const QString& item, const QString& value) {
+void placeIn(const std::array<TIntelliSlot, N>& list, TReportBand& band, const QString& item, const QString& value, double printable) {
     for (const TIntelliSlot& s : list)
         if (s.field == item) {
             TReportItem label;
-            label.left = s.left.toInt(), label.top = s.top.toInt(), label.width = 300, label.height = 16;
+            label.left = s.left.toInt(), label.top = s.top.toInt(), label.width = std::clamp(printable - label.left, 0.0, 300.0), label.height = 16;
             label.text = s.caption + value;
             band.add(std::move(label));
             return;
         }
 }
 
-void TIntelliBill::placeHead(const QString& item, const QString& value) { placeIn(layout_.head, *report.band(TBandKind::PageHeader), item, value); }
+void TIntelliBill::placeHead(const QString& item, const QString& value) {
+    placeIn(layout_.head, *report.band(TBandKind::PageHeader), item, value, report.printableWidth());
+}
 
-void TIntelliBill::placeTail(const QString& item, const QString& value) { placeIn(layout_.tail, *report.band(TBandKind::PageFooter), item, value); }
+void TIntelliBill::placeTail(const QString& item, const QString& value) {
+    placeIn(layout_.tail, *report.band(TBandKind::PageFooter), item, value, report.printableWidth());
+}
 
 bool TIntelliBill::Build(QString& error) {
     error = Check(layout_, &RowsPerPage);
@@ -291,7 +297,7 @@ bool TIntelliBill::Build(QString& error) {
     const bool any = rows.count() > 0;
     const auto first = [&](const char* column) { return any ? rows.text(0, QString::fromLatin1(column)) : QString(); };
 
-    TReportItem& title = add(header, QStringLiteral("lRptTitle"), 0, l.titleTop.toInt(), px(l.pageWidth) - px(l.leftMargin) - px(l.rightMargin), 28, 16);
+    TReportItem& title = add(header, QStringLiteral("lRptTitle"), 0, l.titleTop.toInt(), report.printableWidth(), 28, 16);
     title.text = l.title, title.family = u("黑体"), title.bold = true, title.align = 0x0004 | 0x0080;
     for (const TSlotField& f : kHeadFields) placeHead(u(f.item), *f.column ? first(f.column) : QString());
 
@@ -356,7 +362,7 @@ bool TIntelliBill::Build(QString& error) {
     for (const TSlotField& f : kTailFields) placeTail(u(f.item), *f.column ? first(f.column) : QString());
     placeTail(u("公司电话"), companyTel);
     placeTail(u("公司传真"), companyFax);
-    TReportItem& note = add(footer, QStringLiteral("lTail"), 0, l.tailTop.toInt(), px(l.pageWidth) - px(l.leftMargin) - px(l.rightMargin), 40, 9);
+    TReportItem& note = add(footer, QStringLiteral("lTail"), 0, l.tailTop.toInt(), report.printableWidth(), 40, 9);
     note.kind = TReportItem::RichText, note.text = l.tailNote;
 
     // Pages, blank lines and the page sums.
@@ -385,18 +391,17 @@ bool TIntelliBill::Build(QString& error) {
     placeHead(u("总金额"), amountText);
     // The page labels print only "第n页/共m页", without their captions.
     const QString pageText = u("第%1页/共") + QString::number(PageCount) + u("页");
-    for (const TIntelliSlot& s : l.head)
-        if (s.field == u("页码")) {
-            TReportItem& p = add(header, QStringLiteral("lPageCount"), s.left.toInt(), s.top.toInt(), 160, 16, 9);
-            p.kind = TReportItem::PageNumber, p.text = pageText;
-            break;
-        }
-    for (const TIntelliSlot& s : l.tail)
-        if (s.field == u("页码")) {
-            TReportItem& p = add(footer, QStringLiteral("lPageCount2"), s.left.toInt(), s.top.toInt(), 160, 16, 9);
-            p.kind = TReportItem::PageNumber, p.text = pageText;
-            break;
-        }
+    const auto pageLabel = [&](const auto& list, TReportBand& band, const QString& name) {
+        for (const TIntelliSlot& s : list)
+            if (s.field == u("页码")) {
+                const double left = s.left.toInt();
+                TReportItem& p = add(band, name, left, s.top.toInt(), std::clamp(report.printableWidth() - left, 0.0, 160.0), 16, 9);
+                p.kind = TReportItem::PageNumber, p.text = pageText;
+                return;
+            }
+    };
+    pageLabel(l.head, header, QStringLiteral("lPageCount"));
+    pageLabel(l.tail, footer, QStringLiteral("lPageCount2"));
     report.title = l.title;
     report.rowsPerPage = RowsPerPage;
     report.knownPages = PageCount;

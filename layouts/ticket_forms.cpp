@@ -3,6 +3,7 @@
 
 #include "common/value_format.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -42,7 +43,7 @@ void TSaleSummaryForm::fill() {
 
 namespace {
 // The design's captions: lefts and widths in pixels of the 55-mm paper.
-constexpr double kNameLeft = 4, kPriceLeft = 104, kQtyLeft = 150, kCaptionWidth = 36, kLine = 13, kWidth = 196;
+constexpr double kNameLeft = 4, kPriceLeft = 104, kQtyLeft = 150, kCaptionWidth = 36, kLine = 13;
 }  // namespace
 
 TConsumeTicketForm::TConsumeTicketForm(const TConsumeTicket& ticket) : TRowForm(QStringLiteral("QuickRepXFD"), 238), ticket_(ticket) {
@@ -54,23 +55,25 @@ TConsumeTicketForm::TConsumeTicketForm(const TConsumeTicket& ticket) : TRowForm(
 
 TReportItem& TConsumeTicketForm::label(double left, double top, double width, const QString& text, int align) {
     TReportItem& l = addCell(next_++, left, top, 8, QStringLiteral("宋体"));
-    l.width = width, l.text = text, l.align = align;
+    // No text reaches past the printable width.
+    l.width = std::clamp(report.printableWidth() - left, 0.0, width), l.text = text, l.align = align;
     return l;
 }
 
 void TConsumeTicketForm::BuildXFD(const QString& billNo) {
+    const double width = report.printableWidth();
     const bool any = rows.count() > 0;
     const auto first = [&](const char* f) { return any ? rows.text(0, QString::fromLatin1(f)) : QString(); };
-    TReportItem& title = label(0, 0, kWidth, ticket_.title, kCentre);
+    TReportItem& title = label(0, 0, width, ticket_.title, kCentre);
     title.size = 12, title.bold = true, title.height = 20;
-    addLine(0, 22, kWidth, 22);
-    addLine(0, 24, kWidth, 24);
-    label(kNameLeft, 28, kWidth, u("流水号:") + billNo);
-    label(kNameLeft, 41, kWidth, u("客户:") + first("Client_Name"));
+    addLine(0, 22, width, 22);
+    addLine(0, 24, width, 24);
+    label(kNameLeft, 28, width, u("流水号:") + billNo);
+    label(kNameLeft, 41, width, u("客户:") + first("Client_Name"));
     label(kNameLeft, 54, 96, u("卡号:") + first("Leaguer_Card"));
-    label(100, 54, kWidth - 100, u("余额:") + ticket_.balance);
-    label(kNameLeft, 67, kWidth, u("医生:") + first("Co_Seller"));
-    label(kNameLeft, 80, kWidth, u("服务费用"));
+    label(100, 54, width - 100, u("余额:") + ticket_.balance);
+    label(kNameLeft, 67, width, u("医生:") + first("Co_Seller"));
+    label(kNameLeft, 80, width, u("服务费用"));
     const auto heads = [&](double top) {
         label(kNameLeft, top, kCaptionWidth, u("项目"));
         label(kPriceLeft, top, kCaptionWidth, u("单价"));
@@ -90,22 +93,22 @@ void TConsumeTicketForm::BuildXFD(const QString& billNo) {
         Total += rows.value(r, QStringLiteral("CurOut_Amt")).toDouble();
         if (service(r)) line(r);
     }
-    label(kNameLeft, y + 2, kWidth, u("药物费用"));
+    label(kNameLeft, y + 2, width, u("药物费用"));
     y += 2 + kLine + 2;
     heads(y);
     y += kLine;
     for (int r = 0; r < rows.count(); ++r)
         if (!service(r)) line(r);
     const double paid = StrToFloatSafe(VarToNumText(ticket_.paidText));
-    label(kNameLeft, y + 1, kWidth, u("付款方式:") + first("AmtMode_Name"));
-    label(kNameLeft, y + 15, kWidth, u("总金额:") + FormatAmt(Total));
-    label(kNameLeft, y + 29, kWidth, u("实收:") + FormatAmt(paid));
-    label(kNameLeft, y + 43, kWidth, u("找零:") + FormatAmt(paid - Total));
-    label(kNameLeft, y + 57, kWidth, u("日期:") + ticket_.now);
+    label(kNameLeft, y + 1, width, u("付款方式:") + first("AmtMode_Name"));
+    label(kNameLeft, y + 15, width, u("总金额:") + FormatAmt(Total));
+    label(kNameLeft, y + 29, width, u("实收:") + FormatAmt(paid));
+    label(kNameLeft, y + 43, width, u("找零:") + FormatAmt(paid - Total));
+    label(kNameLeft, y + 57, width, u("日期:") + ticket_.now);
     y += 57 + 14;
-    label(80, y + 5, kWidth - 80, u("客户签字:"));
+    label(80, y + 5, width - 80, u("客户签字:"));
     y += 14;
-    TReportItem& tail = label(kNameLeft, y + 5, kWidth, ticket_.tail);
+    TReportItem& tail = label(kNameLeft, y + 5, width, ticket_.tail);
     tail.kind = TReportItem::RichText, tail.height = 56;
     y += 5 + 56;
     detail().height = y;

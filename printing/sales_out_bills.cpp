@@ -188,9 +188,7 @@ void PrintOutNotice(const QString& billNo, char kind) {
             finance.text = u("财务：");
             finance.left = check.left + check.width;
             // Right of the last signature only as far as the printable width reaches.
-            const TReport& r = l.report;
-            const double printable = (r.pageSizeMm().width() - r.marginLeft - r.marginRight) * kPixelsPerMm;
-            finance.width = std::min(finance.width, printable - finance.left);
+            finance.width = std::min(finance.width, l.report.printableWidth() - finance.left);
             l.report.band(TBandKind::PageFooter)->add(finance);
         }
         l.QualityText = d && d->ticked(QStringLiteral("cbSetQuality")) ? d->eFaceQuality->currentText() : QStringLiteral("-1");

@@ -87,7 +87,7 @@ void FitToText(TReportItem& item) {
 }
 
 double BandWidth(const TReport& report) {
-    return (report.pageSizeMm().width() - report.marginLeft - report.marginRight) * kPixelsPerMm;
+    return report.printableWidth();
 }
 
 double BandWidth(const TReport& report, TBandKind kind) {

@@ -264,6 +264,8 @@ QSizeF TReport::pageSizeMm() const {
     return landscape ? s.transposed() : s;
 }
 
+double TReport::printableWidth() const { return (pageSizeMm().width() - marginLeft - marginRight) * kPixelsPerMm; }
+
 double TReport::columnWidthMm() const {
     const int n = std::max(1, columns);
     return (pageSizeMm().width() - marginLeft - marginRight - (n - 1) * columnSpaceMm) / n;

@@ -192,6 +192,8 @@ public:
 
     // Page size in millimetres as printed (landscape swaps width and length).
     QSizeF pageSizeMm() const;
+    // The page's width within the left and right margins, in pixels.
+    double printableWidth() const;
     // The width of one column of the band area.
     double columnWidthMm() const;
     void setPaper(int code);

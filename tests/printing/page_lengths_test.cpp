@@ -4,12 +4,16 @@
 // texts no taller than their places.
 #include "layouts/engine/page_store.h"
 #include "printing/bill_frame.h"
+#include "printing/print_styles.h"
 #include "core/sys_para.h"
+#include "printing/preview.h"
 #include "tests/common/desktop_recorder.h"
+#include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
 #include "tests/support/utf8_text.h"
 
 #include <QProcess>
+#include <QTimer>
 #include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -126,6 +130,49 @@ TEST_F(PageLengths, EveryPageIsAsLongAsItsStyleSaysForItsLinesAPage) {
         QStringList misplaced;
         EXPECT_NEAR(printedLength(u(c.kind), u(c.style), misplaced), c.mm, 0.5) << shop.dialogs.texts().join('|').toStdString();
         EXPECT_TRUE(misplaced.isEmpty()) << misplaced.mid(0, 5).join('\n').toStdString();
+    }
+}
+
+// Nothing of any style of either kind prints in a margin, in each of the dialog's print modes:
+// so many lines a page, continuous paper and paper saving (which the styles without it print
+// on continuous paper).
+TEST_F(PageLengths, NoStyleOfEitherKindPrintsInAMarginInAnyPrintMode) {
+    const struct {
+        const char* mode;
+        const char* maxRows;
+        const char* lessPaper;
+    } modes[] = {{"每页最大行数", "Y\n", "N\n"}, {"用连续纸打印", "N\n", "N\n"}, {"省纸模式", "N\n", "Y\n"}};
+    for (const char* kind : {"出库单", "入库单"}) {
+        linesAPage(u(kind), 10, u(kind));
+        for (const QString& style : PrintStyles(u(kind))) {
+            for (const auto& m : modes) {
+                SCOPED_TRACE(std::string(kind) + " " + style.toStdString() + " " + m.mode);
+                shop.writeFile("MaxPrnRow.emd", m.maxRows);
+                shop.writeFile("LessPaper.emd", m.lessPaper);
+                // The pre-printed forms always preview: their pages are read there and the
+                // preview closed.
+                QStringList misplaced, previewed;
+                bool shown = false;
+                QTimer closer;
+                QObject::connect(&closer, &QTimer::timeout, [&] {
+                    auto* p = ShownWindow<TPreview_F>();
+                    if (!p) return;
+                    TPageStore pages = p->pages;
+                    pages.layOutAll();
+                    previewed = page_lengths_test::Misplaced(pages);
+                    shown = pages.pageCount() > 0;
+                    p->reject();
+                });
+                closer.start(0);
+                printedLength(u(kind), style, misplaced);
+                closer.stop();
+                misplaced += previewed;
+                // Every style prints but the operator's own format, which the shop has not designed.
+                const bool printed = shown || LastBillPages().pageCount() > 0;
+                EXPECT_TRUE(printed || style == u("自定义格式")) << shop.dialogs.texts().join('|').toStdString();
+                EXPECT_TRUE(misplaced.isEmpty()) << misplaced.mid(0, 5).join('\n').toStdString();
+            }
+        }
     }
 }
 
