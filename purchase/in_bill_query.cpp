@@ -127,6 +127,7 @@ const QStringList kDocumentAmounts{"Should_Amt", "Real_Amt", "Owe_Amt"};
 TQryBillIn_F::TQryBillIn_F(char kind, QWidget* parent)
     : TQueryWindow(QueryWindowSpec{.designSql = billSql(),
                                    .fields = billFields(kind == 'Y'),
+                                   .columns = QString::fromLatin1(kBillColumns).split(','),
                                    .listedFieldsOnly = true,
                                    .keyField = QStringLiteral("InWare_No"),
                                    .countField = QStringLiteral("Invoice_No"),

@@ -171,6 +171,7 @@ QueryWindowSpec billSpec(char kind) {
     QueryWindowSpec spec = OutQuerySpec(kind);
     spec.designSql = billSql();
     spec.fields = OfferedOutFields(allBillFields(kind == 'Y'), documentOptions());
+    spec.columns = QString::fromLatin1(kBillColumns).split(',');
     spec.keyField = QStringLiteral("OutBase_No");
     spec.countField = QStringLiteral("Invoice_No");
     spec.detailGrid = true;

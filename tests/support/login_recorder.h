@@ -26,6 +26,7 @@ public:
     void ShowWarning(const QString& text) override { inner_.ShowWarning(text); }
     void ShowError(const QString& text) override { inner_.ShowError(text); }
     int AskWarning(const QString& text) override { return inner_.AskWarning(text); }
+    int AskRetry(const QString& text) override { return inner_.AskRetry(text); }
     void StepProgress(int step) override { inner_.StepProgress(step); }
     void SetProgress(int position) override { inner_.SetProgress(position); }
     void HideProgress() override { inner_.HideProgress(); }
