@@ -110,6 +110,15 @@ TEST_F(MemberTest, ATopUpIsRefusedForAnEmptyUnknownOrDisabledCard) {
         d.eThisAdd_Amt->setText("100");
         d.btnOKClick();
         EXPECT_EQ(Messages(), QStringList{c.message}) << c.card;
+        // Booked where the dialog's look no longer holds (the card changed at another station).
+        if (!*c.card) continue;
+        QString refused;
+        try {
+            RunSave([&](SqlTransaction& tx) { BookCardTopUp(tx, CardTopUp{"01", c.card, 100, 1, "2024-12-25", "LI", ""}); });
+        } catch (const SqlError& e) {
+            refused = e.message;
+        }
+        EXPECT_EQ(refused, c.message) << c.card;
     }
     EXPECT_EQ(QueryRows("select count(*) from aCardInAmt"), QStringList{"0"});
     EXPECT_EQ(QueryRows("select sum(CardRemain_Amt) from aClient"), QStringList{"0"});
