@@ -15,8 +15,6 @@
 #include <QDate>
 #include <QLineEdit>
 
-#include <functional>
-
 namespace {
 QVariantList topUpArguments(const CardTopUp& t) {
     return {0, t.unit, t.card, t.amount, t.discount, QDate::fromString(t.inputDate, Qt::ISODate), t.inputMan, t.remark};
@@ -24,15 +22,7 @@ QVariantList topUpArguments(const CardTopUp& t) {
 
 const QString kUnknownCard = QStringLiteral("会员卡号不正确！"), kDisabledCard = QStringLiteral("此会员卡已禁用！");
 
-// Why the unit's card takes no top-up, empty when it does; `count` counts the unit's clients
-// of the card under an extra condition.
-QString cardRefusal(const std::function<int(const QString& extra)>& count) {
-    if (count(QString()) == 0) return kUnknownCard;
-    if (count(QStringLiteral(" and Card_Status='Y'")) == 0) return kDisabledCard;
-    return QString();
-}
-
-const QString kCountCard = QStringLiteral("select count(*) from aClient where ComUnit_ID=? and Leaguer_Card=?");
+QString cardRefusal(const std::function<int(const QString& extra)>& count) { return CardRefusal(count, kUnknownCard, kDisabledCard); }
 }  // namespace
 
 QString CardTopUpSqlServerText(const CardTopUp& t) {
@@ -44,7 +34,7 @@ QString CardTopUpSqlServerText(const CardTopUp& t) {
 
 int BookCardTopUp(SqlTransaction& tx, const CardTopUp& t) {
     // Checked again where it is booked: the card may have been disabled or renumbered since.
-    const QString refusal = cardRefusal([&](const QString& extra) { return tx.Value(kCountCard + extra, {t.unit, t.card}).toInt(); });
+    const QString refusal = cardRefusal([&](const QString& extra) { return tx.Value(kCountCardSql + extra, {t.unit, t.card}).toInt(); });
     if (!refusal.isEmpty()) throw SqlError(QString(), refusal);
     if (!AppSetup.IsFirebird()) return tx.Value(CardTopUpSqlServerText(t)).toInt();
     return tx.Value(QStringLiteral("select New_ListNo from P_aCardInAmt(?,?,?,?,?,?,?,?)"), topUpArguments(t)).toInt();
@@ -71,7 +61,7 @@ void TCardInAmt_F::btnOKClick() {
         ShowWarning(refusal);
         eLeaguer_Card->setFocus();
     };
-    if (const QString refusal = cardRefusal([&](const QString& extra) { return SqlValue(kCountCard + extra, {unit, card}).toInt(); });
+    if (const QString refusal = cardRefusal([&](const QString& extra) { return SqlValue(kCountCardSql + extra, {unit, card}).toInt(); });
         !refusal.isEmpty())
         return refuse(refusal);
     CardTopUp t;
