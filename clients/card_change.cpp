@@ -10,16 +10,19 @@
 #include <QLineEdit>
 
 namespace {
-const QString kTaken = QStringLiteral("新会员卡号已存在，请输入别的号！");
+const QString kTaken = QStringLiteral("新会员卡号已存在，请输入别的号！"), kWrongOld = QStringLiteral("原会员卡号不正确！"),
+              kDisabledOld = QStringLiteral("原会员卡已禁用！");
 
-int cardCount(SqlTransaction& tx, const QString& unit, const QString& card) {
-    return tx.Value(QStringLiteral("select count(*) from aClient where ComUnit_ID=? and Leaguer_Card=?"), {unit, card}).toInt();
-}
+QString oldCardRefusal(const std::function<int(const QString& extra)>& count) { return CardRefusal(count, kWrongOld, kDisabledOld); }
 }  // namespace
 
 void ChangeCardNumber(SqlTransaction& tx, const QString& unit, const QString& oldCard, const QString& newCard) {
-    // Another station may have given the number away since it was checked.
-    if (cardCount(tx, unit, newCard) > 0) throw SqlError(QString(), kTaken);
+    // Another station may have disabled or renumbered the card, or given the new number away,
+    // since they were checked.
+    const auto count = [&](const QString& card, const QString& extra) { return tx.Value(kCountCardSql + extra, {unit, card}).toInt(); };
+    if (const QString refusal = oldCardRefusal([&](const QString& extra) { return count(oldCard, extra); }); !refusal.isEmpty())
+        throw SqlError(QString(), refusal);
+    if (count(newCard, QString()) > 0) throw SqlError(QString(), kTaken);
     QStringList tables{QStringLiteral("aOutMemo"), QStringLiteral("aCardInAmt"), QStringLiteral("aClient")};
     if (SysPara.SeriesNo == QLatin1String("4")) tables << QStringLiteral("bSettle");
     for (const QString& table : tables)
@@ -42,19 +45,17 @@ void TCardChange_F::btnOKClick() {
         else ShowInfo(text);
         field->setFocus();
     };
-    const auto count = [&](const QString& card, const QString& extra) {
-        return SqlValue(QStringLiteral("select count(*) from aClient where ComUnit_ID=? and Leaguer_Card=?") + extra, {unit, card})
-            .toInt();
-    };
+    const auto count = [&](const QString& card, const QString& extra) { return SqlValue(kCountCardSql + extra, {unit, card}).toInt(); };
     if (oldCard.isEmpty()) return stop(eLeaguer_Card, false, QStringLiteral("原会员卡号不能为空！"));
-    if (count(oldCard, QString()) == 0) return stop(eLeaguer_Card, true, QStringLiteral("原会员卡号不正确！"));
-    if (count(oldCard, QStringLiteral(" and Card_Status='Y'")) == 0) return stop(eLeaguer_Card, true, QStringLiteral("原会员卡已禁用！"));
+    if (const QString refusal = oldCardRefusal([&](const QString& extra) { return count(oldCard, extra); }); !refusal.isEmpty())
+        return stop(eLeaguer_Card, true, refusal);
     if (newCard.isEmpty()) return stop(eLeaguerCardNew, false, QStringLiteral("新会员卡号不能为空！"));
     if (count(newCard, QString()) != 0) return stop(eLeaguerCardNew, true, kTaken);
     try {
         RunSave([&](SqlTransaction& tx) { ChangeCardNumber(tx, unit, oldCard, newCard); });
     } catch (const SqlError& e) {
-        if (e.message == kTaken) return stop(eLeaguerCardNew, true, kTaken);
+        if (e.sql.isEmpty() && e.message == kTaken) return stop(eLeaguerCardNew, true, kTaken);
+        if (e.sql.isEmpty() && (e.message == kWrongOld || e.message == kDisabledOld)) return stop(eLeaguer_Card, true, e.message);
         ReportSaveError(e);
         ShowError(QStringLiteral("换卡失败，请重试！"));
         return;

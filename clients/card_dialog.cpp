@@ -56,3 +56,9 @@ void TCardDialog::Done(const QString& question) {
     RefreshAsked = AskYesNo(question) == IDYES;
     accept();
 }
+
+QString CardRefusal(const std::function<int(const QString& extra)>& count, const QString& unknown, const QString& disabled) {
+    if (count(QString()) == 0) return unknown;
+    if (count(QStringLiteral(" and Card_Status='Y'")) == 0) return disabled;
+    return QString();
+}

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include <functional>
+
 class QFormLayout;
 class QLineEdit;
 class QPushButton;
@@ -28,3 +30,10 @@ private:
     QFormLayout* form_;
     QLineEdit* last_ = nullptr;
 };
+
+// Counts the unit's clients of a card number (unit, number), to which a caller adds a condition.
+inline const QString kCountCardSql = QStringLiteral("select count(*) from aClient where ComUnit_ID=? and Leaguer_Card=?");
+// Why a card may not take a top-up or a change, empty when it may: `unknown` when no client of
+// the unit holds it, `disabled` when none holds it enabled.  `count` runs kCountCardSql with
+// the extra condition it is given.
+QString CardRefusal(const std::function<int(const QString& extra)>& count, const QString& unknown, const QString& disabled);

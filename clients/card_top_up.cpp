@@ -19,6 +19,10 @@ namespace {
 QVariantList topUpArguments(const CardTopUp& t) {
     return {0, t.unit, t.card, t.amount, t.discount, QDate::fromString(t.inputDate, Qt::ISODate), t.inputMan, t.remark};
 }
+
+const QString kUnknownCard = QStringLiteral("会员卡号不正确！"), kDisabledCard = QStringLiteral("此会员卡已禁用！");
+
+QString cardRefusal(const std::function<int(const QString& extra)>& count) { return CardRefusal(count, kUnknownCard, kDisabledCard); }
 }  // namespace
 
 QString CardTopUpSqlServerText(const CardTopUp& t) {
@@ -29,6 +33,9 @@ QString CardTopUpSqlServerText(const CardTopUp& t) {
 }
 
 int BookCardTopUp(SqlTransaction& tx, const CardTopUp& t) {
+    // Checked again where it is booked: the card may have been disabled or renumbered since.
+    const QString refusal = cardRefusal([&](const QString& extra) { return tx.Value(kCountCardSql + extra, {t.unit, t.card}).toInt(); });
+    if (!refusal.isEmpty()) throw SqlError(QString(), refusal);
     if (!AppSetup.IsFirebird()) return tx.Value(CardTopUpSqlServerText(t)).toInt();
     return tx.Value(QStringLiteral("select New_ListNo from P_aCardInAmt(?,?,?,?,?,?,?,?)"), topUpArguments(t)).toInt();
 }
@@ -50,20 +57,13 @@ void TCardInAmt_F::btnOKClick() {
         eLeaguer_Card->setFocus();
         return;
     }
-    const auto count = [&](const QString& extra) {
-        return SqlValue(QStringLiteral("select count(*) from aClient where ComUnit_ID=? and Leaguer_Card=?") + extra, {unit, card})
-            .toInt();
+    const auto refuse = [this](const QString& refusal) {
+        ShowWarning(refusal);
+        eLeaguer_Card->setFocus();
     };
-    if (count(QString()) == 0) {
-        ShowWarning(QStringLiteral("会员卡号不正确！"));
-        eLeaguer_Card->setFocus();
-        return;
-    }
-    if (count(QStringLiteral(" and Card_Status='Y'")) == 0) {
-        ShowWarning(QStringLiteral("此会员卡已禁用！"));
-        eLeaguer_Card->setFocus();
-        return;
-    }
+    if (const QString refusal = cardRefusal([&](const QString& extra) { return SqlValue(kCountCardSql + extra, {unit, card}).toInt(); });
+        !refusal.isEmpty())
+        return refuse(refusal);
     CardTopUp t;
     t.unit = unit;
     t.card = card;
@@ -75,6 +75,7 @@ void TCardInAmt_F::btnOKClick() {
     try {
         RunSave([&](SqlTransaction& tx) { BookCardTopUp(tx, t); });
     } catch (const SqlError& e) {
+        if (e.sql.isEmpty() && (e.message == kUnknownCard || e.message == kDisabledCard)) return refuse(e.message);
         ReportSaveError(e);
         ShowError(QStringLiteral("充值失败，请重试！"));
         return;

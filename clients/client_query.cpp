@@ -151,11 +151,11 @@ SqlPart ExceptCompanyUnitClients() {
 
 void DeleteFocusedClient(TQueryWindow* list) {
     DeleteFocusedPartner(list, kClientPartner, [list](const QString& id) {
-        const TResultGrid* grid = list->dxDBGrid1;
-        const TResultModel* m = grid->Model();
-        const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
-        const auto amount = [&](const char* field) { return m->Value(row, m->FieldIndex(QLatin1String(field))).toDouble(); };
-        if (amount("CardAdd_Amt") > 0 && amount("CardRemain_Amt") > 0) {
+        // The card as it stands now: the list may have been read before a top-up.
+        if (SqlValue(QStringLiteral("select count(*) from aClient where Client_ID=? and ComUnit_ID=? and CardAdd_Amt>0 "
+                                    "and CardRemain_Amt>0"),
+                     {id, DBVarObj->CurComUnitID})
+                .toInt() > 0) {
             ShowWarning(QStringLiteral("此卡已充值，且卡內余额不为0，不能删除！"));
             return true;
         }

@@ -54,10 +54,11 @@ void TOutMemo_F::ApplyCardTerms() {
     const QString card = eLeaguer_Card->text().trimmed();
     if (card.isEmpty()) return;
     const QString unit = DBVarObj->CurComUnitID;
-    // Only top-ups that added money and carried a discount set the card's terms.
+    // Only top-ups that added money and carried a discount set the card's terms; of one day's,
+    // the last booked.
     const QString agio = SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
                                              QStringLiteral(" 1 Card_Agio from aCardInAmt where ComUnit_ID=? and Leaguer_Card=? "
-                                                            "and ThisAdd_Amt>0 and Card_Agio>0 order by Input_Date desc"),
+                                                            "and ThisAdd_Amt>0 and Card_Agio>0 order by Input_Date desc, ListNo desc"),
                                          {unit, card});
     if (agio.isEmpty()) return;
     eTotalOut_Agio->setText(FormatFraction(agio));

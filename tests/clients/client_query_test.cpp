@@ -136,14 +136,18 @@ TEST_F(ClientQueryTest, EmptyAndNotEmptyFindDatesNeverGivenAndBlankTexts) {
 
 TEST_F(ClientQueryTest, AClientInUseOrWithMoneyOnItsCardIsNotDeleted) {
     insert({{"01", "01000001", "01", "LI", "", "", "", ""}, {"01", "01000002", "01", "LI", "", "", "", ""},
-            {"01", "01000003", "01", "LI", "", "", "", ""}, {"01", "01000004", "01", "LI", "", "", "", ""}});
+            {"01", "01000003", "01", "LI", "", "", "", ""}, {"01", "01000004", "01", "LI", "", "", "", ""},
+            {"01", "01000005", "01", "LI", "", "", "", ""}});
     ExecBound("update aClient set CardAdd_Amt=100, CardRemain_Amt=20 where Client_ID='01000002'");
     ExecBound("update aClient set CardAdd_Amt=100, CardRemain_Amt=0 where Client_ID='01000003'");
+    ExecBound("update aClient set CardAdd_Amt=0, CardRemain_Amt=50 where Client_ID='01000005'");
     InsertRow(MainDatabase(), "aOutMemo", {{"ComUnit_ID", "01"}, {"OutBase_No", "X1"}, {"Order_ID", 1}, {"RowNo", 1},
                                            {"Client_ID2", "01000001"}});
     TQryClient_F* q = open("OpenQryClient", "QryClientQry_F");
     ASSERT_NE(q, nullptr);
     q->bAppend->click();
+    // Topped up at another station after the list was read: the list still shows 0.
+    ExecBound("update aClient set CardAdd_Amt=100, CardRemain_Amt=100 where Client_ID='01000004'");
     const struct {
         const char* id;
         const char* message;
@@ -151,7 +155,9 @@ TEST_F(ClientQueryTest, AClientInUseOrWithMoneyOnItsCardIsNotDeleted) {
     } cases[] = {
         {"01000001", "此客户已被出库表使用，不能删除！", false},
         {"01000002", "此卡已充值，且卡內余额不为0，不能删除！", false},
+        {"01000004", "此卡已充值，且卡內余额不为0，不能删除！", false},
         {"01000003", "确实要删除这条记录吗？", true},   // topped up, but nothing left on the card
+        {"01000005", "确实要删除这条记录吗？", true},   // a balance, but never topped up
     };
     for (const auto& c : cases) {
         t.dialogs.shown.clear();

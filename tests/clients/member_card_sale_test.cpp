@@ -45,6 +45,7 @@ protected:
             const char* date;
             double amount, agio;
         } topUps[] = {
+            {"1", "Cm001", "2024-01-10", 100, 0.9},    // booked earlier the same day
             {"1", "Cm001", "2024-01-10", 300, 0.95},
             {"1", "Cm001", "2024-02-10", 100, 0},      // no discount: never the card's terms
             {"1", "Cm001", "2024-03-10", -100, 0.8},   // money taken back: neither

@@ -114,6 +114,15 @@ TEST_F(MemberTest, ATopUpIsRefusedForAnEmptyUnknownOrDisabledCard) {
         d.eThisAdd_Amt->setText("100");
         d.btnOKClick();
         EXPECT_EQ(Messages(), QStringList{c.message}) << c.card;
+        // Booked where the dialog's look no longer holds (the card changed at another station).
+        if (!*c.card) continue;
+        QString refused;
+        try {
+            RunSave([&](SqlTransaction& tx) { BookCardTopUp(tx, CardTopUp{"01", c.card, 100, 1, "2024-12-25", "LI", ""}); });
+        } catch (const SqlError& e) {
+            refused = e.message;
+        }
+        EXPECT_EQ(refused, c.message) << c.card;
     }
     EXPECT_EQ(QueryRows("select count(*) from aCardInAmt"), QStringList{"0"});
     EXPECT_EQ(QueryRows("select sum(CardRemain_Amt) from aClient"), QStringList{"0"});
@@ -189,12 +198,13 @@ TEST_F(MemberTest, ACardChangeIsRefusedUntilBothNumbersAreRight) {
         const char* oldCard;
         const char* newCard;
         const char* message;
+        bool atSave;   // refused again where the change is made (another station changed the card)
     } cases[] = {
-        {"", "9001", "原会员卡号不能为空！"},
-        {"C0009", "9001", "原会员卡号不正确！"},
-        {"C0002", "9001", "原会员卡已禁用！"},
-        {"C0001", " ", "新会员卡号不能为空！"},
-        {"C0001", "C0003", "新会员卡号已存在，请输入别的号！"},
+        {"", "9001", "原会员卡号不能为空！", false},
+        {"C0009", "9001", "原会员卡号不正确！", true},
+        {"C0002", "9001", "原会员卡已禁用！", true},
+        {"C0001", " ", "新会员卡号不能为空！", false},
+        {"C0001", "C0003", "新会员卡号已存在，请输入别的号！", true},
     };
     for (const auto& c : cases) {
         t.dialogs.shown.clear();
@@ -203,6 +213,14 @@ TEST_F(MemberTest, ACardChangeIsRefusedUntilBothNumbersAreRight) {
         d.eLeaguerCardNew->setText(c.newCard);
         d.btnOKClick();
         EXPECT_EQ(Messages(), QStringList{c.message}) << c.oldCard << "→" << c.newCard;
+        if (!c.atSave) continue;
+        QString refused;
+        try {
+            RunSave([&](SqlTransaction& tx) { ChangeCardNumber(tx, "01", c.oldCard, c.newCard); });
+        } catch (const SqlError& e) {
+            refused = e.message;
+        }
+        EXPECT_EQ(refused, c.message) << c.oldCard << "→" << c.newCard;
     }
     EXPECT_EQ(QueryRows("select Leaguer_Card from aClient order by Client_ID"), (QStringList{"C0001", "C0002", "C0003"}));
 }
