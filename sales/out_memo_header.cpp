@@ -293,6 +293,7 @@ bool TOutMemo_F::HeaderEnter(QWidget* field) {
     }
     if (field == eAmtMode_ID) return shown(eoBizType_ID) ? go(eoBizType_ID) : firstCell();
     if (field == eTrafficMode_ID) return usable(eTraffic_Fee) ? go(eTraffic_Fee) : true;
+    if (field == eMediFlow_Code) return shown(eReceive_Man) ? go(eReceive_Man) : firstCell();
     if (field == eReceive_Man || field == eoBizType_ID || field == eTotalOut_Agio) return firstCell();
     if (field == eStorePos_ID2) return toInvoiceNo();
     if (field == eHandle_Man) return go(eRemark);

@@ -332,6 +332,7 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
     eStorePos_ID->setText(ZeroToBlank(text(first, "OStorePos_ID")));
     LoadedAmtMode = text(first, "AmtMode_ID");
     eAmtMode_ID->setText(LoadedAmtMode);
+    eMediFlow_Code->setText(text(first, "MediFlow_Code"));
     eReceive_Man->setText(text(first, "Receive_Man"));
     eGet_Days->setText(text(first, "Get_Days"));
     eTrafficMode_ID->setText(ZeroToBlank(text(first, "TrafficMode_ID")));

@@ -85,6 +85,7 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
     d.accMan = eAcc_Man->text().trimmed();
     d.checkMan = eCheck_Man2->text().trimmed();
     d.coSeller = eCo_Seller->text().trimmed();
+    d.mediFlowCode = eMediFlow_Code->text().trimmed();
     d.receiveMan = eReceive_Man->text().trimmed();
     if (!eGet_Days->text().trimmed().isEmpty()) d.getDays = eGet_Days->text().trimmed();
     d.trafficModeShown = shown(eTrafficMode_ID);

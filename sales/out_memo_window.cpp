@@ -224,6 +224,12 @@ void TOutMemo_F::buildHeader() {
     eStorePos_ID2->setObjectName(QStringLiteral("eStorePos_ID2"));
     eoBizType_ID->setObjectName(QStringLiteral("eoBizType_ID"));
 
+    lMediFlow_Code = label(QStringLiteral("药品监管码"));
+    eMediFlow_Code = new QLineEdit;
+    eMediFlow_Code->setObjectName(QStringLiteral("eMediFlow_Code"));
+    eMediFlow_Code->setMaxLength(40);
+    eMediFlow_Code->setMinimumWidth(200);
+    eMediFlow_Code->setMaximumWidth(236);
     lReceive_Man = label(QStringLiteral("收货人"));
     eReceive_Man = code(20);
     lGet_Days = label(QStringLiteral("收款天数"));
@@ -298,7 +304,7 @@ void TOutMemo_F::buildHeader() {
     g->addWidget(eInvoice_No, 2, 8);
     auto* more = new QHBoxLayout;
     for (QWidget* w : QList<QWidget*>{lTrafficMode, eTrafficMode_ID, eTrafficMode_Name, lTraffic_Fee, eTraffic_Fee, cbTraffic_ToAmt,
-                                      lReceive_Man, eReceive_Man, lGet_Days, eGet_Days, lClient_Remark, eClient_Remark, lClientPrizeSum, eClientPrizeSum,
+                                      lMediFlow_Code, eMediFlow_Code, lReceive_Man, eReceive_Man, lGet_Days, eGet_Days, lClient_Remark, eClient_Remark, lClientPrizeSum, eClientPrizeSum,
                                       lHisBuyAmt, eHisBuyAmt})
         more->addWidget(w);
     more->addStretch(1);
@@ -317,7 +323,7 @@ void TOutMemo_F::buildHeader() {
     SetHead(head);
 
     entries_ << eClientType_ID << eClient_ID2 << mClient_Name << eStorePos_ID << eStorePos_ID2 << eoBizType_ID << eAmtMode_ID
-             << ePerOut_Date << eInvoice_No << eCo_Seller << eLeaguer_Card << eReceive_Man << eGet_Days << eTrafficMode_ID << eTraffic_Fee << cbTraffic_ToAmt;
+             << ePerOut_Date << eInvoice_No << eCo_Seller << eLeaguer_Card << eMediFlow_Code << eReceive_Man << eGet_Days << eTrafficMode_ID << eTraffic_Fee << cbTraffic_ToAmt;
 
     const auto lookupName = [](QLabel* name, const QString& sql, const QString& code) {
         name->setText(code.trimmed().isEmpty() ? QString() : SqlValue(sql, {code.trimmed(), DBVarObj->CurComUnitID}));
@@ -513,6 +519,8 @@ void TOutMemo_F::formCreate() {
     show({lLeaguer_Card, eLeaguer_Card, gbScoreChild}, !SysPara.HideScore.on());
     show({lClient_Prize, eClient_Prize, lClientPrizeSum, eClientPrizeSum}, SysPara.RidClientPrize.on());
     show({lOPreShould_Amt, eOPreShould_Amt}, false);   // while a rebate stands
+    // A hidden field still carries a loaded document's code through its save.
+    show({lMediFlow_Code, eMediFlow_Code}, QStringList{"1", "3", "5"}.contains(SysPara.SeriesNo));
     show({lReceive_Man, eReceive_Man}, SysPara.ViewReceiveMan.on());
     show({lGet_Days, eGet_Days}, SysPara.ViewGetDays.on());
     show({lTrafficMode, eTrafficMode_ID, eTrafficMode_Name, lTraffic_Fee, eTraffic_Fee, cbTraffic_ToAmt}, SysPara.ViewTraffic.on());
@@ -820,7 +828,7 @@ void TOutMemo_F::clearOwnFields() {
                          static_cast<QLineEdit*>(eoBizType_ID),
                          static_cast<QLineEdit*>(eAmtMode_ID), static_cast<QLineEdit*>(eCo_Seller), eLeaguer_Card,
                          eOShould_Amt, eOReal_Amt, eOwe_Amt, eTotalOut_Agio, eOut_Tax, eFitPrice, eSaleProfit, eOPreShould_Amt,
-                         eClient_Prize, eAmt, eChange, eAmtSum, static_cast<QLineEdit*>(eReceive_Man), eGet_Days, static_cast<QLineEdit*>(eTrafficMode_ID),
+                         eClient_Prize, eAmt, eChange, eAmtSum, eMediFlow_Code, static_cast<QLineEdit*>(eReceive_Man), eGet_Days, static_cast<QLineEdit*>(eTrafficMode_ID),
                          eTraffic_Fee, eClient_Remark, eClientPrizeSum, eHisBuyAmt, eInvoice_No,
                          static_cast<QLineEdit*>(eChk_Man), static_cast<QLineEdit*>(eKeep_Man), static_cast<QLineEdit*>(eAcc_Man),
                          static_cast<QLineEdit*>(eCheck_Man2)})

@@ -36,11 +36,11 @@ public:
     TComboSMEdit* mClient_Name;
     QLineEdit *eOutBase_No, *eLeaguer_Card;
     QDateEdit* ePerOut_Date;
-    // 收货人, 运输方式 with 运费 and 算应收, 客户备注, 历次返利总额, 历次购物总额
-    QLabel *lReceive_Man, *lTrafficMode, *lTraffic_Fee, *lClient_Remark, *lClientPrizeSum, *lHisBuyAmt;
+    // 药品监管码, 收货人, 运输方式 with 运费 and 算应收, 客户备注, 历次返利总额, 历次购物总额
+    QLabel *lMediFlow_Code, *lReceive_Man, *lTrafficMode, *lTraffic_Fee, *lClient_Remark, *lClientPrizeSum, *lHisBuyAmt;
     TComboSMEdit *eReceive_Man, *eTrafficMode_ID;
     QLabel* eTrafficMode_Name;
-    QLineEdit *eTraffic_Fee, *eClient_Remark, *eClientPrizeSum, *eHisBuyAmt;
+    QLineEdit *eMediFlow_Code, *eTraffic_Fee, *eClient_Remark, *eClientPrizeSum, *eHisBuyAmt;
     QCheckBox* cbTraffic_ToAmt;
     // 收款天数: the days until the client pays (the due date of the receivable).
     QLabel* lGet_Days;

@@ -70,7 +70,7 @@ void TOutMemo_F::ApplyPosLayout() {
     setShown({btnCancel, btnAdd, btnQry, btnHisPrice, btnAgio, gbScoreChild, cbCacuAgio, cbTraffic_ToAmt, cbIS_Invoice, pPactAudit, lClientType_ID,
               eClientType_ID, eClientType_Name, lOutBase_No, eOutBase_No, lInvoice_No, eInvoice_No, lTrafficMode, eTrafficMode_ID,
               eTrafficMode_Name, lTraffic_Fee, eTraffic_Fee, lBizType, eoBizType_ID, eoBizType_Name, lTotalOut_Agio, eTotalOut_Agio,
-              lReceive_Man, eReceive_Man, pOprHint, lReturnHint, btnLoadRecHis},
+              lMediFlow_Code, eMediFlow_Code, lReceive_Man, eReceive_Man, pOprHint, lReturnHint, btnLoadRecHis},
              false);
     // The footer's lower rows (tax, profit, the handlers, the remark) are the office's, not the till's.
     setShown({lOut_Tax, eOut_Tax, btnSetTax, lFitPrice, eFitPrice, lSaleProfit, eSaleProfit, lClient_Prize, eClient_Prize,

@@ -232,12 +232,14 @@ bool HasReceivingSide(const TSaleDoc& d) {
     return d.billType == '5' && (d.clientType.trimmed() == QLatin1String("02") || d.clientType.trimmed() == QLatin1String("04"));
 }
 
+void EnsureReceivingRecords(SqlTransaction& tx, const TSaleDoc& d) {
+    if (!d.isNew() || !HasReceivingSide(d)) return;
+    if (isTransfer(d)) ensureTransferRecords(tx, d);
+    else ensureBranchRecords(tx, d);
+}
+
 void WriteReceivingSide(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
     if (!HasReceivingSide(d)) return;
-    if (d.isNew()) {
-        if (isTransfer(d)) ensureTransferRecords(tx, d);
-        else ensureBranchRecords(tx, d);
-    }
     const ReceivingSide s = sideOf(tx, d, no);
     // A new document's number is new: nothing has been received under it yet.
     QString inNo = d.isNew() ? QString() : receivedNo(tx, s, no);
@@ -408,6 +410,8 @@ QString receiveMs(const TSaleDoc& d, const QString& r, const QString& supplier, 
 }
 }  // namespace
 
+QString ReceivingRecordsMsText(const TSaleDoc& d) { return d.isNew() && HasReceivingSide(d) ? ensureMs(d) : QString(); }
+
 QString ReceivingSideMsText(const TSaleDoc& d) {
     if (!HasReceivingSide(d)) return QString();
     const bool transfer = isTransfer(d);
@@ -416,7 +420,6 @@ QString ReceivingSideMsText(const TSaleDoc& d) {
     const QString billType = transfer ? QStringLiteral("3") : QStringLiteral("4");
     QString t = QStringLiteral(" declare @StoreI int,@RowNoI int,@List_NoI int,@List_No3 int ");
     if (d.isNew()) {
-        t += ensureMs(d);
         t += transfer ? QStringLiteral(" select @StoreI=") + q(d.destStoreID.trimmed())
                       : QStringLiteral(" select @StoreI=min(StorePos_ID) from aStorePos where ComUnit_ID=") + r;
         QString number = DBVarObj->NewInWareNoISql(transfer ? d.unit : d.client.trimmed(), QDate::fromString(d.outDate, Qt::ISODate));

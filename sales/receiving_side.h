@@ -20,9 +20,14 @@ struct ReceivingSide {
 // opened as, a saved one by its bill type (a distribution only to a branch's client types).
 bool HasReceivingSide(const TSaleDoc& doc);
 
-// Firebird, inside the sale's transaction after its rows: a new document creates the branch,
-// supplier, client and warehouse records the receiving side needs when they are missing and
-// writes the stock-in; a saved one brings the stock-in in line with the rows now sent.  The
+// A new transfer or distribution creates the branch, supplier, client and warehouse records its
+// receiving side needs when they are missing, inside the sale's transaction before its rows, so
+// that the rows keep the client they name (a transfer's destination) from the start.  Firebird
+// runs them; SQL Server gives them as text for the head of the sale's batch.
+void EnsureReceivingRecords(SqlTransaction& tx, const TSaleDoc& doc);
+QString ReceivingRecordsMsText(const TSaleDoc& doc);
+
+// Firebird, inside the sale's transaction after its rows: a new document writes the stock-in; a saved one brings the stock-in in line with the rows now sent.  The
 // payable follows the sale's receivable rule.  Throws SaleRefused when a reduction would take
 // back more than the receiver still holds, or SqlError.
 void WriteReceivingSide(SqlTransaction& tx, const TSaleDoc& doc, const QString& no);

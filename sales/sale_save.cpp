@@ -719,6 +719,7 @@ QString SaveSale(QSqlDatabase db, const TSaleDoc& doc, SaveInFlight* inFlight) {
         for (const Stmt& s : paperLinks(doc)) run(tx, s);
         for (const Stmt& s : dictPricesAtOnce(doc)) repeat(tx, s);
         for (const Stmt& s : clientSeller(doc)) run(tx, s);
+        EnsureReceivingRecords(tx, doc);
         // A new document takes its number first and puts its header where its rows are
         // written with it, with its row keys taken in one step (one a line; a line over
         // several batches takes more as it goes).
@@ -929,7 +930,7 @@ QString SaleSaveMsText(const TSaleDoc& doc) {
         log = DBVarObj->OpLogSqlServerText(QStringLiteral("出库单号:") + doc.no);
     }
     const QString stamp = checksVersion(doc) ? render(stampVersion(doc, kNewNoMark)) : QString();
-    return head + renderAll(paperLinks(doc)) + renderAll(dictPrices(doc)) + renderAll(clientSeller(doc)) + rows + completeMs(doc) + invoiceStatesMs(doc) + ReceivingSideMsText(doc) + RecipeCheckMsText(doc) + stamp +
+    return head + renderAll(paperLinks(doc)) + renderAll(dictPrices(doc)) + renderAll(clientSeller(doc)) + ReceivingRecordsMsText(doc) + rows + completeMs(doc) + invoiceStatesMs(doc) + ReceivingSideMsText(doc) + RecipeCheckMsText(doc) + stamp +
            log + QStringLiteral(" select @NewNo ");
 }
 

@@ -303,8 +303,10 @@ TEST_F(OutMemoReopenTest, ZeroingChangesNothingUntilSaved) {
     EXPECT_EQ(OutNum(shop.v1), 2);
 }
 
-// A reopened sale shows its invoice number and handlers, and a modify writes them again.
+// A reopened sale shows its invoice number, handlers and drug supervision code, and a modify
+// writes them again; where the code's field is hidden the save still keeps it.
 TEST_F(OutMemoReopenTest, TheInvoiceNumberAndHandlersReopenAndSaveAgain) {
+    SysPara.SeriesNo = QStringLiteral("1");
     SysPara.ViewChkMan = SysPara.ViewKeepMan = SysPara.ViewAccMan = SysPara.OutReCheckMan = QStringLiteral("Y");
     TSaleDoc d = Sale({Line(kG, 2, 10)});
     d.invoiceNo = QStringLiteral("2403001");
@@ -313,6 +315,7 @@ TEST_F(OutMemoReopenTest, TheInvoiceNumberAndHandlersReopenAndSaveAgain) {
     d.keepMan = QStringLiteral("库管乙");
     d.accMan = QStringLiteral("会计丙");
     d.checkMan = QStringLiteral("复核丁");
+    d.mediFlowCode = QStringLiteral("81234567890123456789");
     const QString no = SaveSale(t.db(), d);
     EXPECT_TRUE(reopen('E', no, [&](TOutMemo_F* w) {
         EXPECT_EQ(w->eInvoice_No->text(), "2403001");
@@ -321,6 +324,8 @@ TEST_F(OutMemoReopenTest, TheInvoiceNumberAndHandlersReopenAndSaveAgain) {
         EXPECT_EQ(w->eKeep_Man->text(), "库管乙");
         EXPECT_EQ(w->eAcc_Man->text(), "会计丙");
         EXPECT_EQ(w->eCheck_Man2->text(), "复核丁");
+        EXPECT_EQ(w->eMediFlow_Code->text(), "81234567890123456789");
+        EXPECT_TRUE(w->eMediFlow_Code->isVisibleTo(w));
         FailureShot(w, QStringLiteral("w4_reopen_handlers"));
         w->eInvoice_No->setText(QStringLiteral("2403009"));
         w->eCheck_Man2->setText(QStringLiteral("复核戊"));
@@ -330,6 +335,18 @@ TEST_F(OutMemoReopenTest, TheInvoiceNumberAndHandlersReopenAndSaveAgain) {
     EXPECT_EQ(Value("select max(Invoice_No) from aOutMemo where ComUnit_ID='1' and OutBase_No=?", {no}).toString(), "2403009");
     EXPECT_EQ(Value("select max(Check_Man) from aOutMemo where ComUnit_ID='1' and OutBase_No=?", {no}).toString(), "复核戊");
     EXPECT_EQ(Value("select max(Chk_Man) from aOutMemo where ComUnit_ID='1' and OutBase_No=?", {no}).toString(), "质检甲");
+    const auto code = [&] {
+        return Value("select min(MediFlow_Code)||'|'||max(MediFlow_Code) from aOutMemo where ComUnit_ID='1' and OutBase_No=?", {no})
+            .toString();
+    };
+    EXPECT_EQ(code(), "81234567890123456789|81234567890123456789");
+    SysPara.SeriesNo = QStringLiteral("2");
+    EXPECT_TRUE(reopen('E', no, [&](TOutMemo_F* w) {
+        EXPECT_FALSE(w->eMediFlow_Code->isVisibleTo(w));
+        setQty(w, 1, "2");
+        save(w);
+    }));
+    EXPECT_EQ(code(), "81234567890123456789|81234567890123456789");
 }
 
 // A sale delivering a contract reopens with its link, which takes no typing; its save counts

@@ -132,6 +132,8 @@ TEST(ReceivingSide, TransferPutsTheBatchesItTookIntoTheDestinationAndAModifyMove
     EXPECT_EQ(Value("select SupplierCom_Name || Supplier_Level from cSupplierCom where ComUnit_ID='1' and SupplierCom_ID='1'").toString(),
               "主仓库00");
     EXPECT_EQ(Value("select Client_Name || ClientType_ID from aClient where ComUnit_ID='1' and Client_ID='2'").toString(), "二号仓00");
+    // Made before the rows, it is the client every row names from the first save on.
+    EXPECT_EQ(Value("select count(*) from aOutMemo where OutBase_No=? and Client_Name='二号仓'", {no}).toInt(), 2);
 
     // 8 down to 5: the newer batch's 3 go back to warehouse 1.
     TSaleDoc modify = ReopenAs(Transfer(8), no);
@@ -323,17 +325,21 @@ TEST(ReceivingSide, SqlServerBatchReceivesInTheSameText) {
     Warehouses(s);
     SqlServerMode ss;
     const QString text = SaleSaveMsText(Distribution({Line(kG, 6, 12)}));
+    qsizetype at = text.indexOf("update aOutMemo set Car_Type=");
+    ASSERT_GE(at, 0);
+    // The records stand before the rows and their client snapshot.
+    for (const QString& p : {QStringLiteral("if not exists(select 1 from cComUnit where ComUnit_ID='B01') insert into cComUnit(ComUnit_ID,"
+                                            "ComUnit_Name,ComUnit_Level,Com_Abbr) values('B01','西湖分店','02',"),
+                             QStringLiteral("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name,StorePos_Abbr) values('B01',1,'主仓库','ZCK')")}) {
+        EXPECT_GE(text.indexOf(p), 0) << p.toStdString();
+        EXPECT_LT(text.indexOf(p), text.indexOf("insert into aOutMemo")) << p.toStdString();
+    }
     const QStringList parts{
-        "if not exists(select 1 from cComUnit where ComUnit_ID='B01') insert into cComUnit(ComUnit_ID,ComUnit_Name,ComUnit_Level,Com_Abbr) "
-        "values('B01','西湖分店','02',",
-        "insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name,StorePos_Abbr) values('B01',1,'主仓库','ZCK')",
         "@NewNoI",
         "insert into aAuditor(ComUnit_ID,List_No,In_Date,Material_ID,",
         ",'1900-01-01',@NewNo,isnull(b.Create_Date,o.Create_Date)",
         "insert into aSupplierPay(ComUnit_ID,ListNo,Supplier_Com,",
     };
-    qsizetype at = text.indexOf("update aOutMemo set Car_Type=");
-    ASSERT_GE(at, 0);
     for (const QString& p : parts) {
         const qsizetype next = text.indexOf(p, at);
         EXPECT_GT(next, at) << p.toStdString() << "\n" << text.toStdString();
