@@ -51,12 +51,15 @@ void InsertMoneyRow(SqlTransaction& tx, const MoneySide& s, const QString& unit,
                         s.Col(s.rowDue), s.Col(s.rowRemark), s.Col(s.rowType), s.Col(s.rowReal), QStringLiteral("HandleMan"),
                         QStringLiteral("Input_Man"), QStringLiteral("Input_Date"), s.Col(s.rowDocument), s.Col(s.rowRidMark),
                         s.Col(s.rowRid), s.Col(s.number)};
-    QVariantList values{unit, key, r.party.trimmed(), r.cheque.left(15), dateValue(r.date), r.due, r.remark, r.type, r.real,
-                        r.handleMan, CurOperator.OperatorName, inputDate, r.document, r.ridMark, r.rid,
+    // A blank text is kept as the empty text, as the SQL Server batch keeps it: a null QString
+    // would be bound as NULL, and '' and NULL would then be two values of the same row.
+    const auto text = [](const QString& v) { return v.isNull() ? QStringLiteral("") : v; };
+    QVariantList values{unit, key, text(r.party.trimmed()), text(r.cheque.left(15)), dateValue(r.date), r.due, text(r.remark), r.type, r.real,
+                        text(r.handleMan), text(CurOperator.OperatorName), inputDate, text(r.document), text(r.ridMark), r.rid,
                         r.number.isNull() ? QVariant(-1) : r.number};
     if (s.HasSeller()) {
         columns << s.Col(s.rowSeller);
-        values << r.seller;
+        values << text(r.seller);
     }
     tx.Exec(QStringLiteral("insert into %1(%2) values(%3)").arg(s.Col(s.rows), columns.join(','), QStringList(columns.size(), QStringLiteral("?")).join(',')),
             values);

@@ -124,6 +124,9 @@ TEST_F(ComeReceiptTest, MoneyGoesToTheDocumentsInTheOrderMarkedAndTheRestBecomes
     EXPECT_EQ(AmtMode("P2401-00002"), 1) << "paid in all by two receipts";
     EXPECT_EQ(Value("select count(*) from aShouldGet where EarnType_ID=4 and OutListNo='-1' and sReal_Amt=150 and ComeNo=2").toInt(), 1);
     EXPECT_EQ(Balance(), 150);
+    // A blank text is stored as the empty text, as the SQL Server batch stores it, never as none.
+    EXPECT_EQ(Value("select count(*) from aShouldGet where ComeNo>0 and (GetCheQue_No is null or GetRemark is null or "
+                    "RidMark is null or Cs_Seller is null or HandleMan is null)").toInt(), 0);
 
     // Reopened, its prepayment comes back as a line of its own in a taller list.
     TSupplyIn_F edit;

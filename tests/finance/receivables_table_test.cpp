@@ -1,4 +1,5 @@
 #include "core/sql_transaction.h"
+#include "finance/money_rows.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
 
@@ -47,4 +48,28 @@ TEST(ReceivablesTable, RowsAreNumberedPerUnitAndAChangeKeepsWhoAndWhatTheyBelong
     // The view shows the empty date as none, and the owing of a row.
     EXPECT_TRUE(Value(t.db(), "select sGet_Date from V_aShouldGet where ComUnit_ID='1' and GetOrder_ID=2").isNull());
     EXPECT_EQ(Value(t.db(), "select Remain_Amt from V_aShouldGet where ComUnit_ID='1' and GetOrder_ID=2").toDouble(), 60);
+}
+
+TEST(PayablesTable, TheViewShowsWhatIsOwedOrLeftOfAPrepaymentAndTheEmptyDateAsNone) {
+    TestDatabase t;
+    RunSave([](SqlTransaction& tx) {
+        MoneyRow prepaid;   // 100 paid ahead, 30 of it set against later payables
+        prepaid.party = "S1";
+        prepaid.date = "2024-01-15";
+        prepaid.type = 5;
+        prepaid.real = 100;
+        prepaid.rid = 30;
+        InsertMoneyRow(tx, kPaymentSide, "1", prepaid);
+        MoneyRow owed;      // owed without a date: 80 due, 50 paid
+        owed.party = "S1";
+        owed.due = 80;
+        owed.real = 50;
+        InsertMoneyRow(tx, kPaymentSide, "1", owed);
+    });
+    QSqlQuery q = SqlExec(t.db(), "select ListNo,Odd_Amt,Remain_Amt,sPay_Date from V_aSupplierPay where ComUnit_ID='1' order by ListNo");
+    QStringList rows;
+    while (q.next())
+        rows << QString("%1 %2 %3 %4").arg(q.value(0).toInt()).arg(q.value(1).toDouble()).arg(q.value(2).toDouble())
+                    .arg(q.value(3).isNull() ? "none" : q.value(3).toDate().toString("yyyy-MM-dd"));
+    EXPECT_EQ(rows, QStringList({"1 70 -70 2024-01-15", "2 0 30 none"}));
 }

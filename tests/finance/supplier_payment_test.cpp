@@ -108,6 +108,8 @@ TEST_F(SupplierPaymentTest, ARemainderIsPrepaidAndAnOffsetSpendsWhatItAllotsAlso
     Save(*pay);
     EXPECT_TRUE(t.dialogs.texts().contains("剩余金额 100.00 将被自动转为预付款，保存吗？"));
     EXPECT_EQ(Value("select count(*) from aSupplierPay where PayType_ID=5 and InListNo='-1' and pReal_Amt=100 and GoNo=1").toInt(), 1);
+    EXPECT_EQ(Value("select count(*) from aSupplierPay where GoNo=1 and (CheQue_No is null or SupRemark is null or RidMark2 is null)")
+                  .toInt(), 0) << "a blank text is the empty text, as under SQL Server";
 
     t.dialogs.shown.clear();
     t.dialogs.answers = {IDYES, IDYES};   // offset the prepayment; leave the rest unspent
