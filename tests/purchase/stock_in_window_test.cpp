@@ -356,6 +356,17 @@ TEST_F(StockInWindowTest, ReopenedDocumentRefusesWhatStockCannotBearAndAdjustsPr
         EXPECT_EQ(value("select In_Num from aAuditor where InWare_No=?", {no}), "10");
     }
     {
+        // Saved in the price window with no price changed: no row is marked as adjusted.
+        TInMemo_F w('N');
+        ASSERT_TRUE(w.LoadDocument('C', no));
+        w.show();
+        t.dialogs.answers << IDYES;
+        w.btnOKClick();
+        EXPECT_TRUE(DBVarObj->DataChanged);
+        EXPECT_EQ(joined("select Unit_Price, coalesce(OldIn_Price, -1), Head_No from aAuditor where InWare_No=?", {no}),
+                  "8.5|-1|");
+    }
+    {
         TInMemo_F w('N');
         ASSERT_TRUE(w.LoadDocument('C', no));
         w.show();
@@ -679,3 +690,4 @@ TEST_F(StockInWindowTest, EnterInTheDebtAndTheStaffMovesOn) {
     EXPECT_NE(QApplication::focusWidget(), w.eBuy_Man);
     shot(&w, "enter_moves_on");
 }
+
