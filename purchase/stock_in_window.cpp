@@ -1247,6 +1247,8 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
     if (mode == 'E') {
         btnInsert->show();
         btnDelete->show();
+        // Usable at once: the grid takes the focus as the window comes up, which counts as no entering.
+        for (QWidget* tool : QList<QWidget*>{btnInsert, btnDelete, btnTax}) tool->setEnabled(true);
         eAudit_State->setEnabled(false);
         btnOK->setEnabled(true);
     } else if (mode == 'V') {
@@ -1262,6 +1264,7 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
         eInRemark->setEnabled(false);
     }
     if (mode == 'F' || mode == 'C') ActionCode = 'E';
+    btnHisPrice->setEnabled(btnOK->isEnabled());
 
     CalcTotals();
     eReal_Amt->setText(FormatAmt(SqlValue(

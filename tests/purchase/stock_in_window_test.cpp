@@ -417,6 +417,9 @@ TEST_F(StockInWindowTest, ReopenedModesShowTheirCaptionAndOnlyTheirCells) {
                 << c.mode << " column " << w.col(role);
         EXPECT_EQ(w.btnOK->isVisible(), c.saves) << c.mode;
         EXPECT_EQ(w.btnLoc->isVisible(), c.mode != 'V' && c.mode != '0') << c.mode;
+        // Usable as the window comes up, before any click in the grid.
+        EXPECT_EQ(w.btnHisPrice->isEnabled(), c.saves) << c.mode;
+        EXPECT_EQ(w.btnInsert->isVisible() && w.btnInsert->isEnabled() && w.btnDelete->isEnabled(), c.mode == 'E') << c.mode;
         shot(&w, c.shot);
     }
 }
