@@ -872,8 +872,9 @@ void TInMemo_F::PickDate() {
 
 void TInMemo_F::CalcTotals() {
     TPurchaseDocWindow::CalcTotals();
-    // What is paid follows what is due while a new document is typed.
-    if (!SysPara.AccDefAmt.on() && ActionCode != 'E' && !Saving && !SysPara.InRealAmtNULL.on())
+    // What is paid follows what is due while a new document is typed; a reopened document keeps
+    // its stored amount paid in every mode, the audit and browse windows included.
+    if (!SysPara.AccDefAmt.on() && ActionCode == 'A' && !Saving && !SysPara.InRealAmtNULL.on())
         eReal_Amt->setText(eShould_Amt->text());
     ApplyAmtModeRule();
 }

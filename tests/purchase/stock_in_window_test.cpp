@@ -530,28 +530,39 @@ TEST_F(StockInWindowTest, AuditPassesTheDocumentAndBooksItsPayable) {
     w.btnAddClick();
     EXPECT_EQ(w.eAudit_State->currentText(), "未审核");
     w.eSupplier_Com->setText("S1");
-    setRow(&w, 1, "G1", "10", "8.50");
+    AddGoods("50010001", "甘草片", "盒");   // a code of the length the grid keeps on a key
+    setRow(&w, 1, "50010001", "10", "8.50");
     w.CalcTotals();
+    w.eReal_Amt->setText("50");   // part paid
+    t.dialogs.answers << IDYES;
     w.btnOKClick();
     const QString no = value("select max(InWare_No) from aAuditor");
     EXPECT_EQ(value("select count(*) from aSupplierPay"), "0");
+    t.dialogs.shown.clear();
 
     TInMemo_F a('N');
     ASSERT_TRUE(a.LoadDocument('V', no));
     a.show();
     EXPECT_EQ(a.windowTitle(), "审核入库单");
+    // Moving about the grid leaves the amount paid as stored.
+    QTest::keyClick(a.StringGrid1, Qt::Key_Down);
+    QTest::keyClick(a.StringGrid1, Qt::Key_Up);
+    EXPECT_EQ(a.eReal_Amt->text(), "50.00");
     shot(&a, "audit");
+    const QString partPaid = QStringLiteral("应付金额与实付金额不相等，确实要保存吗？");
+    t.dialogs.answers << IDYES;
     a.btnOKClick();
-    EXPECT_EQ(messages(), QStringList{"请选择审核状态！"});
+    EXPECT_EQ(messages(), QStringList({partPaid, "请选择审核状态！"}));
     t.dialogs.shown.clear();
     a.eAudit_State->setCurrentIndex(0);
     EXPECT_EQ(a.eAudit_Man->text(), "张三");
-    t.dialogs.answers << IDYES;
+    t.dialogs.answers << IDYES << IDYES;
     a.btnOKClick();
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().first().startsWith("确认要审核通过吗？")) << messages().first().toStdString();
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages().first(), partPaid);
+    EXPECT_TRUE(messages().last().startsWith("确认要审核通过吗？")) << messages().last().toStdString();
     EXPECT_EQ(joined("select Audit_State, Audit_Man from aAuditor where InWare_No=?", {no}), "V|张三");
-    EXPECT_EQ(joined("select sPay_Amt, InListNo from aSupplierPay"), "85|" + no);
+    EXPECT_EQ(joined("select sPay_Amt, pReal_Amt, InListNo from aSupplierPay"), "85|50|" + no);
 }
 
 // The stock-in's print buttons ask the right to print stock-in bills, not the order's.
