@@ -390,6 +390,26 @@ TEST_F(StockInWindowTest, ReopenedDocumentRefusesWhatStockCannotBearAndAdjustsPr
     EXPECT_EQ(again.StringGrid1->Cells(again.col(iUnitPrice), 1), "9.00");
 }
 
+// A price stored with more digits than amounts show is shown with them, and a reopened
+// document saved as it came back keeps it in every mode that saves.
+TEST_F(StockInWindowTest, AReopenedDocumentSavedUnchangedKeepsItsPrices) {
+    const QString no = savedStockIn();
+    ExecBound("update aAuditor set Unit_Price=8.125, Pre_RetailPrice=12.345, Should_Amt=81.25, Real_Amt=81.25 "
+              "where InWare_No=?", {no});
+    for (char mode : {'E', 'F', 'C'}) {
+        TInMemo_F w('N');
+        ASSERT_TRUE(w.LoadDocument(mode, no)) << mode;
+        w.show();
+        EXPECT_EQ(w.StringGrid1->Cells(w.col(iUnitPrice), 1), "8.125") << mode;
+        t.dialogs.answers << IDYES << IDYES;
+        w.btnOKClick();
+        EXPECT_TRUE(DBVarObj->DataChanged) << mode << messages().join(" / ").toStdString();
+        EXPECT_EQ(joined("select Unit_Price, Pre_RetailPrice, Should_Amt from aAuditor where InWare_No=?", {no}),
+                  "8.125|12.345|81.25") << mode;
+        DBVarObj->DataChanged = false;
+    }
+}
+
 // Each reopened mode: its caption, the cells it lets the operator enter, whether it saves.
 TEST_F(StockInWindowTest, ReopenedModesShowTheirCaptionAndOnlyTheirCells) {
     const QString no = savedStockIn();
@@ -704,4 +724,3 @@ TEST_F(StockInWindowTest, EnterInTheDebtAndTheStaffMovesOn) {
     EXPECT_NE(QApplication::focusWidget(), w.eBuy_Man);
     shot(&w, "enter_moves_on");
 }
-
