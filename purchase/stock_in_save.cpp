@@ -20,6 +20,12 @@ const QString kOpeningSupplier = QStringLiteral("qch001");
 using namespace document_values;
 QString qn(double x) { return q(num(x)); }
 
+// Only a row whose price the adjustment changes keeps its price before and the mark: a row
+// saved as it was stays unmarked, and so does not lock the document's supplier later.
+bool marksAdjusted(const TStockInHead& h, const TStockInLine& l) {
+    return h.priceAdjust && std::fabs(l.price - l.oldPrice) > 1e-9;
+}
+
 // Only empty values of the goods card are filled: a card keeps what it has.  One statement a
 // row, prepared once on the connection: a document of hundreds of rows runs it as often.
 const QString kGoodsDefaults = QStringLiteral(
@@ -274,8 +280,9 @@ void SaveModifiedStockIn(QSqlDatabase db, const TStockInHead& typedHead, const Q
                            TaxedPrice(l.price, l.taxRate), head.payEndDays.toInt(), day(head.shouldPayDate), head.supplier,
                            head.inName, head.chkMan, head.keepMan, head.accMan, head.buyMan, l.storeID.toInt(),
                            head.amtMode, head.remark, head.auditMan, day(head.auditDate), QString(head.auditState)};
-            if (head.priceAdjust) v << l.oldPrice << QStringLiteral("TJ") + head.no;
-            tx.RepeatValue(kUpdateSavedRow + (head.priceAdjust ? kPriceAdjusted : QString()) + kSavedRowKey,
+            const bool adjusted = marksAdjusted(head, l);
+            if (adjusted) v << l.oldPrice << QStringLiteral("TJ") + head.no;
+            tx.RepeatValue(kUpdateSavedRow + (adjusted ? kPriceAdjusted : QString()) + kSavedRowKey,
                            v << listNo << head.no << head.unit);
             // The sales rows that took from the batch take its price as their cost, and its batch
             // data; a batch whose carried values stayed leaves them as they are.
@@ -431,7 +438,7 @@ QString ModifiedStockInMsText(const TStockInHead& head, const QList<TStockInLine
         }
         main += QStringLiteral(" update aAuditor set  In_Date=") + q(ymd(head.inDate)) + QStringLiteral(",Invoice_No=") +
                 q(head.invoiceNo) + QStringLiteral(",In_Num=") + qn(l.num) + QStringLiteral(",Unit_Price=") + qn(l.price);
-        if (head.priceAdjust)
+        if (marksAdjusted(head, l))
             main += QStringLiteral(",OldIn_Price=") + qn(l.oldPrice) + QStringLiteral(",Head_No=") + q(QStringLiteral("TJ") + head.no);
         main += QStringLiteral(",Pre_RetailPrice=") + qn(l.preRetail) + QStringLiteral(",Pre_JobPrice=") + qn(l.preJob) +
                 QStringLiteral(",Batch_No=") + q(l.batchNo) + QStringLiteral(",Valid_Date=") + q(l.validDate) +

@@ -49,6 +49,15 @@
 
 namespace {
 const QString kOpening = QStringLiteral("qch001");
+
+// A stored price in the amount format, with the further digits it has: a reopened document
+// saved unchanged writes back the price it was saved with, not its rounding.
+QString StoredPriceText(const QVariant& v) {
+    const QString shown = FormatAmt(v);
+    const double x = StrToFloatSafe(v.toString());
+    if (shown.isEmpty() || std::fabs(StrToFloatSafe(shown) - x) < 1e-9) return shown;
+    return FormatFloatPicture(x, MVars->AmtFormat + QStringLiteral("####"));
+}
 // The last stock-in values a row may take, in the order the bulk fill keeps them.
 const char* const kLastInColumns[] = {"Unit_Price", "Pre_RetailPrice", "Pre_JobPrice"};
 using namespace grid_column;
@@ -872,8 +881,9 @@ void TInMemo_F::PickDate() {
 
 void TInMemo_F::CalcTotals() {
     TPurchaseDocWindow::CalcTotals();
-    // What is paid follows what is due while a new document is typed.
-    if (!SysPara.AccDefAmt.on() && ActionCode != 'E' && !Saving && !SysPara.InRealAmtNULL.on())
+    // What is paid follows what is due while a new document is typed; a reopened document keeps
+    // its stored amount paid in every mode, the audit and browse windows included.
+    if (!SysPara.AccDefAmt.on() && ActionCode == 'A' && !Saving && !SysPara.InRealAmtNULL.on())
         eReal_Amt->setText(eShould_Amt->text());
     ApplyAmtModeRule();
 }
@@ -1226,13 +1236,13 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
         setCell(iTax_Rate, r, TaxRateText(rec.value(QStringLiteral("Tax_Rate"))));
         setCell(iNum, r, FormatQty(rec.value(QStringLiteral("In_Num"))));
         setCell(iFirst_Price, r, FormatAmt(rec.value(QStringLiteral("First_Price"))));
-        setCell(iUnitPrice, r, FormatAmt(rec.value(QStringLiteral("Unit_Price"))));
-        setCell(iPre_RetailPrice, r, FormatAmt(rec.value(QStringLiteral("Pre_RetailPrice"))));
-        setCell(iPre_JobPrice, r, FormatAmt(rec.value(QStringLiteral("Pre_JobPrice"))));
+        setCell(iUnitPrice, r, StoredPriceText(rec.value(QStringLiteral("Unit_Price"))));
+        setCell(iPre_RetailPrice, r, StoredPriceText(rec.value(QStringLiteral("Pre_RetailPrice"))));
+        setCell(iPre_JobPrice, r, StoredPriceText(rec.value(QStringLiteral("Pre_JobPrice"))));
         setCell(iOldNum, r, cell(iNum, r));
         // A price adjusted before keeps showing the price it had before its first adjustment.
         setCell(iOldPrice, r, v(rec, "Head_No").startsWith(QStringLiteral("TJ"))
-                                   ? FormatAmt(rec.value(QStringLiteral("OldIn_Price")))
+                                   ? StoredPriceText(rec.value(QStringLiteral("OldIn_Price")))
                                    : cell(iUnitPrice, r));
         if (StrToFloatSafe(v(rec, "Out_Num")) != 0) issued = true;
     }
@@ -1247,6 +1257,8 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
     if (mode == 'E') {
         btnInsert->show();
         btnDelete->show();
+        // Usable at once: the grid takes the focus as the window comes up, which counts as no entering.
+        for (QWidget* tool : QList<QWidget*>{btnInsert, btnDelete, btnTax}) tool->setEnabled(true);
         eAudit_State->setEnabled(false);
         btnOK->setEnabled(true);
     } else if (mode == 'V') {
@@ -1262,6 +1274,7 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
         eInRemark->setEnabled(false);
     }
     if (mode == 'F' || mode == 'C') ActionCode = 'E';
+    btnHisPrice->setEnabled(btnOK->isEnabled());
 
     CalcTotals();
     eReal_Amt->setText(FormatAmt(SqlValue(

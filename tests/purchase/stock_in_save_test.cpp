@@ -342,6 +342,15 @@ TEST(StockInSqlServer, BatchesAsText) {
     audited.auditState = QLatin1Char('V');
     audited.no = "RK1";
     EXPECT_TRUE(ModifiedStockInMsText(audited, {line("G1", 3, 10)}).contains("insert into aSupplierPay"));
+    // The price window marks only the rows whose price it changes.
+    TStockInHead adjusting = head();
+    adjusting.no = "RK1";
+    adjusting.priceAdjust = true;
+    TStockInLine kept = line("G1", 3, 10);
+    kept.listNo = "1";
+    EXPECT_FALSE(ModifiedStockInMsText(adjusting, {kept}).contains("Head_No"));
+    kept.price = 12;
+    EXPECT_TRUE(ModifiedStockInMsText(adjusting, {kept}).contains(",OldIn_Price='10',Head_No='TJRK1'"));
     // A value with a quote stays one value.
     TStockInHead quoted = head();
     quoted.remark = "O'Brien";

@@ -356,6 +356,17 @@ TEST_F(StockInWindowTest, ReopenedDocumentRefusesWhatStockCannotBearAndAdjustsPr
         EXPECT_EQ(value("select In_Num from aAuditor where InWare_No=?", {no}), "10");
     }
     {
+        // Saved in the price window with no price changed: no row is marked as adjusted.
+        TInMemo_F w('N');
+        ASSERT_TRUE(w.LoadDocument('C', no));
+        w.show();
+        t.dialogs.answers << IDYES;
+        w.btnOKClick();
+        EXPECT_TRUE(DBVarObj->DataChanged);
+        EXPECT_EQ(joined("select Unit_Price, coalesce(OldIn_Price, -1), Head_No from aAuditor where InWare_No=?", {no}),
+                  "8.5|-1|");
+    }
+    {
         TInMemo_F w('N');
         ASSERT_TRUE(w.LoadDocument('C', no));
         w.show();
@@ -377,6 +388,26 @@ TEST_F(StockInWindowTest, ReopenedDocumentRefusesWhatStockCannotBearAndAdjustsPr
     ASSERT_TRUE(again.LoadDocument('C', no));
     EXPECT_EQ(again.StringGrid1->Cells(again.col(iOldPrice), 1), "8.50");
     EXPECT_EQ(again.StringGrid1->Cells(again.col(iUnitPrice), 1), "9.00");
+}
+
+// A price stored with more digits than amounts show is shown with them, and a reopened
+// document saved as it came back keeps it in every mode that saves.
+TEST_F(StockInWindowTest, AReopenedDocumentSavedUnchangedKeepsItsPrices) {
+    const QString no = savedStockIn();
+    ExecBound("update aAuditor set Unit_Price=8.125, Pre_RetailPrice=12.345, Should_Amt=81.25, Real_Amt=81.25 "
+              "where InWare_No=?", {no});
+    for (char mode : {'E', 'F', 'C'}) {
+        TInMemo_F w('N');
+        ASSERT_TRUE(w.LoadDocument(mode, no)) << mode;
+        w.show();
+        EXPECT_EQ(w.StringGrid1->Cells(w.col(iUnitPrice), 1), "8.125") << mode;
+        t.dialogs.answers << IDYES << IDYES;
+        w.btnOKClick();
+        EXPECT_TRUE(DBVarObj->DataChanged) << mode << messages().join(" / ").toStdString();
+        EXPECT_EQ(joined("select Unit_Price, Pre_RetailPrice, Should_Amt from aAuditor where InWare_No=?", {no}),
+                  "8.125|12.345|81.25") << mode;
+        DBVarObj->DataChanged = false;
+    }
 }
 
 // Each reopened mode: its caption, the cells it lets the operator enter, whether it saves.
@@ -406,6 +437,9 @@ TEST_F(StockInWindowTest, ReopenedModesShowTheirCaptionAndOnlyTheirCells) {
                 << c.mode << " column " << w.col(role);
         EXPECT_EQ(w.btnOK->isVisible(), c.saves) << c.mode;
         EXPECT_EQ(w.btnLoc->isVisible(), c.mode != 'V' && c.mode != '0') << c.mode;
+        // Usable as the window comes up, before any click in the grid.
+        EXPECT_EQ(w.btnHisPrice->isEnabled(), c.saves) << c.mode;
+        EXPECT_EQ(w.btnInsert->isVisible() && w.btnInsert->isEnabled() && w.btnDelete->isEnabled(), c.mode == 'E') << c.mode;
         shot(&w, c.shot);
     }
 }
@@ -516,28 +550,39 @@ TEST_F(StockInWindowTest, AuditPassesTheDocumentAndBooksItsPayable) {
     w.btnAddClick();
     EXPECT_EQ(w.eAudit_State->currentText(), "未审核");
     w.eSupplier_Com->setText("S1");
-    setRow(&w, 1, "G1", "10", "8.50");
+    AddGoods("50010001", "甘草片", "盒");   // a code of the length the grid keeps on a key
+    setRow(&w, 1, "50010001", "10", "8.50");
     w.CalcTotals();
+    w.eReal_Amt->setText("50");   // part paid
+    t.dialogs.answers << IDYES;
     w.btnOKClick();
     const QString no = value("select max(InWare_No) from aAuditor");
     EXPECT_EQ(value("select count(*) from aSupplierPay"), "0");
+    t.dialogs.shown.clear();
 
     TInMemo_F a('N');
     ASSERT_TRUE(a.LoadDocument('V', no));
     a.show();
     EXPECT_EQ(a.windowTitle(), "审核入库单");
+    // Moving about the grid leaves the amount paid as stored.
+    QTest::keyClick(a.StringGrid1, Qt::Key_Down);
+    QTest::keyClick(a.StringGrid1, Qt::Key_Up);
+    EXPECT_EQ(a.eReal_Amt->text(), "50.00");
     shot(&a, "audit");
+    const QString partPaid = QStringLiteral("应付金额与实付金额不相等，确实要保存吗？");
+    t.dialogs.answers << IDYES;
     a.btnOKClick();
-    EXPECT_EQ(messages(), QStringList{"请选择审核状态！"});
+    EXPECT_EQ(messages(), QStringList({partPaid, "请选择审核状态！"}));
     t.dialogs.shown.clear();
     a.eAudit_State->setCurrentIndex(0);
     EXPECT_EQ(a.eAudit_Man->text(), "张三");
-    t.dialogs.answers << IDYES;
+    t.dialogs.answers << IDYES << IDYES;
     a.btnOKClick();
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().first().startsWith("确认要审核通过吗？")) << messages().first().toStdString();
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages().first(), partPaid);
+    EXPECT_TRUE(messages().last().startsWith("确认要审核通过吗？")) << messages().last().toStdString();
     EXPECT_EQ(joined("select Audit_State, Audit_Man from aAuditor where InWare_No=?", {no}), "V|张三");
-    EXPECT_EQ(joined("select sPay_Amt, InListNo from aSupplierPay"), "85|" + no);
+    EXPECT_EQ(joined("select sPay_Amt, pReal_Amt, InListNo from aSupplierPay"), "85|50|" + no);
 }
 
 // The stock-in's print buttons ask the right to print stock-in bills, not the order's.
