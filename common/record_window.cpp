@@ -494,14 +494,11 @@ void TRecordWindow::keyPressEvent(QKeyEvent* event) {
 void TRecordWindow::reject() { btnCancelClick(); }
 
 void TRecordWindow::KeepAsShown() {
-    asShown_ = EntryValues(this, Panel1);
-    recordAsShown_ = EntryValues(pBack);
+    asShown_.Keep(this, Panel1);
+    recordAsShown_.Keep(pBack);
 }
 
-bool TRecordWindow::ChangedSinceShown() const {
-    const std::optional<QVariantList> now = EntryValues(this, Panel1);
-    return !asShown_ || !now || *now != *asShown_;
-}
+bool TRecordWindow::ChangedSinceShown() const { return asShown_.Differ(this, Panel1); }
 
 bool TRecordWindow::HoldsUnsavedEntry() const {
     if (!btnOK->isEnabled() || Text(keyField_).trimmed().isEmpty()) return false;
@@ -514,8 +511,7 @@ bool TRecordWindow::HoldsWhatWouldBeSaved() const {
     if (ActionCode == 'D') return true;
     if (ActionCode == 'E') return ChangedSinceShown();
     if (!Text(keyField_).trimmed().isEmpty()) return true;
-    const std::optional<QVariantList> now = EntryValues(pBack);
-    return !recordAsShown_ || !now || *now != *recordAsShown_;
+    return recordAsShown_.Differ(pBack);
 }
 
 bool TRecordWindow::CanClose() {

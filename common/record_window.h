@@ -1,4 +1,5 @@
 #pragma once
+#include "common/entry_values.h"
 #include "core/function_caption_scope.h"
 
 #include <QDialog>
@@ -192,7 +193,7 @@ private:
     bool closing_ = false;
     bool shownOnce_ = false;
     std::optional<TFunctionCaptionScope> caption_;   // while shown as a window of its own
-    std::optional<QVariantList> asShown_;
-    std::optional<QVariantList> recordAsShown_;   // the record panel's entries alone
+    TShownEntries asShown_;
+    TShownEntries recordAsShown_;   // the record panel's entries alone
     std::unique_ptr<SaveInFlight> inFlight_;   // the record's save, offered again after a failure
 };
